@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite twice: in the normal build and in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/build.sh
+(cd build && ctest --output-on-failure -j"$(nproc)")
+BUILD_DIR=build-asan ./scripts/build.sh -DTELVANOR_SANITIZE=ON
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest --output-on-failure -j"$(nproc)")

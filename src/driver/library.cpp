@@ -1,0 +1,51 @@
+#include "driver/library.h"
+
+#include "driver/state.h"
+
+namespace {
+
+struct LibraryEntry {
+  int number;
+  const char* header;  // group header text, or nullptr for a module
+  ModuleProc proc;
+};
+
+// The whole library in number order. Numbers not listed have no module.
+const LibraryEntry kLibrary[] = {
+    {1, "@Utilities", nullptr},
+    {12, "@General purpose", nullptr},
+    {27, "@Digital", nullptr},
+    {40, "@Analog", nullptr},
+};
+
+}  // namespace
+
+void Dispatch(int entry, std::string& exists, std::string& header) {
+  exists = "Y";
+  header = "";
+  for (const LibraryEntry& e : kLibrary) {
+    if (e.number != entry) continue;
+    if (e.header) {
+      header = e.header;
+    } else {
+      e.proc();
+    }
+    return;
+  }
+  exists = "N";
+}
+
+void TakeItem(std::string& text, std::string& item, const std::string& sep) {
+  if (sep.empty()) {
+    item.clear();
+    return;
+  }
+  while (text.compare(0, sep.size(), sep) == 0) text.erase(0, sep.size());
+  size_t c = text.find(sep);
+  if (c == std::string::npos) {
+    item.clear();
+    return;
+  }
+  item = text.substr(0, c);
+  text.erase(0, c + sep.size());
+}

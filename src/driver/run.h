@@ -1,0 +1,13 @@
+// The main loop after start-up: screen #1's key loop, the run of the canal, the break keys,
+// the run error handler and the end of the program.
+#pragma once
+#include <string>
+
+// Runs the canal module after module. mode: the value of Pause, or "LOOP" from module Loop.
+// Each (pos, res) pair asks for Result(res) of the module at position pos, returned in out.
+void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,
+              int pos3, int res3, std::string& out3);
+// Gives Ctrl-C (break menu) and Ctrl-S (pause toggle) their meaning; called with every key read.
+void BreakCheck(const std::string& key);
+// Ends the program (through ProgramExit) after the quit help screen.
+[[noreturn]] void Quit();

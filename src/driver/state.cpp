@@ -1,0 +1,5 @@
+#include "driver/state.h"
+
+State S;
+
+void ResetState() { S = State(); }

@@ -1,0 +1,19 @@
+#include "platform/frontend.h"
+
+#include "platform/scripted_frontend.h"
+
+namespace platform {
+
+namespace {
+ScriptedFrontend& DefaultFrontend() {
+  static ScriptedFrontend f;
+  return f;
+}
+Frontend* current = nullptr;
+}  // namespace
+
+Frontend& Front() { return current ? *current : DefaultFrontend(); }
+
+void SetFrontend(Frontend* f) { current = f; }
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The seam between the virtual PC and whatever shows it: a real terminal, a key script, a batch run.
+// Nothing above platform/ talks to a terminal, a file descriptor or a clock except through here.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// A key as the PC keyboard gives it: an ordinary key is (code, 0), an extended key (0, scan code).
+struct KeyEvent {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+  bool operator==(const KeyEvent& o) const { return ch == o.ch && scan == o.scan; }
+};
+
+// Scan codes of the extended keys.
+enum Scan : uint8_t {
+  kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68,
+  kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
+  kIns = 82, kDel = 83,
+};
+
+// Thrown by a scripted front end when a key is awaited and the script has none left.
+struct ScriptExhausted {};
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // Non-blocking key read. Called once per FFT butterfly or plotted point: must cost next to nothing.
+  virtual bool Poll(KeyEvent& key) = 0;
+  // Blocks until a key arrives (the screen is shown first).
+  virtual KeyEvent Wait() = 0;
+  // Shows the virtual screen (text, or the graphics framebuffer with its text overlay) now.
+  virtual void Refresh() = 0;
+  // A tone of `hertz` for `ticks` clock ticks (18.2 per second).
+  virtual void Tone(int hertz, double ticks) = 0;
+  // Waits `seconds` (a virtual clock only logs it).
+  virtual void Sleep(double seconds) = 0;
+  // Time of day, seconds since midnight.
+  virtual double Seconds() = 0;
+  // Batch run: every wait for a key returns at once and the screen is written out instead.
+  virtual bool Batch() const { return false; }
+  // Writes the text screen under `heading` (batch output, screen logs); no-op elsewhere.
+  virtual void Snapshot(const std::string& heading) {}
+};
+
+// The front end in use; a scripted one with an empty script until main() or a test sets another.
+Frontend& Front();
+// Installs `f` (not owned; nullptr puts the default back).
+void SetFrontend(Frontend* f);
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include "platform/host_files.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+bool IsDirectory(const std::string& p) {
+  struct stat st {};
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& p) {
+  struct stat st {};
+  return stat(p.c_str(), &st) == 0;
+}
+
+// Finds `name` in directory `dir` ignoring case; returns the name as on disk, or `name` itself.
+std::string MatchInDirectory(const std::string& dir, const std::string& name) {
+  if (Exists(dir + "/" + name)) return name;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return name;
+  std::string found = name;
+  while (dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& dosName) {
+  std::string cur = !dosName.empty() && (dosName[0] == '/' || dosName[0] == '\\') ? "/" : "";
+  std::string part;
+  for (size_t i = 0; i <= dosName.size(); ++i) {
+    char c = i < dosName.size() ? dosName[i] : '/';
+    if (c != '\\' && c != '/') {
+      part += c;
+      continue;
+    }
+    if (part.empty()) continue;
+    std::string onDisk = part == "." || part == ".." ? part : MatchInDirectory(cur.empty() ? "." : cur, part);
+    cur = cur.empty() ? onDisk : cur == "/" ? "/" + onDisk : cur + "/" + onDisk;
+    part.clear();
+  }
+  return cur;
+}
+
+bool FileExists(const std::string& dosName) {
+  std::string p = HostPath(dosName);
+  return Exists(p) && !IsDirectory(p);
+}
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 8) return false;
+  static const char* kExtra = "@#^{}()!$&-_'~%";
+  for (unsigned char c : name)
+    if (!std::isalnum(c) || c >= 128) {
+      if (c >= 128 || !std::strchr(kExtra, c)) return false;
+    }
+  return true;
+}
+
+bool ReadWholeFile(const std::string& dosName, std::string& bytes) {
+  std::ifstream in(HostPath(dosName), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  bytes = ss.str();
+  return true;
+}
+
+bool WriteFileAtomic(const std::string& dosName, const std::string& bytes) {
+  std::string target = HostPath(dosName);
+  std::string temp = target + ".tmp" + std::to_string(getpid());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const std::string& dosName) { return std::remove(HostPath(dosName).c_str()) == 0; }
+
+std::vector<std::string> ListFiles(const std::string& dosDir, const std::string& ext) {
+  std::vector<std::string> names;
+  std::string dir = HostPath(dosDir);
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return names;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() <= ext.size() || strcasecmp(n.c_str() + n.size() - ext.size(), ext.c_str()) != 0) continue;
+    if (!IsDirectory((dir.empty() ? "" : dir + "/") + n)) names.push_back(n.substr(0, n.size() - ext.size()));
+  }
+  closedir(d);
+  return names;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string cur;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  return lines;
+}
+
+int64_t FreeMemoryBytes() {
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  int64_t value = 0;
+  std::string unit;
+  while (in >> key >> value >> unit)
+    if (key == "MemAvailable:") return value * 1024;
+  long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? static_cast<int64_t>(pages) * size : 0;
+}
+
+}  // namespace platform

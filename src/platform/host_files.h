@@ -1,0 +1,35 @@
+// The program's DOS file names on the host file system.
+// "STOCK\X.CAN" is STOCK/X.CAN relative to the working directory; "\" and "/" both separate;
+// an existing file or directory is found case-insensitively; a new file keeps the name given.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The host path for a DOS-style name (existing components matched case-insensitively).
+std::string HostPath(const std::string& dosName);
+bool FileExists(const std::string& dosName);
+
+// A plain file name as the "DOS" field accepts it: 1..8 of letters, digits and @#^{}()!$&-_'~%.
+// No separators, no dots, so it can never leave its directory.
+bool IsPlainName(const std::string& name);
+
+// Whole-file reads and writes. WriteFileAtomic writes a temporary file beside the target and
+// renames it, so the target is either the old file or the whole new one. Both return false on failure.
+bool ReadWholeFile(const std::string& dosName, std::string& bytes);
+bool WriteFileAtomic(const std::string& dosName, const std::string& bytes);
+bool RemoveFile(const std::string& dosName);
+
+// Base names (without extension, as found on disk) of the files of `dosDir` whose extension is
+// `ext` (".CAN"; compared case-insensitively), in the order the directory gives them.
+std::vector<std::string> ListFiles(const std::string& dosDir, const std::string& ext);
+
+// Splits text into lines, accepting CR LF, LF or CR line ends.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// Memory still available to the program, in bytes (the host's available memory).
+int64_t FreeMemoryBytes();
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// A front end fed from a list of keys, with a virtual clock: the base of the headless front end
+// and what unit tests drive screens with. Tones and pauses are recorded, never played.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/frontend.h"
+
+namespace platform {
+
+struct ToneRecord {
+  int hertz;
+  double ticks;
+};
+
+class ScriptedFrontend : public Frontend {
+ public:
+  ScriptedFrontend() = default;
+  explicit ScriptedFrontend(const std::string& script) { Feed(script); }
+
+  // Appends keys written in the key-script format (see key_script.h).
+  void Feed(const std::string& script);
+  void FeedKeys(const std::vector<KeyEvent>& keys);
+
+  bool Poll(KeyEvent& key) override;
+  KeyEvent Wait() override;
+  void Refresh() override {}
+  void Tone(int hertz, double ticks) override { tones.push_back({hertz, ticks}); }
+  void Sleep(double seconds) override {
+    pauses.push_back(seconds);
+    clock_ += seconds;
+  }
+  double Seconds() override { return clock_; }
+
+  size_t KeysLeft() const { return keys_.size() + pollKeys_.size(); }
+
+  std::vector<ToneRecord> tones;
+  std::vector<double> pauses;
+
+ protected:
+  // Called before each key is handed out by Wait() (screen logs hook in here).
+  virtual void BeforeWait() {}
+
+ private:
+  std::deque<KeyEvent> keys_;      // delivered to waits
+  std::deque<KeyEvent> pollKeys_;  // delivered to the next non-waiting polls ({POLL} in a script)
+  double clock_ = 12 * 3600.0;
+};
+
+}  // namespace platform

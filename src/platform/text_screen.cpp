@@ -1,0 +1,60 @@
+#include "platform/text_screen.h"
+
+#include <cstddef>
+using std::size_t;
+
+namespace platform {
+
+namespace {
+const Cell kBlank{};
+}
+
+TextScreen::TextScreen() { SetRows(25); }
+
+void TextScreen::SetRows(int rows) {
+  rows_ = rows;
+  cells_.assign(static_cast<size_t>(rows_ * kCols), Cell{});
+  cursorRow_ = cursorCol_ = 1;
+  ++version_;
+}
+
+const Cell& TextScreen::At(int row, int col) const {
+  if (row < 1 || row > rows_ || col < 1 || col > kCols) return kBlank;
+  return cells_[static_cast<size_t>((row - 1) * kCols + col - 1)];
+}
+
+void TextScreen::Put(int row, int col, Cell c) {
+  if (row < 1 || row > rows_ || col < 1 || col > kCols) return;
+  cells_[static_cast<size_t>((row - 1) * kCols + col - 1)] = c;
+  ++version_;
+}
+
+void TextScreen::Clear(uint8_t fg, uint8_t bg) {
+  cells_.assign(cells_.size(), Cell{' ', fg, bg});
+  ++version_;
+}
+
+void TextScreen::CopyToPage(int page) {
+  if (page < 1 || page >= kPages) return;
+  pages_[static_cast<size_t>(page)] = cells_;
+}
+
+void TextScreen::CopyFromPage(int page) {
+  if (page < 1 || page >= kPages) return;
+  const auto& p = pages_[static_cast<size_t>(page)];
+  if (p.empty()) {
+    Clear(7, 0);
+    return;
+  }
+  for (size_t i = 0; i < cells_.size() && i < p.size(); ++i) cells_[i] = p[i];
+  ++version_;
+}
+
+}  // namespace platform
+
+namespace platform {
+TextScreen& Text() {
+  static TextScreen screen;
+  return screen;
+}
+}  // namespace platform

@@ -1,0 +1,61 @@
+// The virtual text screen of the PC: 80 columns, 25 rows in text mode (30, 43 or 60 text rows
+// over a graphics mode), each cell a code page 437 byte with a foreground (0..15, +16 blinks)
+// and a background (0..7); a cursor; saved pages.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t fg = 7;  // 0..15, 16..31 blinking
+  uint8_t bg = 0;  // 0..7
+  bool operator==(const Cell& o) const { return ch == o.ch && fg == o.fg && bg == o.bg; }
+};
+
+class TextScreen {
+ public:
+  static constexpr int kCols = 80;
+  static constexpr int kPages = 8;
+
+  TextScreen();
+
+  int Rows() const { return rows_; }
+  // Changes the number of rows (a mode switch); the screen is cleared.
+  void SetRows(int rows);
+
+  // Rows and columns count from 1. Out-of-range cells read as a blank and ignore writes.
+  const Cell& At(int row, int col) const;
+  void Put(int row, int col, Cell c);
+  void Clear(uint8_t fg, uint8_t bg);
+
+  int CursorRow() const { return cursorRow_; }
+  int CursorCol() const { return cursorCol_; }
+  void SetCursor(int row, int col) { cursorRow_ = row; cursorCol_ = col; }
+  bool CursorVisible() const { return cursorVisible_; }
+  void SetCursorVisible(bool v) { cursorVisible_ = v; }
+
+  // Page 0 is the visible screen; pages 1..kPages-1 hold saved 80 x 25 copies.
+  void CopyToPage(int page);
+  void CopyFromPage(int page);
+
+  // Increases on every change, so a front end can skip redrawing an unchanged screen.
+  uint64_t Version() const { return version_; }
+
+ private:
+  int rows_ = 25;
+  int cursorRow_ = 1, cursorCol_ = 1;
+  bool cursorVisible_ = true;
+  uint64_t version_ = 0;
+  std::vector<Cell> cells_;
+  std::array<std::vector<Cell>, kPages> pages_;
+};
+
+}  // namespace platform
+
+namespace platform {
+// The one text screen of the virtual PC.
+TextScreen& Text();
+}  // namespace platform

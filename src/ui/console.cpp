@@ -1,0 +1,107 @@
+#include "ui/console.h"
+
+#include "platform/text_screen.h"
+#include "ui/basic_text.h"
+
+namespace {
+
+struct ConsoleState {
+  uint8_t fg = 7;
+  uint8_t bg = 0;
+};
+ConsoleState console;
+
+platform::TextScreen& Screen() { return platform::Text(); }
+
+// Scrolls rows 1..last-1 up by one line, the new line blank in the current colours.
+void ScrollUp() {
+  auto& s = Screen();
+  int last = s.Rows() - 1;
+  for (int r = 1; r < last; ++r)
+    for (int c = 1; c <= platform::TextScreen::kCols; ++c) s.Put(r, c, s.At(r + 1, c));
+  for (int c = 1; c <= platform::TextScreen::kCols; ++c) s.Put(last, c, platform::Cell{' ', console.fg, console.bg});
+}
+
+void LineFeed() {
+  auto& s = Screen();
+  int row = s.CursorRow();
+  int last = s.Rows() - 1;
+  if (row >= last) {
+    ScrollUp();
+    s.SetCursor(last, 1);
+  } else {
+    s.SetCursor(row + 1, 1);
+  }
+}
+
+void PutChar(uint8_t ch) {
+  auto& s = Screen();
+  if (s.CursorCol() > platform::TextScreen::kCols) LineFeed();
+  s.Put(s.CursorRow(), s.CursorCol(), platform::Cell{ch, console.fg, console.bg});
+  s.SetCursor(s.CursorRow(), s.CursorCol() + 1);
+}
+
+}  // namespace
+
+void Cls() {
+  Screen().Clear(console.fg, console.bg);
+  Screen().SetCursor(1, 1);
+}
+
+void Locate(int row, int col) {
+  auto& s = Screen();
+  int r = row < 0 ? s.CursorRow() : row;
+  int c = col < 0 ? s.CursorCol() : col;
+  if (r < 1) r = 1;
+  if (r > s.Rows()) r = s.Rows();
+  if (c < 1) c = 1;
+  if (c > platform::TextScreen::kCols) c = platform::TextScreen::kCols;
+  s.SetCursor(r, c);
+}
+
+void ShowCursor(bool visible) { Screen().SetCursorVisible(visible); }
+
+void Color(int fg) { console.fg = static_cast<uint8_t>(fg & 31); }
+
+void Color(int fg, int bg) {
+  console.fg = static_cast<uint8_t>(fg & 31);
+  console.bg = static_cast<uint8_t>(bg & 7);
+}
+
+int CurrentFg() { return console.fg; }
+int CurrentBg() { return console.bg; }
+
+void Print(const std::string& text) {
+  for (unsigned char ch : text) PutChar(ch);
+}
+
+void PrintLn(const std::string& text) {
+  Print(text);
+  // A line that ended exactly at column 80 has already moved on; BASIC then adds no empty line.
+  LineFeed();
+}
+
+void PrintComma() {
+  auto& s = Screen();
+  int col = s.CursorCol();
+  int next = ((col - 1) / 14 + 1) * 14 + 1;
+  if (next > 71) {
+    LineFeed();
+  } else {
+    while (s.CursorCol() < next) PutChar(' ');
+  }
+}
+
+void PrintNum(double v) { Print(NumText(v)); }
+void PrintNumSingle(double v) { Print(NumTextSingle(v)); }
+
+int CsrLin() { return Screen().CursorRow(); }
+int Pos() { return Screen().CursorCol() > platform::TextScreen::kCols ? platform::TextScreen::kCols : Screen().CursorCol(); }
+
+uint8_t ScreenChar(int row, int col) { return Screen().At(row, col).ch; }
+
+void ResetConsole() {
+  console = ConsoleState{};
+  Screen().SetRows(25);
+  Screen().SetCursorVisible(true);
+}

@@ -1,0 +1,8 @@
+// The screen form editor: one labelled field on the cursor row, shown (mode "ALL") or edited.
+#pragma once
+#include <string>
+
+// Returns the final value, trimmed. Type is one of the field types ("CHIF", "ENT+", "DOS", "FL29",
+// "CO03", "" ...); a leading "@" in the type takes the first key from the first character of value.
+std::string EditField(const std::string& label, const std::string& value, const std::string& mode, int width,
+                      const std::string& type, int startCol, int endCol);

@@ -1,0 +1,22 @@
+#include "ui/keyboard.h"
+
+#include "driver/run.h"
+
+std::string KeyText(platform::KeyEvent key) {
+  if (key.ch == 0 && key.scan == 0) return "";
+  if (key.ch != 0) return std::string(1, static_cast<char>(key.ch));
+  return std::string(1, '\0') + static_cast<char>(key.scan);
+}
+
+std::string InKey() {
+  platform::KeyEvent key;
+  return platform::Front().Poll(key) ? KeyText(key) : std::string();
+}
+
+std::string WaitKeyText() { return KeyText(platform::Front().Wait()); }
+
+std::string PollBreak() {
+  std::string k = InKey();
+  BreakCheck(k);
+  return k;
+}
