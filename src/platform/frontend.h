@@ -42,6 +42,10 @@ class Frontend {
   virtual bool Batch() const { return false; }
   // Writes the text screen under `heading` (batch output, screen logs); no-op elsewhere.
   virtual void Snapshot(const std::string& heading) {}
+  // A plot is complete on the graphics screen and would now wait for the user's commands.
+  // Batch and headless front ends write it as a PNG named after `name` ("POS03"); returns true
+  // when the plot screen must then be left at once (batch), false when keys are read as usual.
+  virtual bool PlotReady(const std::string& name) { return false; }
 };
 
 // The front end in use; a scripted one with an empty script until main() or a test sets another.
