@@ -49,3 +49,7 @@ void TakeItem(std::string& text, std::string& item, const std::string& sep) {
   item = text.substr(0, c);
   text.erase(0, c + sep.size());
 }
+
+std::string ShownTitle(const std::string& libName) {
+  return !libName.empty() && libName[0] == '*' ? libName.substr(1) : libName;
+}

@@ -3,6 +3,9 @@
 #pragma once
 #include <string>
 
+// Library entry of module 'Loop', which repeats the canal itself when placed last.
+constexpr int kLoopEntry = 6;
+
 // Runs the canal module after module. mode: the value of Pause, or "LOOP" from module Loop.
 // Each (pos, res) pair asks for Result(res) of the module at position pos, returned in out.
 void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,
@@ -11,3 +14,9 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
 void BreakCheck(const std::string& key);
 // Ends the program (through ProgramExit) after the quit help screen.
 [[noreturn]] void Quit();
+
+// True when the last position of the canal holds module 'Loop'.
+bool CanalEndsWithLoop();
+// Runs the canal as ENTER on screen #1 starts it, under the run error handler: returns when the
+// run is over; an error in a module ends the program (status 1) after keeping the canal.
+void StartComputation();

@@ -1,0 +1,186 @@
+#include "driver/run.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include "driver/library.h"
+#include "driver/noise_bandwidth.h"
+#include "driver/state.h"
+#include "ui/basic_text.h"
+#include "ui/console.h"
+#include "ui/help_viewer.h"
+#include "ui/keyboard.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr int kBreakBeepHz = 100;
+constexpr int kRefusedKeyHz = 900;
+// Error numbers given to failures that are not numbered errors of their own.
+constexpr int kOutOfMemory = 7;  // std::bad_alloc
+                                 // any other std::exception: kIllegalFunctionCall (5)
+
+bool quitting = false;  // the quit help screen is open: a break key there must not reopen it
+
+// Closes what is open, back to the text screen, the quit help screen, then ends with `status`.
+[[noreturn]] void EndProgram(int status) {
+  NoiseBandwidth(0, 0, 0, "C");
+  S.ScreenMode = 0;
+  if (!quitting) {
+    quitting = true;
+    try {
+      HelpViewer("QUIT.HLP");
+    } catch (...) {
+      quitting = false;
+      throw;
+    }
+    quitting = false;
+  }
+  Color(7, 0);
+  Cls();
+  throw ProgramExit{status};
+}
+
+// The Ctrl-C box: "d" quits, "b" ends the run after the current module (or quits outside a run).
+void BreakMenu() {
+  for (;;) {
+    DrawBox(14, 17, 2, 49, 2);
+    Locate(15, 18);
+    Print("Return to DOS (d) or to beginning of session (b)");
+    std::string answer = UCase(KeyText(platform::Front().Wait()));
+    if (answer == "D") Quit();
+    if (answer == "B") {
+      if (S.CurrentPos == 0) Quit();
+      S.CurrentPos = S.CanalCount;
+      Locate(15, 16);
+      Print("    Wait until the end of the current module    ");
+      platform::Front().Sleep(1);
+      return;
+    }
+    Beep(kRefusedKeyHz);
+  }
+}
+
+// Screen heading of one canal position: "Module #", the boxed title and the domain indicator.
+void ShowModuleFrame(int entry) {
+  Color(S.ColorTitle, S.ColorBack);
+  Cls();
+  Locate(2, 1);
+  Print("Module #");
+  PrintNum(S.CurrentPos);
+  TitleBox(2, ShownTitle(S.LibName(entry)));
+  Locate(2, 71);
+  Color(S.ColorWarn);
+  Print(S.Domain != "F" ? "     Time" : "Frequency");
+  Color(7);
+  Locate(5, 1);
+}
+
+// The run error handler: the error screen, then the end of the program (status 1).
+[[noreturn]] void RunError(int number) {
+  S.ScreenMode = 0;
+  S.SkipWaits = "N";
+  const std::string line = "Error" + NumText(number) + " in module " + S.LibName(S.CanalModule(S.CurrentPos));
+  Color(7, S.ColorBack);
+  Cls();
+  Locate(12, 15);
+  PrintLn(line);
+  PrintLn();
+  Locate(-1, 15);
+  PrintLn("Please see User's guide.");
+  if (platform::Front().Batch()) std::fprintf(stderr, "%s\n", line.c_str());
+  WaitKey(-1);
+  EndProgram(1);
+}
+
+// The computation itself: the whole canal, or module 'Loop' repeating it.
+void Compute() {
+  std::string out1, out2, out3;
+  if (!CanalEndsWithLoop()) {
+    S.SkipWaits = "N";
+    RunCanal(S.Pause, 0, 0, out1, 0, 0, out2, 0, 0, out3);
+    return;
+  }
+  S.Action = "COMPUTE";
+  for (int k = 1; k <= S.LibParamCount(kLoopEntry); ++k) S.Param(k) = S.CanalParam(S.CanalCount, k);
+  Cls();
+  TitleBox(2, "Loop");
+  Color(7);
+  Locate(5, 1);
+  std::string exists, header;
+  Dispatch(kLoopEntry, exists, header);
+}
+
+}  // namespace
+
+bool CanalEndsWithLoop() { return S.CanalCount > 0 && S.CanalModule(S.CanalCount) == kLoopEntry; }
+
+void BreakCheck(const std::string& key) {
+  if (key == "\x03") {
+    Beep(kBreakBeepHz);
+    if (CanalEndsWithLoop()) {
+      S.SkipWaits = "N";
+      Quit();
+    }
+    BreakMenu();
+  } else if (key == "\x13") {
+    Beep(kBreakBeepHz);
+    S.Pause = S.Pause == "YES" ? "NO" : "YES";
+  }
+}
+
+void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,
+              int pos3, int res3, std::string& out3) {
+  const int count = mode == "LOOP" ? S.CanalCount - 1 : S.CanalCount;
+  S.NbwFirst = 1;
+  if (S.FilterView == "ALL") {
+    if (S.FilterRe.Size() != S.N) S.FilterRe.Redim(0, S.N - 1);
+    S.FilterRe.Fill(1.0);
+    S.FilterIm.Redim(0, S.N - 1);
+  }
+  S.GroupDelay = 0;
+  S.Action = "COMPUTE";
+  S.CurrentPos = 0;
+  out1.clear();
+  out2.clear();
+  out3.clear();
+  S.ModType.clear();
+  S.ModVariant.clear();
+
+  // CurrentPos is read again at every turn: a module or the break key "b" may move it.
+  while (S.CurrentPos < count) {
+    S.CurrentPos += 1;
+    const int entry = S.CanalModule(S.CurrentPos);
+    for (int k = 1; k <= S.LibParamCount(entry); ++k) S.Param(k) = S.CanalParam(S.CurrentPos, k);
+    ShowModuleFrame(entry);
+    S.Action = "COMPUTE";
+    std::string exists, header;
+    Dispatch(entry, exists, header);
+    if (platform::Front().Batch())
+      platform::Front().Snapshot("--- Position" + Str(S.CurrentPos) + ": " + ShownTitle(S.LibName(entry)) + " ---");
+
+    if (pos1 == S.CurrentPos) out1 = S.Result(res1);
+    if (pos2 == S.CurrentPos) out2 = S.Result(res2);
+    if (pos3 == S.CurrentPos) out3 = S.Result(res3);
+    // `mode` may be S.Pause itself, so a Ctrl-S during the run takes effect from the next module.
+    if (mode != "LOOP" && (mode.empty() || mode[0] != 'N')) WaitKey(-3);
+  }
+}
+
+void StartComputation() {
+  ShowPatient();
+  try {
+    Compute();
+  } catch (const BasicError& e) {
+    RunError(e.number);
+  } catch (const std::bad_alloc&) {
+    RunError(kOutOfMemory);
+  } catch (const std::exception&) {
+    RunError(kIllegalFunctionCall);
+  }
+  if (S.Pause == "NO" && !CanalEndsWithLoop()) WaitKey(-1);
+  S.CurrentPos = 0;
+}
+
+void Quit() { EndProgram(0); }
