@@ -33,7 +33,7 @@ double Int(double x);
 // Clamps x to -32768..32767 (x is changed) and returns it rounded as CINT does.
 int ClampToInt(double& x);
 
-// String helpers with BASIC meaning.
+// String helpers with BASIC meaning; a negative count or a start below 1 raises error 5 as in BASIC.
 std::string Trim(const std::string& s);   // blanks removed at both ends
 std::string LTrim(const std::string& s);
 std::string RTrim(const std::string& s);

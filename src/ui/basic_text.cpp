@@ -1,0 +1,275 @@
+#include "ui/basic_text.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+#include "driver/errors.h"
+
+namespace {
+
+// The decimal digits of a positive finite value rounded to `digits` significant digits, and the
+// power of ten of the first one (value = d0.d1d2... x 10^exponent). digits 1..17.
+struct Decimal {
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal ToDecimal(double magnitude, int digits) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, digits - 1);
+  Decimal d;
+  const char* p = buf;
+  for (; p < res.ptr && *p != 'e'; ++p)
+    if (*p != '.') d.digits += *p;
+  if (p < res.ptr) d.exponent = std::atoi(std::string(p + 1, static_cast<const char*>(res.ptr)).c_str());
+  return d;
+}
+
+// Text of a value that is not a finite number (never produced by sound arithmetic).
+std::string NonFiniteText(double v) {
+  if (std::isnan(v)) return " NaN";
+  return v < 0 ? "-Inf" : " Inf";
+}
+
+std::string ExponentText(char letter, int exponent) {
+  std::string e = std::to_string(std::abs(exponent));
+  if (e.size() < 2) e = "0" + e;
+  return std::string(1, letter) + (exponent < 0 ? "-" : "+") + e;
+}
+
+// Free format with `precision` significant digits: fixed form unless the exponent is below -4 or
+// the integer part would need more than `precision` digits; exponent letter `letter`.
+std::string FreeFormat(double v, int precision, char letter) {
+  if (!std::isfinite(v)) return NonFiniteText(v);
+  if (v == 0) return " 0";
+  std::string sign = v < 0 ? "-" : " ";
+  Decimal d = ToDecimal(std::fabs(v), precision);
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  const int n = static_cast<int>(d.digits.size());
+  if (d.exponent < -4 || d.exponent >= precision) {
+    std::string mantissa = d.digits.substr(0, 1);
+    if (n > 1) mantissa += "." + d.digits.substr(1);
+    return sign + mantissa + ExponentText(letter, d.exponent);
+  }
+  if (d.exponent < 0) return sign + "." + std::string(-d.exponent - 1, '0') + d.digits;
+  const int intDigits = d.exponent + 1;
+  if (n <= intDigits) return sign + d.digits + std::string(intDigits - n, '0');
+  return sign + d.digits.substr(0, intDigits) + "." + d.digits.substr(intDigits);
+}
+
+// The parts of a numeric picture: literal text before and after, '#' before and after the point.
+struct Picture {
+  std::string prefix, suffix;
+  int intPlaces = 0;
+  int decimals = 0;
+  bool point = false;
+  bool exponent = false;
+};
+
+Picture ParsePicture(const std::string& pic) {
+  Picture p;
+  size_t i = pic.find_first_of("#.");
+  if (i == std::string::npos) {
+    p.prefix = pic;
+    return p;
+  }
+  p.prefix = pic.substr(0, i);
+  for (; i < pic.size() && pic[i] == '#'; ++i) ++p.intPlaces;
+  if (i < pic.size() && pic[i] == '.') {
+    p.point = true;
+    for (++i; i < pic.size() && pic[i] == '#'; ++i) ++p.decimals;
+  }
+  if (pic.compare(i, 4, "^^^^") == 0) {
+    p.exponent = true;
+    i += 4;
+  }
+  p.suffix = pic.substr(i);
+  return p;
+}
+
+// Fixed-point field: rounded to the picture's decimals, right-aligned, "%" + number when too wide.
+std::string FixedField(const Picture& p, double v) {
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, p.decimals);
+  std::string text = res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("0");
+  const bool negative = std::signbit(v) && v != 0;
+  std::string intPart = text.substr(0, text.find('.'));
+  std::string fraction = p.decimals > 0 ? text.substr(text.find('.') + 1) : "";
+  const int width = p.intPlaces + (p.point ? 1 : 0) + p.decimals;
+  // A zero integer part is dropped when the picture has no room for it beside the sign.
+  if (intPart == "0" && p.intPlaces <= (negative ? 1 : 0)) intPart.clear();
+  std::string shown = (negative ? "-" : "") + intPart + (p.point ? "." + fraction : "");
+  if (static_cast<int>(shown.size()) > width) return "%" + shown;
+  return std::string(width - shown.size(), ' ') + shown;
+}
+
+// Exponent field: the first '#' is kept for the sign, the others hold the mantissa's digits.
+std::string ExponentField(const Picture& p, double v) {
+  const int before = p.intPlaces > 0 ? p.intPlaces - 1 : 0;
+  int digits = before + p.decimals;
+  if (digits < 1) digits = 1;
+  const bool negative = v < 0;
+  Decimal d;
+  if (v == 0) {
+    d.digits = std::string(digits, '0');
+    d.exponent = before - 1;
+  } else {
+    d = ToDecimal(std::fabs(v), digits);
+  }
+  std::string shown = negative ? "-" : (p.intPlaces > 0 ? " " : "");
+  shown += d.digits.substr(0, before);
+  if (p.point || before == 0) shown += ".";
+  shown += d.digits.substr(before);
+  return shown + ExponentText('E', d.exponent - (before - 1));
+}
+
+void RequireCount(int n) {
+  if (n < 0) throw BasicError(kIllegalFunctionCall);
+}
+
+}  // namespace
+
+std::string Str(double v) { return FreeFormat(v, 16, 'D'); }
+
+std::string StrSingle(double v) {
+  if (std::isfinite(v) && std::fabs(v) <= FLT_MAX) v = static_cast<float>(v);
+  return FreeFormat(v, 7, 'E');
+}
+
+std::string NumText(double v) { return Str(v) + " "; }
+std::string NumTextSingle(double v) { return StrSingle(v) + " "; }
+
+std::string Using(const std::string& picture, double v) {
+  Picture p = ParsePicture(picture);
+  if (p.intPlaces == 0 && !p.point) return p.prefix + "%" + LTrim(Str(v));
+  if (!std::isfinite(v)) return p.prefix + "%" + Trim(NonFiniteText(v)) + p.suffix;
+  return p.prefix + (p.exponent ? ExponentField(p, v) : FixedField(p, v)) + p.suffix;
+}
+
+double Val(const std::string& text) {
+  std::string number;  // the accepted characters, blanks left out, exponent letter as 'e'
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+  };
+  auto takeDigits = [&] {
+    int count = 0;
+    for (skipBlanks(); i < text.size() && text[i] >= '0' && text[i] <= '9'; skipBlanks()) {
+      number += text[i++];
+      ++count;
+    }
+    return count;
+  };
+  skipBlanks();
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int leadingZeros = 0, intDigits = takeDigits();
+  for (char c : number) {
+    if (c != '0') break;
+    ++leadingZeros;
+  }
+  int magnitude = intDigits - leadingZeros;  // about the power of ten of the value, for overflow
+  int fractionDigits = 0;
+  skipBlanks();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    number += '.';
+    size_t start = number.size();
+    fractionDigits = takeDigits();
+    if (magnitude == 0) {
+      size_t z = start;
+      while (z < number.size() && number[z] == '0') ++z;
+      magnitude = -static_cast<int>(z - start);
+    }
+  }
+  if (intDigits + fractionDigits == 0) return 0;
+  skipBlanks();
+  long exponent = 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    ++i;
+    skipBlanks();
+    bool expNegative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
+    bool anyDigit = false;
+    for (skipBlanks(); i < text.size() && text[i] >= '0' && text[i] <= '9'; skipBlanks()) {
+      exponent = std::min(exponent * 10 + (text[i++] - '0'), 100000L);
+      anyDigit = true;
+    }
+    if (expNegative) exponent = -exponent;
+    if (anyDigit) number += "e" + std::to_string(exponent);
+  }
+  double value = 0;
+  auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (res.ec == std::errc::result_out_of_range) value = magnitude + exponent > 0 ? DBL_MAX : 0;
+  return negative ? -value : value;
+}
+
+int CInt(double x) {
+  if (std::isnan(x)) throw BasicError(kOverflow);
+  double r = std::floor(x);
+  double diff = x - r;
+  if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0)) r += 1;
+  if (r < -32768 || r > 32767) throw BasicError(kOverflow);
+  return static_cast<int>(r);
+}
+
+double Int(double x) { return std::floor(x); }
+
+int ClampToInt(double& x) {
+  if (x < -32768) x = -32768;
+  if (x > 32767) x = 32767;
+  return CInt(x);
+}
+
+std::string LTrim(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  return b == std::string::npos ? "" : s.substr(b);
+}
+
+std::string RTrim(const std::string& s) {
+  size_t e = s.find_last_not_of(' ');
+  return e == std::string::npos ? "" : s.substr(0, e + 1);
+}
+
+std::string Trim(const std::string& s) { return LTrim(RTrim(s)); }
+
+std::string UCase(const std::string& s) {
+  std::string r = s;
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string LCase(const std::string& s) {
+  std::string r = s;
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+std::string Left(const std::string& s, int n) {
+  RequireCount(n);
+  return s.substr(0, static_cast<size_t>(n));
+}
+
+std::string Right(const std::string& s, int n) {
+  RequireCount(n);
+  return static_cast<size_t>(n) >= s.size() ? s : s.substr(s.size() - n);
+}
+
+std::string Mid(const std::string& s, int start, int n) {
+  if (start < 1 || n < -1) throw BasicError(kIllegalFunctionCall);
+  if (static_cast<size_t>(start) > s.size()) return "";
+  return n < 0 ? s.substr(start - 1) : s.substr(start - 1, static_cast<size_t>(n));
+}
+
+std::string Space(int n) { return RepeatChar(n, ' '); }
+
+std::string RepeatChar(int n, char c) {
+  RequireCount(n);
+  return std::string(static_cast<size_t>(n), c);
+}
