@@ -53,8 +53,10 @@ class Framebuffer {
   Framebuffer();
 
   // Sets a screen mode (0 text, 2, 3, 4, 9, 11): clears the pixels, resets viewport, window and
-  // line pattern, and gives the text screen the mode's row count. A mode that is unknown or made
-  // unavailable (SetAvailableModes) is not set: returns false and nothing changes.
+  // line pattern, and gives the text screen the mode's row count (which clears it). A mode that is
+  // unknown or made unavailable (SetAvailableModes) is not set: returns false and nothing changes.
+  // In text mode there are no pixels (drawing does nothing); Width() and Height() then give the
+  // 640 x 400 size at which the text screen is rendered with 8 x 16 cells.
   bool SetMode(int mode);
   int Mode() const { return geo_.mode; }
   bool IsGraphics() const { return geo_.mode != 0; }
