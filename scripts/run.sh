@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds TELVANOR and starts it in the terminal, in the working directory run/ prepared from share/
-# (help files, notice, example canals in STOCK/). Files already in run/ are kept, so settings and
-# canals saved by the user survive a rebuild. Arguments are passed to the program.
+# (help files, the notice and its index, example canals and tables in STOCK/). Help files and the
+# notice are refreshed at every start; canals, tables and settings already in run/ are kept, so what
+# the user saved survives a rebuild. Arguments are passed to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-mkdir -p run
-cp -rn share/. run/
+mkdir -p run/STOCK
+cp -f share/*.HLP share/NOTICE.TXT build/share/CONTENTS run/
+cp -rn share/STOCK/. run/STOCK/
 cd run
 exec ../build/telvanor "$@"
