@@ -5,7 +5,7 @@
 
 // A tone of `freq` Hz for BeepLength ticks; 0 means 900 (and `freq` receives 900).
 void Beep(int& freq);
-void Beep(int freq = 0);
+void Beep(const int& freq = 0);  // a constant or a literal frequency (an int variable takes the form above)
 // Box with corners (top, left) and (top + height, left + width); style 1 single, 2 double,
 // any other value that character everywhere (32 erases). Foreground 7 afterwards in text mode.
 void DrawBox(int top, int left, int height, int width, int style);
