@@ -1,6 +1,15 @@
-// Canal files STOCK\NAME.CAN.
+// Canal files STOCK\NAME.CAN: the title, the comment page, the N of the canal, and its modules
+// stored by title with their parameter texts, in CR LF text lines.
 #pragma once
 #include <string>
 
-void LoadCanal(const std::string& name);
+// Reads STOCK\<name>.CAN (name: a plain name of 1..8 characters) into the canal in memory.
+// Damage found in the file is reported in a message box and what could be read is kept.
+// Returns false, leaving the canal in memory unchanged, when the name is refused, the file is
+// missing or it holds no canal.
+bool LoadCanal(const std::string& name);
+// The save dialogue: file name (default `name`), former title, new title and comment, confirmation.
 void SaveCanal(const std::string& name);
+// Writes the canal in memory to `dosPath` whole or not at all; the module titles and parameter
+// counts come from each position's module at "BEGIN". Returns false when the file could not be written.
+bool WriteCanalFile(const std::string& dosPath, const std::string& title);

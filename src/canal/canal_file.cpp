@@ -1,0 +1,270 @@
+#include "canal/canal_file.h"
+
+#include <vector>
+
+#include "driver/library.h"
+#include "driver/state.h"
+#include "platform/frontend.h"
+#include "platform/host_files.h"
+#include "ui/basic_text.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr int kCommentLines = 24;
+constexpr int kCountLine = 27;  // line of the module count; lines 1..26 are title, comment and N
+constexpr int kMaxListedUnknown = 16;
+
+struct StoredPosition {
+  int entry = 0;
+  std::vector<std::string> values;
+};
+
+// What a canal file holds, read before anything in memory is changed.
+struct StoredCanal {
+  std::string title;
+  std::vector<std::string> comment;
+  int savedN = 0;
+  std::vector<StoredPosition> positions;
+  std::vector<std::string> unknown;  // titles matching no library module, with their positions
+  std::string damage;                // first fault found after the header; empty when whole
+};
+
+// Reads a number line: blanks, an optional sign and 1..9 digits, blanks. False for anything else.
+bool ReadNumberLine(const std::string& line, int& value) {
+  std::string t = Trim(line);
+  size_t digits = t.size() - (t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1);
+  if (digits == 0 || digits > 9) return false;
+  for (size_t i = t.size() - digits; i < t.size(); ++i)
+    if (t[i] < '0' || t[i] > '9') return false;
+  value = static_cast<int>(Val(t));
+  return true;
+}
+
+// The text of a quoted-text line: between its first and its last double quote (so a value holding
+// a quote survives); a line without an opening quote is taken whole, trimmed.
+std::string QuotedText(const std::string& line) {
+  std::string t = LTrim(line);
+  if (t.empty() || t[0] != '"') return Trim(t);
+  size_t close = t.rfind('"');
+  return close == 0 ? t.substr(1) : t.substr(1, close - 1);
+}
+
+std::string QuotedLine(const std::string& text) { return "\"" + text + "\""; }
+
+std::string NumberLine(int n) { return Trim(Str(n)); }
+
+// The library module whose title (without "*") is `title`; the last match wins; 0 when none.
+int LibraryEntryOf(const std::string& title) {
+  int found = 0;
+  for (int e = 1; e <= State::LibCount; ++e) {
+    const std::string& name = S.LibName(e);
+    if (name.empty() || name[0] == '@') continue;
+    if (ShownTitle(name) == title) found = e;
+  }
+  return found;
+}
+
+class LineReader {
+ public:
+  explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  bool AtEnd() const { return next_ >= lines_.size(); }
+  // The next line; call only when not AtEnd().
+  const std::string& Next() { return lines_[next_++]; }
+  // Number (from 1) of the line that Next() gives.
+  int LineNumber() const { return static_cast<int>(next_) + 1; }
+
+ private:
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+};
+
+std::string CutShort(const std::string& path, int lineNumber) {
+  return "File " + path + " is cut short: line" + Str(lineNumber) + " is missing";
+}
+
+std::string NotANumber(const std::string& path, int lineNumber) {
+  return "File " + path + ": line" + Str(lineNumber) + " holds text where a number belongs";
+}
+
+// Reads the header (title, comment, N, count) of a canal file. False with `fault` when the file
+// holds no canal.
+bool ReadHeader(LineReader& in, const std::string& path, StoredCanal& canal, int& count, std::string& fault) {
+  if (in.AtEnd()) {
+    fault = "File " + path + " is empty";
+    return false;
+  }
+  canal.title = in.Next();
+  while (!in.AtEnd() && in.LineNumber() < kCountLine - 1) canal.comment.push_back(Left(in.Next(), 80));
+  for (int* number : {&canal.savedN, &count}) {
+    if (in.AtEnd()) {
+      fault = CutShort(path, in.LineNumber()) + "@It holds no canal";
+      return false;
+    }
+    int line = in.LineNumber();
+    if (!ReadNumberLine(in.Next(), *number)) {
+      fault = NotANumber(path, line) + "@It holds no canal";
+      return false;
+    }
+  }
+  if (count < 0 || count > State::MaxModules) {
+    fault = "File " + path + " gives" + Str(count) + " modules, at most" + Str(State::MaxModules) + " are possible@It holds no canal";
+    return false;
+  }
+  return true;
+}
+
+// Reads one position; false with canal.damage set when the file is damaged there.
+bool ReadPosition(LineReader& in, const std::string& path, int pos, StoredCanal& canal) {
+  if (in.AtEnd()) {
+    canal.damage = CutShort(path, in.LineNumber());
+    return false;
+  }
+  std::string title = QuotedText(in.Next());
+  StoredPosition p;
+  p.entry = LibraryEntryOf(title);
+  if (p.entry == 0) canal.unknown.push_back(QuotedLine(title) + " (position" + Str(pos) + ")");
+  int count = 0;
+  int line = in.LineNumber();
+  if (in.AtEnd()) {
+    canal.damage = CutShort(path, line);
+    return false;
+  }
+  if (!ReadNumberLine(in.Next(), count)) {
+    canal.damage = NotANumber(path, line);
+    return false;
+  }
+  if (count < 0 || count > State::MaxParams) {
+    canal.damage = "File " + path + ": line" + Str(line) + " gives" + Str(count) + " parameters, at most" +
+                   Str(State::MaxParams) + " are possible";
+    return false;
+  }
+  bool whole = true;
+  for (int k = 1; k <= count && whole; ++k) {
+    if (in.AtEnd()) {
+      canal.damage = CutShort(path, in.LineNumber());
+      whole = false;
+    } else {
+      p.values.push_back(Trim(QuotedText(in.Next())));
+    }
+  }
+  if (p.entry != 0) canal.positions.push_back(p);
+  return whole;
+}
+
+// Parses a whole canal file. False with `fault` when it holds no canal.
+bool ParseCanal(const std::string& bytes, const std::string& path, StoredCanal& canal, std::string& fault) {
+  LineReader in(platform::SplitLines(bytes));
+  int count = 0;
+  if (!ReadHeader(in, path, canal, count, fault)) return false;
+  for (int pos = 1; pos <= count; ++pos)
+    if (!ReadPosition(in, path, pos, canal)) break;
+  return true;
+}
+
+// Puts a parsed canal into the canal tables of the state.
+void StoreCanal(const StoredCanal& canal) {
+  for (int k = 1; k <= kCommentLines; ++k)
+    S.CanalComment(k) = k <= static_cast<int>(canal.comment.size()) ? canal.comment[static_cast<size_t>(k - 1)] : "";
+  for (int p = 0; p <= State::MaxModules; ++p) {
+    S.CanalModule(p) = 0;
+    for (int k = 1; k <= State::MaxParams; ++k) S.CanalParam(p, k).clear();
+  }
+  S.CanalCount = static_cast<int>(canal.positions.size());
+  for (int p = 1; p <= S.CanalCount; ++p) {
+    const StoredPosition& stored = canal.positions[static_cast<size_t>(p - 1)];
+    S.CanalModule(p) = stored.entry;
+    for (size_t k = 0; k < stored.values.size(); ++k) S.CanalParam(p, static_cast<int>(k) + 1) = stored.values[k];
+  }
+}
+
+std::string UnknownModulesMessage(const std::vector<std::string>& unknown) {
+  std::string text = "Modules not found in the library, positions skipped:";
+  for (size_t i = 0; i < unknown.size() && i < kMaxListedUnknown; ++i) text += "@" + unknown[i];
+  if (unknown.size() > kMaxListedUnknown) text += "@and" + Str(static_cast<double>(unknown.size() - kMaxListedUnknown)) + " more";
+  return text;
+}
+
+// Title and parameter count of canal position `pos` as its module gives them at "BEGIN"
+// (the library table when the entry has no module).
+void ModuleHeading(int pos, std::string& title, int& count) {
+  int entry = S.CanalModule(pos);
+  std::string exists, header;
+  S.Action = "BEGIN";
+  Dispatch(entry, exists, header);
+  if (exists == "N" || !header.empty()) {
+    title = S.LibName(entry);
+    count = S.LibParamCount(entry);
+  } else {
+    title = S.Title;
+    count = S.ParamCount;
+  }
+  title = ShownTitle(title);
+  if (count < 0) count = 0;
+  if (count > State::MaxParams) count = State::MaxParams;
+}
+
+}  // namespace
+
+bool LoadCanal(const std::string& name) {
+  if (!platform::IsPlainName(name)) {
+    MessageBox("Canal name refused: " + name + "@Use 1 to 8 letters or digits, without path or extension");
+    return false;
+  }
+  std::string path = "STOCK\\" + name + ".CAN";
+  std::string bytes;
+  if (!platform::FileExists(path) || !platform::ReadWholeFile(path, bytes)) {
+    MessageBox("File " + path + " not found");
+    return false;
+  }
+  StoredCanal canal;
+  std::string fault;
+  if (!ParseCanal(bytes, path, canal, fault)) {
+    MessageBox(fault);
+    return false;
+  }
+  Cls();
+  std::string shown = Left(canal.title, 80);
+  int col = 40 - CInt(static_cast<double>(shown.size()) / 2);
+  Locate(12, col < 1 ? 1 : col);
+  Print(shown);
+  platform::Front().Sleep(1);
+  Cls();
+  if (canal.savedN != S.N)
+    MessageBox("This canal has been saved with N = " + Str(canal.savedN) + " and not" + Str(S.N) +
+               "@Modify N, or check parameters of every module");
+  Cls();
+  ShowPatient();
+  StoreCanal(canal);
+  if (!canal.unknown.empty()) MessageBox(UnknownModulesMessage(canal.unknown));
+  if (!canal.damage.empty()) MessageBox(canal.damage + "@What could be read has been kept");
+  S.CanalEdited = false;
+  return true;
+}
+
+bool WriteCanalFile(const std::string& dosPath, const std::string& title) {
+  std::string out;
+  auto line = [&out](const std::string& text) { out += text + "\r\n"; };
+  line(title);
+  for (int k = 1; k <= kCommentLines; ++k) line(S.CanalComment(k));
+  line(NumberLine(S.N));
+  line(NumberLine(S.CanalCount));
+  // The "BEGIN" calls overwrite the mailbox; it is put back so that a caller loses nothing.
+  std::string action = S.Action, moduleTitle = S.Title;
+  int paramCount = S.ParamCount;
+  Array<std::string> params = S.Param;
+  for (int p = 1; p <= S.CanalCount; ++p) {
+    std::string moduleName;
+    int count = 0;
+    ModuleHeading(p, moduleName, count);
+    line(QuotedLine(moduleName));
+    line(NumberLine(count));
+    for (int k = 1; k <= count; ++k) line(QuotedLine(S.CanalParam(p, k)));
+  }
+  S.Action = action;
+  S.Title = moduleTitle;
+  S.ParamCount = paramCount;
+  S.Param = params;
+  return platform::WriteFileAtomic(dosPath, out);
+}

@@ -1,0 +1,111 @@
+// The save dialogue of the canal editor: file name, former title, new title and comment.
+#include <vector>
+
+#include "canal/canal_file.h"
+#include "driver/state.h"
+#include "platform/host_files.h"
+#include "ui/basic_text.h"
+#include "ui/comment_editor.h"
+#include "ui/console.h"
+#include "ui/file_list.h"
+#include "ui/form.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr int kEnter = 13;
+
+// Waits for a key without a prompt; its character code (0 for an extended key or no key).
+int ReadKeyCode() {
+  int ch = 0, scan = 0;
+  WaitKey(0, ch, scan);
+  return ch;
+}
+
+// The file name field, edited until it holds a plain name of 1..8 characters.
+std::string AskFileName(const std::string& name) {
+  int row = CsrLin();
+  std::string file = name;
+  for (;;) {
+    Locate(row, 1);
+    file = EditField("File name", file, "", 8, "DOS", 1, 80);
+    if (platform::IsPlainName(file)) return file;
+    if (!file.empty()) Beep(0);
+  }
+}
+
+// First line of an existing file, empty when it cannot be read.
+std::string FirstLine(const std::string& path) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, bytes)) return "";
+  std::vector<std::string> lines = platform::SplitLines(bytes);
+  return lines.empty() ? "" : lines[0];
+}
+
+// The new title (field of 68 characters) and the comment page.
+void AskTitleAndComment(std::string& title) {
+  Cls();
+  Locate(5, 1);
+  Print("Write a new title, less than 69 caracters");
+  Locate(7, 1);
+  title = EditField("", title, "", 68, "", 1, 70);
+  Locate(15, 14);
+  Print("Write a new comment, on one screen page");
+  WaitKey(-1);
+  EditComment();
+}
+
+// "@Save (s) or quit (q)": true for "s".
+bool ConfirmSave() {
+  MessageBox("@Save (s) or quit (q)");
+  for (;;) {
+    int ch = ReadKeyCode();
+    if (ch == 'S' || ch == 's') return true;
+    if (ch == 'Q' || ch == 'q' || S.SkipWaits != "N") return false;
+  }
+}
+
+}  // namespace
+
+void SaveCanal(const std::string& name) {
+  Color(7, S.ColorBack);
+  Cls();
+  Locate(3, 1);
+  PrintLn("Give a file name (8 caracters max.), without extension");
+  PrintLn("(extension .CAN will be added by the program)");
+  PrintLn();
+  int row = CsrLin();
+  std::string file = AskFileName(name);
+  std::string path = "STOCK\\" + file + ".CAN";
+  Locate(row, 1);
+  Print(Space(80));
+  Locate(row, 1);
+  PrintLn("The choosen name is : " + path);
+
+  std::string title, found, probe = file;
+  FileList("STOCK\\", probe, ".CAN", found, "N");
+  if (found == "O") {
+    PrintLn("File " + path + " exists.");
+    title = FirstLine(path);
+    Color(S.ColorKeys);
+    Print("Former title is :");
+    Color(7);
+    PrintLn(Left(title, 63));
+    Color(S.ColorWarn);
+    Print("File will be crushed. ");
+    Color(7);
+  }
+  Print("Save on disk (ENTER if yes, any other key if no)");
+  if (ReadKeyCode() != kEnter) return;
+  PrintLn();
+  PrintLn();
+  Print("New title and comment (ENTER if yes, any other key if no)");
+  if (ReadKeyCode() == kEnter) AskTitleAndComment(title);
+  if (!ConfirmSave()) return;
+  if (WriteCanalFile(path, title)) {
+    S.CanalEdited = false;
+  } else {
+    MessageBox("File " + path + " could not be written@The canal has not been saved");
+  }
+  Color(7, S.ColorBack);
+}
