@@ -1,0 +1,149 @@
+#include "frontends/options.h"
+
+#include <cctype>
+
+namespace frontends {
+
+namespace {
+
+// True for an argument that is an option rather than a command-line item ("-3" is an item).
+bool LooksLikeOption(const std::string& a) {
+  if (a.size() < 2 || a[0] != '-') return false;
+  return !(std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.');
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+  out = Options();
+  bool pngDirGiven = false, sixelGiven = false, onlyItems = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    if (onlyItems || !LooksLikeOption(a)) {
+      out.commandLine += a + " ";
+      continue;
+    }
+    if (a == "--") {
+      onlyItems = true;
+      continue;
+    }
+    std::string value;
+    bool inlineValue = false;
+    size_t eq = a.find('=');
+    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = a.substr(eq + 1);
+      a.erase(eq);
+      inlineValue = true;
+    }
+    // Reads the option's value (inline after "=" or the next argument).
+    const auto takeValue = [&](std::string& into, bool mayBeEmpty) {
+      if (inlineValue) {
+        into = value;
+      } else if (i + 1 < args.size()) {
+        into = args[++i];
+      } else {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      if (into.empty() && !mayBeEmpty) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      return true;
+    };
+    const auto noValue = [&] {
+      if (!inlineValue) return true;
+      error = "option " + a + " takes no value";
+      return false;
+    };
+    if (a == "--help" || a == "-h") {
+      if (!noValue()) return false;
+      out.help = true;
+    } else if (a == "--version") {
+      if (!noValue()) return false;
+      out.version = true;
+    } else if (a == "--script") {
+      if (!takeValue(out.scriptFile, false)) return false;
+    } else if (a == "--keys") {
+      if (!takeValue(out.keys, true)) return false;
+      out.headless = true;
+    } else if (a == "--screen-log") {
+      if (!takeValue(out.screenLog, false)) return false;
+    } else if (a == "--attr-log") {
+      if (!noValue()) return false;
+      out.attrLog = true;
+    } else if (a == "--run") {
+      if (!takeValue(out.runName, false)) return false;
+      out.batch = true;
+    } else if (a == "--png-dir") {
+      if (!takeValue(out.pngDir, false)) return false;
+      pngDirGiven = true;
+    } else if (a == "--sixel" || a == "--no-sixel") {
+      if (!noValue()) return false;
+      SixelChoice c = a == "--sixel" ? SixelChoice::kOn : SixelChoice::kOff;
+      if (sixelGiven && c != out.sixel) {
+        error = "options --sixel and --no-sixel exclude each other";
+        return false;
+      }
+      out.sixel = c;
+      sixelGiven = true;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (!out.scriptFile.empty()) {
+    if (out.headless) {
+      error = "options --script and --keys exclude each other";
+      return false;
+    }
+    out.headless = true;
+  }
+  if (out.batch && out.headless) {
+    error = "option --run excludes --script and --keys";
+    return false;
+  }
+  if ((!out.screenLog.empty() || out.attrLog) && !out.headless) {
+    error = "options --screen-log and --attr-log need --script or --keys";
+    return false;
+  }
+  if (out.attrLog && out.screenLog.empty()) {
+    error = "option --attr-log needs --screen-log";
+    return false;
+  }
+  if (pngDirGiven && !out.batch) {
+    error = "option --png-dir needs --run";
+    return false;
+  }
+  if (sixelGiven && (out.batch || out.headless)) {
+    error = "options --sixel and --no-sixel apply to the terminal only";
+    return false;
+  }
+  return true;
+}
+
+std::string UsageText() {
+  return "usage: telvanor [options] [frame keys title warn back [beep]]\n"
+         "\n"
+         "Simulates a radio transmission canal in an 80x25 text screen.\n"
+         "The optional numbers are the five colours (0..15) and the beep length; a first\n"
+         "colour 0 writes STOCK/MODULE.TXT and ends.\n"
+         "\n"
+         "options:\n"
+         "  -h, --help         show this help and exit\n"
+         "  --version          show the version and exit\n"
+         "  --script FILE      headless: read the keys from the key-script FILE\n"
+         "  --keys TEXT        headless: the key script given inline, e.g. \"{ENTER}{ESC}\"\n"
+         "  --screen-log FILE  headless: append the screen to FILE at every key wait and at exit\n"
+         "  --attr-log         headless: add the colour attributes to the screen log\n"
+         "  --run NAME         batch: run STOCK/NAME.CAN without keys, screens to stdout\n"
+         "  --png-dir DIR      batch: folder for the plot PNG files (default: plots)\n"
+         "  --sixel            terminal: show graphics screens with sixel graphics\n"
+         "  --no-sixel         terminal: show graphics screens with braille characters\n"
+         "\n"
+         "In the terminal, F12 writes the current screen as SCREENnn.PNG.\n"
+         "exit status: 0 normal end, 1 error, 2 bad command line, 3 key script exhausted,\n"
+         "128+n ended by signal n.\n";
+}
+
+}  // namespace frontends
