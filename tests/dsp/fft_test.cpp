@@ -1,0 +1,374 @@
+#include "dsp/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <vector>
+
+#include "driver/state.h"
+#include "platform/scripted_frontend.h"
+#include "store/screen_capture.h"
+#include "ui/console.h"
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// The radix-2 recipe computed literally: a cosine and a sine per butterfly group, each group
+// striding across the array, then the bit reversal by exchanges.
+void LiteralRadix2(std::vector<double>& x, std::vector<double>& y, int n, double sigma) {
+  const double theta = 6.28318530717958 / n;
+  for (int s = n / 2, m = 1; s >= 1; s /= 2, m *= 2) {
+    for (int j = 0; j < s; ++j) {
+      double angle = (j * m) * theta;
+      double c = std::cos(angle), d = sigma * std::sin(angle);
+      for (int p = 0; p < n; p += 2 * s) {
+        int i0 = p + j, i1 = i0 + s;
+        double ar = x[i0], ai = y[i0], br = x[i1], bi = y[i1];
+        x[i0] = ar + br;
+        y[i0] = ai + bi;
+        x[i1] = (ar - br) * c - (ai - bi) * d;
+        y[i1] = (ar - br) * d + (ai - bi) * c;
+      }
+    }
+  }
+  for (int i = 0, r = 0; i < n; ++i) {
+    if (i >= r) {
+      std::swap(x[i], x[r]);
+      std::swap(y[i], y[r]);
+    }
+    int k = n / 2;
+    while (k > 0 && k <= r) {
+      r -= k;
+      k /= 2;
+    }
+    r += k;
+  }
+}
+
+// The radix-4 recipe computed literally: twiddles by the per-stage recurrence.
+void LiteralRadix4(std::vector<double>& x, std::vector<double>& y, int n, double sigma) {
+  double theta = 6.28318530717958 / n;
+  for (int s = n / 4; s >= 1; s /= 4, theta = 4 * theta) {
+    double wr = 1, wi = 0;
+    double c = std::cos(theta), d = sigma * std::sin(theta);
+    for (int j = 0; j < s; ++j) {
+      double w2r = wr * wr - wi * wi, w2i = 2 * wr * wi;
+      double w3r = wr * w2r - wi * w2i, w3i = wr * w2i + wi * w2r;
+      for (int p = 0; p < n; p += 4 * s) {
+        int i0 = p + j, i1 = i0 + s, i2 = i1 + s, i3 = i2 + s;
+        double t0r = x[i0] + x[i2], t0i = y[i0] + y[i2];
+        double t1r = x[i0] - x[i2], t1i = y[i0] - y[i2];
+        double t2r = x[i1] + x[i3], t2i = y[i1] + y[i3];
+        double t3r = sigma * (y[i3] - y[i1]), t3i = sigma * (x[i1] - x[i3]);
+        x[i0] = t0r + t2r;
+        y[i0] = t0i + t2i;
+        double ur = t1r + t3r, ui = t1i + t3i;
+        x[i1] = ur * wr - ui * wi;
+        y[i1] = ur * wi + ui * wr;
+        double vr = t0r - t2r, vi = t0i - t2i;
+        x[i2] = vr * w2r - vi * w2i;
+        y[i2] = vr * w2i + vi * w2r;
+        double qr = t1r - t3r, qi = t1i - t3i;
+        x[i3] = qr * w3r - qi * w3i;
+        y[i3] = qr * w3i + qi * w3r;
+      }
+      double nr = wr * c - wi * d;
+      wi = wr * d + c * wi;
+      wr = nr;
+    }
+  }
+  for (int i = 0, r = 0; i < n; ++i) {
+    if (i < r) {
+      std::swap(x[i], x[r]);
+      std::swap(y[i], y[r]);
+    }
+    int k = n / 4;
+    while (k > 0 && 3 * k <= r) {
+      r -= 3 * k;
+      k /= 4;
+    }
+    r += k;
+  }
+}
+
+bool IsPowerOfFour(int n) { return (n & 0x55555555) != 0; }
+
+// A deterministic pseudo-random test signal.
+std::vector<double> TestSignal(int n, unsigned seed) {
+  std::vector<double> v(static_cast<size_t>(n));
+  unsigned state = seed;
+  for (double& e : v) {
+    state = state * 1664525u + 1013904223u;
+    e = static_cast<double>(state >> 8) / 16777216.0 - 0.5;
+  }
+  return v;
+}
+
+Array<double> ToArray(const std::vector<double>& v) {
+  Array<double> a(0, static_cast<int>(v.size()) - 1);
+  for (size_t i = 0; i < v.size(); ++i) a(static_cast<int>(i)) = v[i];
+  return a;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The 9 cells of the domain indicator, row 2 columns 71..79.
+std::string IndicatorCells() {
+  std::string s;
+  for (int c = 71; c <= 79; ++c) s += static_cast<char>(platform::Text().At(2, c).ch);
+  return s;
+}
+
+// Counts the polls the transform makes and keeps the indicator text seen at the first one.
+class PollWatch : public platform::ScriptedFrontend {
+ public:
+  using platform::ScriptedFrontend::ScriptedFrontend;
+  bool Poll(platform::KeyEvent& key) override {
+    if (polls++ == 0) labelDuringTransform = IndicatorCells();
+    return platform::ScriptedFrontend::Poll(key);
+  }
+  long polls = 0;
+  std::string labelDuringTransform;
+};
+
+class FftTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    ResetConsole();
+    platform::SetFrontend(&front);
+  }
+  void TearDown() override { platform::SetFrontend(nullptr); }
+
+  // Sets up a frame of n samples with dT = 1 ns.
+  void Frame(int n) {
+    S.N = n;
+    S.dT = 1e-9;
+    S.dF = 1 / (n * S.dT);
+    S.A.Redim(0, n - 1);
+    S.B.Redim(0, n - 1);
+  }
+
+  PollWatch front;
+};
+
+constexpr int kSizes[] = {32, 64, 128, 256, 512, 1024, 2048, 4096, 8192};
+
+TEST_F(FftTest, BitIdenticalToTheLiteralRecipeInBothDirections) {
+  for (int n : kSizes) {
+    for (const char* domain : {"T", "F"}) {
+      SCOPED_TRACE(::testing::Message() << "N = " << n << ", from " << domain);
+      Frame(n);
+      std::vector<double> x = TestSignal(n, 1), y = TestSignal(n, 2);
+      S.A = ToArray(x);
+      S.B = ToArray(y);
+      S.Domain = domain;
+      FFT(S.A, S.B);
+      double sigma = std::string(domain) == "T" ? -1 : 1;
+      double scale = sigma < 0 ? S.dT : S.dF;
+      if (IsPowerOfFour(n)) {
+        LiteralRadix4(x, y, n, sigma);
+      } else {
+        LiteralRadix2(x, y, n, sigma);
+      }
+      int differing = 0;
+      for (int k = 0; k < n; ++k)
+        if (!SameBits(S.A(k), x[k] * scale) || !SameBits(S.B(k), y[k] * scale)) ++differing;
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
+TEST_F(FftTest, MatchesADirectTransformForEverySize) {
+  for (int n : kSizes) {
+    SCOPED_TRACE(::testing::Message() << "N = " << n);
+    Frame(n);
+    std::vector<double> x = TestSignal(n, 3), y = TestSignal(n, 4);
+    S.A = ToArray(x);
+    S.B = ToArray(y);
+    S.Domain = "T";
+    FFT(S.A, S.B);
+    // Direct sum with the exact 2 pi and the roots of unity computed once.
+    std::vector<double> rootRe(static_cast<size_t>(n)), rootIm(static_cast<size_t>(n));
+    for (int q = 0; q < n; ++q) {
+      rootRe[q] = std::cos(2 * M_PI * q / n);
+      rootIm[q] = -std::sin(2 * M_PI * q / n);
+    }
+    double errorPower = 0, power = 0;
+    for (int k = 0; k < n; ++k) {
+      double sumRe = 0, sumIm = 0;
+      for (int t = 0, q = 0; t < n; ++t, q = (q + k) & (n - 1)) {
+        sumRe += x[t] * rootRe[q] - y[t] * rootIm[q];
+        sumIm += x[t] * rootIm[q] + y[t] * rootRe[q];
+      }
+      errorPower += std::norm(Complex(S.A(k), S.B(k)) - Complex(sumRe, sumIm) * S.dT);
+      power += std::norm(Complex(sumRe, sumIm) * S.dT);
+    }
+    EXPECT_LT(std::sqrt(errorPower / power), 1e-13);
+  }
+}
+
+TEST_F(FftTest, KnownTransforms) {
+  struct Case {
+    const char* name;
+    const char* domain;  // on entry
+    // Fills the frame and returns the expected result at index k.
+    void (*fill)(int n);
+    Complex (*expected)(int n, int k);
+  };
+  static const Case kCases[] = {
+      {"impulse at 0 gives dT everywhere", "T",
+       [](int n) { S.A(0) = 1; },
+       [](int n, int k) { return Complex(S.dT, 0); }},
+      {"constant in F gives c N dF at 0", "F",
+       [](int n) { S.A.Fill(0.75); S.B.Fill(-0.25); },
+       [](int n, int k) { return k == 0 ? Complex(0.75, -0.25) * (n * S.dF) : Complex(0, 0); }},
+      {"e^(+j2pi 5n/N) peaks at 5", "T",
+       [](int n) { for (int t = 0; t < n; ++t) { S.A(t) = std::cos(2 * M_PI * 5 * t / n); S.B(t) = std::sin(2 * M_PI * 5 * t / n); } },
+       [](int n, int k) { return k == 5 ? Complex(n * S.dT, 0) : Complex(0, 0); }},
+      {"e^(-j2pi 5n/N) peaks at N-5", "T",
+       [](int n) { for (int t = 0; t < n; ++t) { S.A(t) = std::cos(2 * M_PI * 5 * t / n); S.B(t) = -std::sin(2 * M_PI * 5 * t / n); } },
+       [](int n, int k) { return k == n - 5 ? Complex(n * S.dT, 0) : Complex(0, 0); }},
+  };
+  for (const Case& c : kCases) {
+    for (int n : {32, 64, 2048, 4096}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", N = " << n);
+      Frame(n);
+      c.fill(n);
+      S.Domain = c.domain;
+      FFT(S.A, S.B);
+      EXPECT_EQ(S.Domain, std::string(c.domain) == "T" ? "F" : "T");
+      double peak = std::abs(c.expected(n, 0)) + n * S.dT;
+      double worst = 0;
+      for (int k = 0; k < n; ++k) worst = std::max(worst, std::abs(Complex(S.A(k), S.B(k)) - c.expected(n, k)));
+      EXPECT_LT(worst, 1e-12 * peak);
+    }
+  }
+}
+
+TEST_F(FftTest, TwoTransformsGiveBackTheInput) {
+  for (int n : kSizes) {
+    SCOPED_TRACE(::testing::Message() << "N = " << n);
+    Frame(n);
+    std::vector<double> x = TestSignal(n, 5), y = TestSignal(n, 6);
+    S.A = ToArray(x);
+    S.B = ToArray(y);
+    S.Domain = "T";
+    FFT(S.A, S.B);
+    FFT(S.A, S.B);
+    EXPECT_EQ(S.Domain, "T");
+    double worst = 0;
+    for (int k = 0; k < n; ++k) worst = std::max({worst, std::fabs(S.A(k) - x[k]), std::fabs(S.B(k) - y[k])});
+    EXPECT_LT(worst, 1e-13);
+  }
+}
+
+TEST_F(FftTest, RadixTwoAndRadixFourAgree) {
+  for (int n : {64, 256, 1024, 4096}) {
+    for (int sign : {-1, 1}) {
+      SCOPED_TRACE(::testing::Message() << "N = " << n << ", sign " << sign);
+      Array<double> r2 = ToArray(TestSignal(n, 7)), i2 = ToArray(TestSignal(n, 8));
+      Array<double> r4 = r2, i4 = i2;
+      FftRadix2(r2, i2, n, sign);
+      FftRadix4(r4, i4, n, sign);
+      double worst = 0, largest = 0;
+      for (int k = 0; k < n; ++k) {
+        worst = std::max(worst, std::abs(Complex(r2(k), i2(k)) - Complex(r4(k), i4(k))));
+        largest = std::max(largest, std::abs(Complex(r2(k), i2(k))));
+      }
+      EXPECT_LT(worst, 1e-13 * largest);
+    }
+  }
+}
+
+TEST_F(FftTest, PollsOncePerButterfly) {
+  struct Case {
+    int n;
+    long butterflies;
+  };
+  // radix-2: N/2 per stage, log2 N stages; radix-4: N/4 per stage, log4 N stages.
+  static const Case kCases[] = {{32, 16 * 5}, {64, 16 * 3}, {8192, 4096 * 13}, {4096, 1024 * 6}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "N = " << c.n);
+    Frame(c.n);
+    S.Domain = "T";
+    front.polls = 0;
+    FFT(S.A, S.B);
+    EXPECT_EQ(front.polls, c.butterflies);
+  }
+}
+
+TEST_F(FftTest, TypedAheadKeysReachTheBreakHandler) {
+  Frame(256);
+  S.Domain = "T";
+  S.Pause = "YES";
+  front.Feed("{POLL}{CTRL-S}");
+  FFT(S.A, S.B);
+  EXPECT_EQ(S.Pause, "NO");
+  EXPECT_EQ(front.KeysLeft(), 0u);
+}
+
+TEST_F(FftTest, DomainIndicator) {
+  struct Case {
+    const char* domain;
+    int screenMode;
+    const char* progress;
+    const char* indicator;
+  };
+  static const Case kCases[] = {
+      {"T", 0, "   T\x1A" "F   ", "Frequency"},
+      {"F", 0, "   F\x1A" "T   ", "     Time"},
+      {"T", 9, "   T\x1A" "F   ", "Frequency"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "from " << c.domain << " in screen mode " << c.screenMode);
+    ResetConsole();
+    Frame(32);
+    S.Domain = c.domain;
+    S.ScreenMode = c.screenMode;
+    S.ColorWarn = 13;
+    Color(5);
+    Locate(7, 9);
+    front.polls = 0;
+    FFT(S.A, S.B);
+    EXPECT_EQ(front.labelDuringTransform, c.progress);
+    EXPECT_EQ(IndicatorCells(), c.indicator);
+    EXPECT_EQ(platform::Text().At(2, 71).fg, c.screenMode == 0 ? 13 : 5);
+    EXPECT_EQ(CurrentFg(), c.screenMode == 0 ? 7 : 5);
+    EXPECT_EQ(CsrLin(), 7);
+    EXPECT_EQ(Pos(), 9);
+  }
+}
+
+TEST_F(FftTest, DomainOtherThanTimeOrFrequencyEndsTheProgram) {
+  for (const char* domain : {"", "X", "t"}) {
+    SCOPED_TRACE(::testing::Message() << "Domain \"" << domain << "\"");
+    ScreenCapture capture("{ENTER}");
+    platform::SetFrontend(&capture);
+    Frame(32);
+    S.A(0) = 1;
+    S.Domain = domain;
+    EXPECT_THROW(FFT(S.A, S.B), ProgramExit);
+    EXPECT_NE(capture.Seen().find("FFT domain error"), std::string::npos);
+    EXPECT_EQ(S.A(0), 1);
+    EXPECT_EQ(S.Domain, domain);
+    platform::SetFrontend(&front);
+  }
+}
+
+TEST_F(FftTest, ArraysShorterThanTheFrameRaiseSubscriptOutOfRange) {
+  Frame(64);
+  S.B.Redim(0, 31);
+  S.Domain = "T";
+  try {
+    FFT(S.A, S.B);
+    ADD_FAILURE() << "no error raised";
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.number, kSubscriptOutOfRange);
+  }
+}
+
+}  // namespace
