@@ -4,9 +4,11 @@
 #include <exception>
 #include <new>
 
+#include "canal/canal_file.h"
 #include "driver/library.h"
 #include "driver/noise_bandwidth.h"
 #include "driver/state.h"
+#include "platform/framebuffer.h"
 #include "ui/basic_text.h"
 #include "ui/console.h"
 #include "ui/help_viewer.h"
@@ -21,12 +23,18 @@ constexpr int kRefusedKeyHz = 900;
 constexpr int kOutOfMemory = 7;  // std::bad_alloc
                                  // any other std::exception: kIllegalFunctionCall (5)
 
-bool quitting = false;  // the quit help screen is open: a break key there must not reopen it
+bool quitting = false;
+
+// Back to the text screen when a plot left a graphics mode set.
+void TextMode() {
+  if (S.ScreenMode != 0 || platform::Graphics().IsGraphics()) platform::Graphics().SetMode(0);
+  S.ScreenMode = 0;
+}  // the quit help screen is open: a break key there must not reopen it
 
 // Closes what is open, back to the text screen, the quit help screen, then ends with `status`.
 [[noreturn]] void EndProgram(int status) {
   NoiseBandwidth(0, 0, 0, "C");
-  S.ScreenMode = 0;
+  TextMode();
   if (!quitting) {
     quitting = true;
     try {
@@ -77,9 +85,22 @@ void ShowModuleFrame(int entry) {
   Locate(5, 1);
 }
 
-// The run error handler: the error screen, then the end of the program (status 1).
+// Keeps the canal in memory as STOCK\RECOVER.CAN; true when the file was written.
+bool KeepCanal() {
+  if (S.CanalCount <= 0) return false;
+  try {
+    return WriteCanalFile("STOCK\\RECOVER.CAN", "Canal kept after a run error");
+  } catch (const BasicError&) {
+    return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The run error handler: the error screen, the canal kept, then the end of the program (status 1).
 [[noreturn]] void RunError(int number) {
-  S.ScreenMode = 0;
+  const bool kept = KeepCanal();
+  TextMode();
   S.SkipWaits = "N";
   const std::string line = "Error" + NumText(number) + " in module " + S.LibName(S.CanalModule(S.CurrentPos));
   Color(7, S.ColorBack);
@@ -89,6 +110,10 @@ void ShowModuleFrame(int entry) {
   PrintLn();
   Locate(-1, 15);
   PrintLn("Please see User's guide.");
+  if (S.CanalCount > 0) {
+    Locate(-1, 15);
+    PrintLn(kept ? "The canal has been kept in STOCK\\RECOVER.CAN" : "The canal could not be kept in STOCK\\RECOVER.CAN");
+  }
   if (platform::Front().Batch()) std::fprintf(stderr, "%s\n", line.c_str());
   WaitKey(-1);
   EndProgram(1);

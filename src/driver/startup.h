@@ -1,7 +1,12 @@
-// The interactive program: start-up, screens and main loop.
+// The program from its start to its end: adapters, settings, command line, screen #0, the
+// library, the screen frames, the random generator, then the session of screen #1.
 #pragma once
 #include <string>
 
-// Runs the program with its DOS-style command line (colours and beep length, each item followed
-// by one blank); returns the exit status.
+// Runs the program with the DOS-style command line (items separated by blanks); returns the exit
+// status (0 normal end, 1 no graphic mode or MODULE.TXT not written).
 int ProgramMain(const std::string& commandLine);
+
+// The start-up steps shared with the batch run: adapters probed, defaults, RS.VAL, then the
+// command line. False when no graphics mode can be set.
+bool StartSettings(const std::string& commandLine);

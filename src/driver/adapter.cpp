@@ -1,0 +1,51 @@
+#include "driver/adapter.h"
+
+#include "driver/state.h"
+#include "platform/framebuffer.h"
+
+namespace {
+
+struct AdapterRow {
+  int mode;
+  const char* name;
+  GraphGeometryValues geometry;
+};
+
+// In probing order.
+const AdapterRow kAdapters[] = {
+    {2, "CGA", {640, 200, 25, 8, 8}},
+    {3, "HERCULES", {720, 348, 25, 9, 14}},
+    {4, "ATT-OLIVETTI", {640, 400, 25, 8, 16}},
+    {9, "EGA", {640, 344, 43, 8, 8}},
+    {11, "VGA", {640, 480, 60, 8, 8}},
+};
+
+}  // namespace
+
+bool ProbeAdapters() {
+  int last = 0;
+  bool egaMode = false;
+  for (const AdapterRow& a : kAdapters) {
+    if (!platform::Graphics().SetMode(a.mode)) continue;
+    last = a.mode;
+    if (a.mode == 9) egaMode = true;
+  }
+  platform::Graphics().SetMode(0);
+  S.ScreenMode = 0;
+  if (last == 0) return false;
+  S.Adapter = last;
+  S.GraphMode = last == 11 && egaMode ? 9 : last;
+  return true;
+}
+
+std::string AdapterName(int adapter) {
+  for (const AdapterRow& a : kAdapters)
+    if (a.mode == adapter) return a.name;
+  return "";
+}
+
+GraphGeometryValues GraphGeometry() {
+  for (const AdapterRow& a : kAdapters)
+    if (a.mode == S.GraphMode) return a.geometry;
+  return GraphGeometryValues{};
+}

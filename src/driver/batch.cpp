@@ -1,0 +1,41 @@
+#include "driver/batch.h"
+
+#include <cstdio>
+
+#include "canal/canal_file.h"
+#include "driver/errors.h"
+#include "driver/library_build.h"
+#include "driver/run.h"
+#include "driver/session.h"
+#include "driver/startup.h"
+#include "driver/state.h"
+#include "dsp/random.h"
+#include "platform/host_files.h"
+
+int RunBatch(const std::string& canalName) {
+  try {
+    if (!StartSettings("")) {
+      std::fprintf(stderr, "telvanor: no graphics mode can be set\n");
+      return 2;
+    }
+    S.Action = "BEGIN";
+    S.Answer = "Y";
+    BuildLibrary();
+    RandomizeFixed();
+    if (!platform::IsPlainName(canalName) || !LoadCanal(canalName)) {
+      std::fprintf(stderr, "telvanor: canal STOCK\\%s.CAN cannot be read\n", canalName.c_str());
+      return 2;
+    }
+    S.CanalToRestore = canalName;
+    S.CanalLoaded = canalName;
+    S.Pause = "NO";
+    if (!AllocateFrame()) {
+      std::fprintf(stderr, "telvanor: Lack of memory : decrease N or take 'Files' option\n");
+      return 2;
+    }
+    StartComputation();
+    return 0;
+  } catch (const ProgramExit& e) {
+    return e.status;
+  }
+}

@@ -1,0 +1,45 @@
+#include "driver/startup.h"
+
+#include "driver/adapter.h"
+#include "driver/errors.h"
+#include "driver/intro_screen.h"
+#include "driver/library_build.h"
+#include "driver/rs_val.h"
+#include "driver/session.h"
+#include "driver/settings.h"
+#include "driver/state.h"
+#include "dsp/random.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+
+bool StartSettings(const std::string& commandLine) {
+  const bool found = ProbeAdapters();
+  S.SkipWaits = "N";
+  if (!found) return false;
+  DefaultSettings();
+  ReadSettingsFile();
+  S.BeepLength = 3;
+  ApplyCommandLine(commandLine);
+  return true;
+}
+
+int ProgramMain(const std::string& commandLine) {
+  try {
+    if (!StartSettings(commandLine)) {
+      MessageBox("No graphic card !");
+      Cls();
+      return 1;
+    }
+    if (S.ColorFrame != 0 && !IntroScreen()) return 0;
+    ShowPatient();
+    S.Action = "BEGIN";
+    S.Answer = "Y";
+    if (S.ColorFrame == 0) return WriteModuleListing();
+    BuildLibrary();
+    ScreenFrame(0);
+    RandomizeFixed();
+    Session();
+  } catch (const ProgramExit& e) {
+    return e.status;
+  }
+}
