@@ -1,0 +1,31 @@
+// The screen as a person sees it, as one picture of palette colours: what the PNG writer, the
+// braille renderer and the sixel encoder show.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+// A picture of colours 0..15 (kPalette), row by row from the top-left.
+struct IndexedImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  uint8_t At(int x, int y) const {
+    return x < 0 || y < 0 || x >= width || y >= height ? 0 : pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
+};
+
+// In a graphics mode: the framebuffer with the text cells drawn over it in the mode's cell size;
+// a blank cell (space, 0 or 255) lets the graphics show through, any other cell paints its
+// background when that is not black and its glyph in its foreground. In text mode: the text
+// screen rendered with 8 x 16 cells (640 x 400 for 25 rows), every cell in its colours.
+// Blinking text is shown steadily and the cursor is not drawn.
+IndexedImage ComposeScreen(const Framebuffer& fb, const TextScreen& text);
+// The current screen: ComposeScreen(Graphics(), Text()).
+IndexedImage ComposeCurrentScreen();
+
+}  // namespace platform
