@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need; does nothing when all are there.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev googletest tmux locales)
+packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev googletest tmux locales console-setup-linux)
 [ "${1:-}" = "--bench" ] && packages+=(libbenchmark-dev libfftw3-dev)
 missing=()
 for p in "${packages[@]}"; do
