@@ -33,13 +33,6 @@ struct ConsoleMark {
   void RestoreCursor() const { Locate(row, col); }
 };
 
-// Clears the key line in ColorKeys on black; the cursor is left at its column 1.
-void ClearKeyLine() {
-  Color(S.ColorKeys, 0);
-  Locate(kKeyLine, 1);
-  Print(Space(platform::TextScreen::kCols));
-}
-
 // The frame of screen level 1..3 in colour `colour`: a double box and its name on the top border.
 void DrawFrame(int level, int colour) {
   static const char* const kNames[] = {"", ": General. ", ": Modules ", ": Parameters "};
@@ -156,6 +149,13 @@ void SaveScreen(const std::string& op, int page) {
     Cls();
     platform::Text().CopyFromPage(page);
   }
+}
+
+void ClearKeyLine() {
+  Color(S.ColorKeys, 0);
+  Locate(kKeyLine, 1);
+  Print(Space(platform::TextScreen::kCols));
+  Locate(kKeyLine, 1);
 }
 
 void ShowPatient() {

@@ -16,6 +16,8 @@ void KeyLabel(const std::string& text, int colour);
 // "W": visible screen to `page`; "R": clear, then `page` back to the screen.
 void SaveScreen(const std::string& op, int page);
 void ShowPatient();
+// Clears the key line (row 25) in ColorKeys on black and leaves the cursor at its column 1.
+void ClearKeyLine();
 // 0 prepares page 1 with the three stacked frames; 1..3 shows the frame of screen #kind.
 void ScreenFrame(int kind);
 // Centred box of "@"-separated lines; a leading "@" draws it and returns without waiting.
