@@ -1,6 +1,9 @@
 #include "driver/library.h"
 
 #include "driver/state.h"
+#include "graphics/graphics_module.h"
+#include "modules/digital/coherent_demodulation.h"
+#include "modules/digital/digital_modulator.h"
 
 namespace {
 
@@ -13,8 +16,11 @@ struct LibraryEntry {
 // The whole library in number order. Numbers not listed have no module.
 const LibraryEntry kLibrary[] = {
     {1, "@Utilities", nullptr},
+    {3, nullptr, GraphicsModule},
     {12, "@General purpose", nullptr},
     {27, "@Digital", nullptr},
+    {29, nullptr, DigitalModulator},
+    {30, nullptr, CoherentDemodulation},
     {40, "@Analog", nullptr},
 };
 

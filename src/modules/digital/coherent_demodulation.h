@@ -1,0 +1,6 @@
+// Library entry 30: the coherent demodulation, receiver of a digital canal. It finds the carrier
+// phase, the gain and the symbol timing against the symbols the modulator sent, applies the delay
+// and rotation, and reports the semi-analytic bit error rate at a theoretical C/N.
+#pragma once
+
+void CoherentDemodulation();

@@ -1,0 +1,6 @@
+// Library entry 29: the digital modulator, source of a digital canal. It builds the symbol
+// sequence, the AM / QAM / PM frame of one impulse per symbol (or a continuous-phase waveform),
+// fixes the time grid (dT, dF) and publishes the modulation descriptors.
+#pragma once
+
+void DigitalModulator();
