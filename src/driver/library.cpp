@@ -2,8 +2,10 @@
 
 #include "driver/state.h"
 #include "graphics/graphics_module.h"
+#include "modules/analog/raised_cosine_filter.h"
 #include "modules/digital/coherent_demodulation.h"
 #include "modules/digital/digital_modulator.h"
+#include "modules/digital/gaussian_noise.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ const LibraryEntry kLibrary[] = {
     {1, "@Utilities", nullptr},
     {3, nullptr, GraphicsModule},
     {12, "@General purpose", nullptr},
+    {14, nullptr, RaisedCosineFilter},
+    {24, nullptr, GaussianNoise},
     {27, "@Digital", nullptr},
     {29, nullptr, DigitalModulator},
     {30, nullptr, CoherentDemodulation},

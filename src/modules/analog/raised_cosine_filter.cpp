@@ -1,0 +1,114 @@
+#include "modules/analog/raised_cosine_filter.h"
+
+#include <cmath>
+#include <string>
+
+#include "driver/noise_bandwidth.h"
+#include "driver/state.h"
+#include "dsp/fft.h"
+#include "ui/basic_text.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr double kQuarterPi = 0.7853981633974475;
+
+void Describe() {
+  S.Title = "Raised cosine filter";
+  S.ParamCount = 4;
+  S.Param(1) = "Bandwidth (near 1/T if digital modulation)  \xB3  10\xB3" "10\xB3" "CH+0\xB3UF";
+  S.Param(2) = "Roll-off coefficient                        \xB3  50\xB3 3\xB3" "ENT+\xB3 %";
+  S.Param(3) = "Percentage of total roll-off                \xB3  50\xB3 3\xB3" "EN+0\xB3 %";
+  S.Param(4) = "Filter included in noise BW   (y/n)         \xB3   N\xB3 1\xB3YYNN\xB3  ";
+}
+
+void Help() {
+  PrintHeading("Nyquist filter (raised cosinus), rectangular if Coeff = 0%");
+  PrintHelpLine("Set B = 1 / T to null intersymbol distortion");
+  PrintHelpLine("In case of rectangular filter, mind the signification of results,");
+  PrintHelpLine("because the decrease of temporal signal is very slow.");
+}
+
+// Gain of the transition band at x = f / (B/2), for roll-off r > 0 and share p (fractions).
+// A sine that rounding makes negative at the band's upper end counts as 0.
+double TransitionGain(double x, double r, double p) {
+  double base = std::sin((kQuarterPi + (r - x) * kQuarterPi) / r);
+  return std::pow(base > 0 ? base : 0.0, p * 2);
+}
+
+// Bins k and N-k: multiplied by the real gain h (transition), left alone (pass band) or cleared
+// (stop band); both are recorded with gain h.
+enum class Band { kPass, kTransition, kStop };
+
+void ApplyPair(int k, Band band, double h) {
+  for (int bin : {k, S.N - k}) {
+    if (band == Band::kTransition) {
+      S.A(bin) *= h;
+      S.B(bin) *= h;
+    } else if (band == Band::kStop) {
+      S.A(bin) = 0;
+      S.B(bin) = 0;
+    }
+    NoiseBandwidth(bin, h, 0, "");
+  }
+}
+
+void Compute() {
+  double b = Val(S.Param(1));
+  double r = Val(S.Param(2));
+  double p = Val(S.Param(3));
+  bool included = Trim(S.Param(4)) != "N";
+  PrintLn("Raised cosine filter (" + NumText(p) + "% of Nyquist format)");
+  PrintLn("Roll-off coefficient = " + NumText(r) + "%");
+  if (included) NoiseBandwidth(0, 0, 0, "Y");
+  if (S.Domain == "T") FFT(S.A, S.B);
+  r /= 100;
+  p /= 100;
+  PrintLn("RF bandwidth = " + Using("#####.###", b) + " " + S.FreqUnit);
+  b *= S.Uf;
+  if (S.dF == 0) throw BasicError(kDivisionByZero);
+  // Bin limits of the transition band, kept in double so that a bandwidth far beyond the frame
+  // cannot overflow them (bins past N/2 - 1 are cut by the loop anyway).
+  double kLow = std::floor((1 - r) * b / (2 * S.dF)) + 1;
+  double kHigh = std::floor((1 + r) * b / (2 * S.dF));
+  if (r == 0 || kHigh - kLow < 2) {
+    double t = std::floor(b / (2 * S.dF) + 0.5);
+    b = 2 * t * S.dF;
+    PrintLn("There is less than three samples on filter edges");
+    PrintLn("Bandwith has been rounded to " + Using("#####.###", b / S.Uf) + " " + S.FreqUnit + " and R to zero");
+    kLow = t;
+    kHigh = t;
+    r = 0;
+  }
+  NoiseBandwidth(0, 1, 0, "");
+  int half = S.N / 2;
+  for (int k = 1; k <= half - 1; ++k) {
+    if (kLow <= k && k <= kHigh) {
+      double h = r != 0 ? TransitionGain(2 * k * S.dF / b, r, p) : 1 / std::sqrt(2.0);
+      ApplyPair(k, Band::kTransition, h);
+    } else if (k < kLow) {
+      ApplyPair(k, Band::kPass, 1);
+    } else {
+      ApplyPair(k, Band::kStop, 0);
+    }
+  }
+  S.A(half) = 0;
+  S.B(half) = 0;
+  NoiseBandwidth(half, 0, 0, "");
+  if (included) NoiseBandwidth(0, 0, 0, "C");
+}
+
+}  // namespace
+
+void RaisedCosineFilter() {
+  if (S.Action == "BEGIN") {
+    Describe();
+  } else if (S.Action == "HELP") {
+    Help();
+  } else if (S.Action == "EXCEPT") {
+    if (S.ParamIndex == 2 && Val(S.Param(2)) > 100) S.Answer = "N";
+  } else {
+    Compute();
+  }
+}
