@@ -1,0 +1,158 @@
+#include "driver/noise_bandwidth.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "driver/state.h"
+#include "platform/host_files.h"
+#include "platform/scripted_frontend.h"
+#include "store/scratch_dir.h"
+#include "store/screen_capture.h"
+#include "ui/console.h"
+
+namespace {
+
+class NoiseBandwidthTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    ResetConsole();
+    Cls();
+    platform::SetFrontend(&front);
+    std::filesystem::create_directory(dir.Path() / "TMP");
+    S.TempPath = "TMP\\";
+    S.N = 32;
+    S.FilterRe.Redim(0, S.N - 1);
+    S.FilterIm.Redim(0, S.N - 1);
+  }
+  void TearDown() override {
+    CloseNoiseBandwidthFile();
+    platform::SetFrontend(nullptr);
+  }
+
+  // The NBW file as doubles (the host is little-endian, as the file is).
+  std::vector<double> FileValues() const {
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadWholeFile("TMP\\NBW", bytes));
+    std::vector<double> v(bytes.size() / 8);
+    std::memcpy(v.data(), bytes.data(), v.size() * 8);
+    EXPECT_EQ(bytes.size() % 8, 0u);
+    return v;
+  }
+
+  // One filter as a module runs it: "Y" (when included), the bins, "C".
+  void RunFilter(const std::string& include, const std::vector<std::pair<int, std::pair<double, double>>>& bins) {
+    NoiseBandwidth(0, 0, 0, include);
+    for (const auto& b : bins) NoiseBandwidth(b.first, b.second.first, b.second.second, "");
+    NoiseBandwidth(0, 0, 0, include == "Y" ? "C" : include);
+  }
+
+  ScratchDir dir;
+  platform::ScriptedFrontend front;
+};
+
+TEST_F(NoiseBandwidthTest, IncludedFiltersMultiplyThePowerResponse) {
+  RunFilter("Y", {{3, {0.5, 0}}, {4, {0, 0.5}}, {5, {0.3, 0.4}}});
+  RunFilter("Y", {{3, {2, 0}}, {4, {-2, 0}}, {5, {0, 2}}, {31, {0, 0}}});
+  RunFilter("N", {{6, {7, 0}}});
+  std::vector<double> v = FileValues();
+  ASSERT_EQ(v.size(), 32u);
+  struct Expected {
+    int k;
+    double value;
+  };
+  const Expected kExpected[] = {{0, 1.0}, {3, 1.0}, {4, 1.0}, {5, 0.25 * 4}, {6, 1.0}, {31, 0.0}, {16, 1.0}};
+  for (const Expected& e : kExpected) EXPECT_DOUBLE_EQ(v[static_cast<size_t>(e.k)], e.value) << "k = " << e.k;
+  EXPECT_EQ(S.NbwFirst, 0);
+}
+
+TEST_F(NoiseBandwidthTest, OpeningPrintsItsLineAndTheFirstFilterOfARunResetsTheFile) {
+  RunFilter("Y", {{2, {0.5, 0}}});
+  EXPECT_EQ(ScreenRow(1), "This filter is included in the receiver (noise bandwidth )");
+  EXPECT_EQ(CsrLin(), 2);
+  EXPECT_DOUBLE_EQ(FileValues()[2], 0.25);
+  // A new run: everything back to 1.0 before the first included filter records.
+  S.NbwFirst = 1;
+  RunFilter("Y", {{3, {0.5, 0}}});
+  std::vector<double> v = FileValues();
+  EXPECT_DOUBLE_EQ(v[2], 1.0);
+  EXPECT_DOUBLE_EQ(v[3], 0.25);
+}
+
+TEST_F(NoiseBandwidthTest, ARunWithoutIncludedFilterLeavesTheFileAlone) {
+  RunFilter("Y", {{2, {0.5, 0}}});
+  S.NbwFirst = 1;
+  RunFilter("N", {{2, {0.1, 0}}});
+  RunFilter("", {{2, {0.1, 0}}});
+  EXPECT_DOUBLE_EQ(FileValues()[2], 0.25);
+  EXPECT_EQ(S.NbwFirst, 1);
+}
+
+TEST_F(NoiseBandwidthTest, FilterRecordsForTheViews) {
+  struct Case {
+    const char* view;
+    const char* include;
+    double re, im;  // expected at bin 4 after H1 = 2 + j and then H2 = 0.5 - j3
+  };
+  static const Case kCases[] = {
+      {"LAST", "N", 0.5, -3},
+      {"LAST", "Y", 0.5, -3},
+      {"ALL", "N", 2 * 0.5 + 3, 0.5 - 6},  // (2 + j)(0.5 - 3j) = 1 - 6j + 0.5j + 3
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.view << ", included " << c.include);
+    S.FilterView = c.view;
+    S.NbwFirst = 1;
+    S.FilterRe.Fill(1.0);
+    S.FilterIm.Fill(0.0);
+    RunFilter(c.include, {{4, {2, 1}}});
+    RunFilter(c.include, {{4, {0.5, -3}}});
+    EXPECT_DOUBLE_EQ(S.FilterRe(4), c.re);
+    EXPECT_DOUBLE_EQ(S.FilterIm(4), c.im);
+    EXPECT_EQ(S.FilterRe(5), 1.0);
+  }
+}
+
+TEST_F(NoiseBandwidthTest, FilesModeUpdatesOnlyTheFile) {
+  S.Storage = "F";
+  S.FilterView = "///////";
+  S.FilterRe.Redim(0, -1);
+  S.FilterIm.Redim(0, -1);
+  RunFilter("Y", {{7, {0.5, 0}}, {8, {3, 0}}});
+  EXPECT_TRUE(S.FilterRe.Empty());
+  EXPECT_TRUE(S.FilterIm.Empty());
+  std::vector<double> v = FileValues();
+  EXPECT_DOUBLE_EQ(v[7], 0.25);
+  EXPECT_DOUBLE_EQ(v[8], 9.0);
+}
+
+TEST_F(NoiseBandwidthTest, AnUnwritableDirectoryRaisesPathNotFound) {
+  S.TempPath = "NOWHERE\\DEEPER\\";
+  try {
+    NoiseBandwidth(0, 0, 0, "Y");
+    ADD_FAILURE() << "no error";
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.number, kPathNotFound);
+  }
+  EXPECT_EQ(S.NbwFirst, 1);
+  // The bins that follow in the failed module no longer reach a file.
+  NoiseBandwidth(3, 0.5, 0, "");
+  EXPECT_EQ(S.FilterRe(3), 0.5);
+}
+
+TEST_F(NoiseBandwidthTest, ABinOutsideTheFrameIsRefused) {
+  NoiseBandwidth(0, 0, 0, "Y");
+  for (int k : {-1, 32}) {
+    try {
+      NoiseBandwidth(k, 1, 0, "");
+      ADD_FAILURE() << "no error at k = " << k;
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.number, kSubscriptOutOfRange);
+    }
+  }
+}
+
+}  // namespace
