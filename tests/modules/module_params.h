@@ -1,0 +1,29 @@
+// Test helpers for module procedures: their published defaults as parameter values, and calls
+// with one action.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/library.h"
+#include "driver/state.h"
+#include "ui/basic_text.h"
+
+// The defaults of `module` (from its "BEGIN" definitions) in Param(1..ParamCount), with the
+// given (index, value) pairs replacing some of them.
+inline void SetParams(ModuleProc module, const std::vector<std::pair<int, std::string>>& changes = {}) {
+  S.Action = "BEGIN";
+  module();
+  for (int k = 1; k <= S.ParamCount; ++k) {
+    std::string text = S.Param(k), label, value;
+    TakeItem(text, label, "\xB3");
+    TakeItem(text, value, "\xB3");
+    S.Param(k) = Trim(value);
+  }
+  for (const auto& c : changes) S.Param(c.first) = c.second;
+}
+
+inline void CallModule(ModuleProc module, const std::string& action) {
+  S.Action = action;
+  module();
+}
