@@ -85,6 +85,15 @@ void ShowModuleFrame(int entry) {
   Locate(5, 1);
 }
 
+// LibName of the module at CurrentPos, "" when the position or its entry is out of range (the
+// error being reported may come from just that).
+std::string NameAtCurrentPos() {
+  const int pos = S.CurrentPos;
+  if (pos < S.CanalModule.Lower() || pos > S.CanalModule.Upper()) return "";
+  const int entry = S.CanalModule(pos);
+  return entry >= S.LibName.Lower() && entry <= S.LibName.Upper() ? S.LibName(entry) : "";
+}
+
 // Keeps the canal in memory as STOCK\RECOVER.CAN; true when the file was written.
 bool KeepCanal() {
   if (S.CanalCount <= 0) return false;
@@ -102,7 +111,7 @@ bool KeepCanal() {
   const bool kept = KeepCanal();
   TextMode();
   S.SkipWaits = "N";
-  const std::string line = "Error" + NumText(number) + " in module " + S.LibName(S.CanalModule(S.CurrentPos));
+  const std::string line = "Error" + NumText(number) + " in module " + NameAtCurrentPos();
   Color(7, S.ColorBack);
   Cls();
   Locate(12, 15);

@@ -1,0 +1,57 @@
+// Shared set-up of the driver tests: fresh state, console and graphics, a scratch working
+// directory, and a key-script front end that keeps the screens seen at each wait.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "driver/state.h"
+#include "platform/framebuffer.h"
+#include "platform/frontend.h"
+#include "store/scratch_dir.h"
+#include "store/screen_capture.h"
+#include "ui/console.h"
+
+// A batch front end: every wait returns at once; snapshots keep their headings.
+class BatchCapture : public ScreenCapture {
+ public:
+  bool Batch() const override { return true; }
+  void Snapshot(const std::string& heading) override { headings.push_back(heading); }
+  std::vector<std::string> headings;
+};
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    ResetConsole();
+    platform::ResetGraphics();
+    dir = std::make_unique<ScratchDir>();
+  }
+  void TearDown() override {
+    platform::SetFrontend(nullptr);
+    dir.reset();
+  }
+  // Installs a scripted front end fed with `script`.
+  ScreenCapture& Keys(const std::string& script) {
+    keys = std::make_unique<ScreenCapture>(script);
+    platform::SetFrontend(keys.get());
+    return *keys;
+  }
+  // Text of `row` from column `col` on, trailing blanks removed.
+  static std::string RowFrom(int row, int col) { return ScreenRow(row).substr(static_cast<size_t>(col - 1)); }
+
+  std::unique_ptr<ScratchDir> dir;
+  std::unique_ptr<ScreenCapture> keys;
+};
+
+// Runs `f`, which must end the program; returns the exit status (-1 when it did not end).
+template <class F>
+int ExitStatusOf(F f) {
+  try {
+    f();
+  } catch (const ProgramExit& e) {
+    return e.status;
+  }
+  return -1;
+}
