@@ -249,7 +249,7 @@ void CanalEditor(const std::string& name) {
       redrawAll = true;
     } else if (key == 'C') {
       EditComment();
-    } else if (S.SkipWaits != "N") {
+    } else if (S.SkipWaits != "N" || platform::Front().Batch()) {
       break;  // no keyboard behind the waits: nothing can be edited
     }
     if (redrawAll) {

@@ -3,6 +3,7 @@
 
 #include "canal/canal_file.h"
 #include "driver/state.h"
+#include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "ui/basic_text.h"
 #include "ui/comment_editor.h"
@@ -22,14 +23,15 @@ int ReadKeyCode() {
   return ch;
 }
 
-// The file name field, edited until it holds a plain name of 1..8 characters.
-std::string AskFileName(const std::string& name) {
+// The file name field, edited until it holds a plain name of 1..8 characters; false when no
+// keyboard is behind the waits and the name cannot be edited.
+bool AskFileName(std::string& file) {
   int row = CsrLin();
-  std::string file = name;
   for (;;) {
     Locate(row, 1);
     file = EditField("File name", file, "", 8, "DOS", 1, 80);
-    if (platform::IsPlainName(file)) return file;
+    if (platform::IsPlainName(file)) return true;
+    if (S.SkipWaits != "N" || platform::Front().Batch()) return false;
     if (!file.empty()) Beep(0);
   }
 }
@@ -61,7 +63,7 @@ bool ConfirmSave() {
   for (;;) {
     int ch = ReadKeyCode();
     if (ch == 'S' || ch == 's') return true;
-    if (ch == 'Q' || ch == 'q' || S.SkipWaits != "N") return false;
+    if (ch == 'Q' || ch == 'q' || S.SkipWaits != "N" || platform::Front().Batch()) return false;
   }
 }
 
@@ -75,7 +77,8 @@ void SaveCanal(const std::string& name) {
   PrintLn("(extension .CAN will be added by the program)");
   PrintLn();
   int row = CsrLin();
-  std::string file = AskFileName(name);
+  std::string file = name;
+  if (!AskFileName(file)) return;
   std::string path = "STOCK\\" + file + ".CAN";
   Locate(row, 1);
   Print(Space(80));

@@ -146,7 +146,7 @@ void ParamScreen(int pos, std::string& move) {
         RunFields(entry, firstRow, "");
         DrawKeyLine(hasResults);
       }
-    } else if (ch == kEnter || (ch == 0 && scan == platform::kPgDn) || S.SkipWaits != "N") {
+    } else if (ch == kEnter || (ch == 0 && scan == platform::kPgDn) || S.SkipWaits != "N" || platform::Front().Batch()) {
       break;
     } else if (ch == 0 && scan == platform::kLeft) {
       move = "-";

@@ -134,7 +134,7 @@ void ChooseFile(const std::string& dir, std::string& name, const std::string& ex
     int count = static_cast<int>(names.size());
     int ch = 0, scan = 0;
     WaitKey(0, ch, scan);
-    if (ch == kEsc || S.SkipWaits != "N") return;
+    if (ch == kEsc || S.SkipWaits != "N" || platform::Front().Batch()) return;
     if (ch == 0 && scan == platform::kPgDn && count >= first + kPageSize) {
       first += kPageSize;
       redraw = true;

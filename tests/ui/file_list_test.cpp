@@ -1,0 +1,275 @@
+#include "ui/file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "driver/state.h"
+#include "platform/frontend.h"
+#include "platform/host_files.h"
+#include "platform/text_screen.h"
+#include "store/scratch_dir.h"
+#include "store/screen_capture.h"
+#include "ui/basic_text.h"
+#include "ui/console.h"
+
+namespace {
+
+std::vector<std::string> Rows(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::istringstream in(screen);
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+class FileListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    ResetConsole();
+  }
+  void TearDown() override { platform::SetFrontend(nullptr); }
+
+  // STOCK\<name>.CAN with its title line and a comment page naming the file on every line.
+  void MakeFile(const std::string& name, const std::string& ext = ".CAN") {
+    std::string text = "Title of " + name + "\r\n";
+    for (int k = 1; k <= 24; ++k) text += "comment " + std::to_string(k) + " of " + name + "\r\n";
+    dir.Write("STOCK/" + name + ext, text);
+  }
+  void MakeFiles(int count) {
+    for (int i = 1; i <= count; ++i) MakeFile("F" + std::to_string(100 + i));
+  }
+  // The first screen seen at a wait that holds `text`, empty when none.
+  std::string ScreenWith(const std::string& text) const {
+    for (const std::string& screen : screens)
+      if (screen.find(text) != std::string::npos) return screen;
+    return "";
+  }
+  // The names in the order the list shows them: the directory's.
+  static std::vector<std::string> Listed() { return platform::ListFiles("STOCK\\", ".CAN"); }
+
+  // Runs FileList in list mode on `name` with `keys`; the screens seen at each wait go to `screens`.
+  std::string Choose(const std::string& keys, std::string name = "") {
+    ScreenCapture f(keys);
+    platform::SetFrontend(&f);
+    std::string found;
+    FileList("STOCK\\", name, ".CAN", found, "C");
+    platform::SetFrontend(nullptr);
+    screens = f.screens;
+    tones = f.tones;
+    keysLeft = f.KeysLeft();
+    return name;
+  }
+
+  ScratchDir dir;
+  std::vector<std::string> screens;
+  std::vector<platform::ToneRecord> tones;
+  size_t keysLeft = 0;
+};
+
+TEST_F(FileListTest, FirstPageLayout) {
+  MakeFiles(3);
+  Choose("{ESC}");
+  ASSERT_EQ(screens.size(), 1u);
+  std::vector<std::string> rows = Rows(screens[0]);
+  std::vector<std::string> names = Listed();
+  EXPECT_EQ(rows[0], std::string(12, ' ') + " 3 files with .CAN extension   Note the number xx");
+  EXPECT_EQ(rows[1], "");
+  for (int q = 1; q <= 3; ++q) EXPECT_EQ(rows[q + 1], " " + std::to_string(q) + " " + names[q - 1] + " Title of " + names[q - 1]);
+  EXPECT_EQ(rows[5], "");
+  EXPECT_EQ(rows[24], "file xx: Lxx (Load) Kxx (Kill) Vxx (Visu.) or keys PgUp PgDn Esc");
+}
+
+TEST_F(FileListTest, ChoiceByCommandAndNumber) {
+  MakeFiles(5);
+  std::vector<std::string> names = Listed();
+  struct Case {
+    const char* keys;
+    int chosen;  // 0: the name stays as it came
+  };
+  const Case cases[] = {
+      {"L3{ENTER}", 3},
+      {"l5{ENTER}", 5},
+      {"V2{ENTER}x{ESC}", 2},  // a viewed file is the choice when the list is left
+      {"{ESC}", 0},
+      {"L9{ENTER}{ESC}", 0},  // no file 9: refused
+      {"L0{ENTER}{ESC}", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::string name = Choose(c.keys, "KEEP");
+    EXPECT_EQ(name, c.chosen ? names[static_cast<size_t>(c.chosen - 1)] : "KEEP");
+    EXPECT_EQ(keysLeft, 0u);
+  }
+}
+
+TEST_F(FileListTest, RefusedKeysAndNumbersBeep) {
+  MakeFiles(5);
+  Choose("X{PGDN}{PGUP}L7{ENTER}{ESC}");
+  ASSERT_EQ(tones.size(), 4u);
+  for (const platform::ToneRecord& t : tones) EXPECT_EQ(t.hertz, 900);
+}
+
+TEST_F(FileListTest, NineHundredNineNineIsCleared) {
+  MakeFiles(2);
+  EXPECT_EQ(Choose("{ESC}", "999"), "");
+}
+
+TEST_F(FileListTest, PagesOfTwenty) {
+  MakeFiles(25);
+  std::vector<std::string> names = Listed();
+  Choose("{PGDN}{PGDN}{PGUP}{PGUP}{ESC}");
+  ASSERT_EQ(screens.size(), 5u);
+  std::vector<std::string> first = Rows(screens[0]), second = Rows(screens[1]);
+  EXPECT_EQ(first[21], "20 " + names[19] + " Title of " + names[19]);
+  EXPECT_EQ(first[22], "");
+  EXPECT_EQ(second[2], "21 " + names[20] + " Title of " + names[20]);
+  EXPECT_EQ(second[6], "25 " + names[24] + " Title of " + names[24]);
+  EXPECT_EQ(second[7], "");
+  EXPECT_EQ(screens[2], screens[1]);  // no page after 25: beep
+  EXPECT_EQ(screens[3], screens[0]);
+  EXPECT_EQ(screens[4], screens[0]);  // no page before the first: beep
+  ASSERT_EQ(tones.size(), 2u);
+}
+
+TEST_F(FileListTest, ViewShowsTheCommentPage) {
+  MakeFiles(3);
+  std::vector<std::string> names = Listed();
+  Choose("V3{ENTER}x{ESC}");
+  std::vector<std::string> view = Rows(ScreenWith("comment 1 of"));
+  ASSERT_EQ(view.size(), 25u);
+  EXPECT_EQ(view[0], "comment 1 of " + names[2]);
+  EXPECT_EQ(view[23], "comment 24 of " + names[2]);
+  EXPECT_NE(view[24].find("Hit any key"), std::string::npos);
+  EXPECT_EQ(screens.back(), screens.front());  // the page again at the last key
+}
+
+TEST_F(FileListTest, KillDeletesAndShowsTheShortenedList) {
+  MakeFiles(6);
+  std::vector<std::string> names = Listed();
+  std::string name = Choose("K5{ENTER}{ESC}", "KEEP");
+  EXPECT_EQ(name, "");
+  EXPECT_FALSE(platform::FileExists("STOCK\\" + names[4] + ".CAN"));
+  EXPECT_TRUE(platform::FileExists("STOCK\\" + names[3] + ".CAN"));
+  EXPECT_EQ(Rows(screens.back())[0], std::string(12, ' ') + " 5 files with .CAN extension   Note the number xx");
+}
+
+TEST_F(FileListTest, DummyCannotBeKilled) {
+  MakeFiles(2);
+  MakeFile("DUMMY");
+  std::vector<std::string> names = Listed();
+  int q = 0;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == "DUMMY") q = static_cast<int>(i) + 1;
+  ASSERT_GT(q, 0);
+  std::string name = Choose("K" + std::to_string(q) + "{ENTER}x{ESC}", "KEEP");
+  EXPECT_EQ(name, "KEEP");
+  EXPECT_TRUE(platform::FileExists("STOCK\\DUMMY.CAN"));
+  EXPECT_NE(ScreenWith("Erasing DUMMY.* files is not permitted"), "");
+  EXPECT_EQ(screens.back(), screens.front());
+}
+
+TEST_F(FileListTest, MoreThanEightyThreeFilesWarnsAndCuts) {
+  MakeFiles(90);
+  Choose("x{ESC}");
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_NE(screens[0].find("There is more than 83 files .CAN : hazardous result !"), std::string::npos);
+  EXPECT_EQ(Rows(screens[1])[0], std::string(12, ' ') + " 84 files with .CAN extension   Note the number xx");
+}
+
+TEST_F(FileListTest, TestModeFindsNamesWithoutShowingAnything) {
+  MakeFiles(2);
+  MakeFile("Lower");
+  MakeFile("LONGNAME9");  // not a plain name: never offered
+  MakeFile("A B");
+  MakeFile("TABLE", ".TWT");
+  struct Case {
+    const char* name;
+    const char* found;
+  };
+  const Case cases[] = {{"F101", "O"}, {"f102", "O"}, {"LOWER", "O"}, {"F103", "N"}, {"TABLE", "N"},
+                        {"LONGNAME9", "N"}, {"A B", "N"}, {"", "N"}};
+  Locate(7, 9);
+  Print("before");
+  std::string before = ScreenText();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string name = c.name, found;
+    FileList("STOCK\\", name, ".CAN", found, "N");
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(name, c.name);
+  }
+  EXPECT_EQ(ScreenText(), before);
+  Choose("{ESC}");
+  EXPECT_EQ(Rows(screens[0])[0], std::string(12, ' ') + " 3 files with .CAN extension   Note the number xx");
+}
+
+TEST_F(FileListTest, ScreenAndCursorAreRestored) {
+  MakeFiles(2);
+  Locate(7, 9);
+  Print("kept text");
+  Locate(10, 20);
+  std::string before = ScreenText();
+  Choose("V1{ENTER}x{ESC}");
+  EXPECT_EQ(ScreenText(), before);
+  EXPECT_EQ(CsrLin(), 10);
+  EXPECT_EQ(Pos(), 20);
+}
+
+class CheckFileNameTest : public FileListTest {
+ protected:
+  // Runs CheckFileName on `name` (FieldBefore set to `before`); returns the name afterwards.
+  std::string Check(const std::string& name, const std::string& before, const std::string& keys) {
+    ScreenCapture f(keys);
+    platform::SetFrontend(&f);
+    S.FieldBefore = before;
+    S.Answer = "Y";
+    std::string value = name;
+    CheckFileName(value, ".CAN");
+    platform::SetFrontend(nullptr);
+    screens = f.screens;
+    keysLeft = f.KeysLeft();
+    return value;
+  }
+};
+
+TEST_F(CheckFileNameTest, ListOrAcceptance) {
+  MakeFiles(4);
+  std::vector<std::string> names = Listed();
+  struct Case {
+    const char* what;
+    std::string name, before, keys;
+    std::string result, answer;
+  };
+  const Case cases[] = {
+      {"999 opens the list, L3 chooses", "999", "", "L3{ENTER}", names[2], "NN"},
+      {"an empty field opens the list", "", "", "L1{ENTER}", names[0], "NN"},
+      {"the list left with Esc", "999", "", "{ESC}", "", "NN"},
+      {"an existing name is accepted", names[1], "OTHER", "", names[1], "Y"},
+      {"an unchanged name is not tested", "NOFILE", "NOFILE", "", "NOFILE", "Y"},
+      {"a missing name: message, then the list", "NOFILE", "", "x{ESC}", "NOFILE", "NN"},
+      {"a missing name, then a choice", "NOFILE", "", "xL4{ENTER}", names[3], "NN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Check(c.name, c.before, c.keys), c.result);
+    EXPECT_EQ(S.Answer, c.answer);
+    EXPECT_EQ(keysLeft, 0u);
+  }
+  Check("NOFILE", "", "x{ESC}");
+  ASSERT_FALSE(screens.empty());
+  EXPECT_NE(screens[0].find("File do not exist"), std::string::npos);
+}
+
+TEST_F(CheckFileNameTest, ChosenNameIsAcceptedWhenTheFieldComesBackUnchanged) {
+  MakeFiles(3);
+  std::string chosen = Check("999", "", "L3{ENTER}");
+  ASSERT_EQ(S.Answer, "NN");
+  // The field is edited again holding the chosen name; ENTER on it gives it back unchanged.
+  EXPECT_EQ(Check(chosen, chosen, ""), chosen);
+  EXPECT_EQ(S.Answer, "Y");
+}
+
+}  // namespace
