@@ -1,14 +1,123 @@
-// Entry point: command-line options, the front end, then the program.
+// Entry point: command-line options, the front end (terminal, headless or batch), then the program.
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/batch.h"
+#include "driver/errors.h"
+#include "driver/startup.h"
+#include "frontends/batch/batch_frontend.h"
+#include "frontends/headless/headless_frontend.h"
+#include "frontends/options.h"
+#include "frontends/terminal/terminal_frontend.h"
+#include "platform/frontend.h"
+#include "platform/key_script.h"
+
+namespace {
+
+using frontends::kExitError;
+using frontends::kExitUsage;
+
+// Runs `body` and turns every way out of it into an exit status; `error` gets the message of an
+// error that ended the program outside a computation.
+int Guarded(const std::function<int()>& body, std::string& error) {
+  try {
+    return body();
+  } catch (const ProgramExit& e) {
+    return e.status;
+  } catch (const platform::ScriptExhausted&) {
+    return frontends::kScriptExhaustedStatus;
+  } catch (const BasicError& e) {
+    error = "error " + std::to_string(e.number) + " (" + e.what() + ")";
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unexpected failure";
+  }
+  return kExitError;
+}
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "telvanor: %s\n", message.c_str());
+  return status;
+}
+
+int RunBatchFrontend(const frontends::Options& o) {
+  frontends::BatchFrontend front(std::cout, o.pngDir);
+  platform::SetFrontend(&front);
+  std::string error;
+  int status = Guarded([&] { return RunBatch(o.runName); }, error);
+  std::cout.flush();
+  platform::SetFrontend(nullptr);
+  return error.empty() ? status : Fail(status, error);
+}
+
+int RunHeadless(const frontends::Options& o) {
+  std::string script = o.keys;
+  if (!o.scriptFile.empty()) {
+    std::error_code ec;
+    std::ifstream in(o.scriptFile, std::ios::binary);
+    if (!std::filesystem::is_regular_file(o.scriptFile, ec) || !in) return Fail(kExitUsage, "cannot read key script " + o.scriptFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    script = text.str();
+  }
+  std::unique_ptr<frontends::HeadlessFrontend> front;
+  try {
+    front = std::make_unique<frontends::HeadlessFrontend>(script, o.screenLog, o.attrLog);
+  } catch (const platform::KeyScriptError& e) {
+    return Fail(kExitUsage, e.what());
+  }
+  if (!o.screenLog.empty() && !front->LogOpen()) return Fail(kExitUsage, "cannot write screen log " + o.screenLog);
+  platform::SetFrontend(front.get());
+  std::string error;
+  int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
+  front->LogExit(status);
+  platform::SetFrontend(nullptr);
+  return error.empty() ? status : Fail(status, error);
+}
+
+int RunTerminal(const frontends::Options& o) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    return Fail(kExitUsage, "standard input and output must be a terminal (or use --script, --keys or --run)");
+  frontends::TerminalFrontend front(o.sixel);
+  std::string error;
+  if (!front.Start(error)) return Fail(kExitError, error);
+  platform::SetFrontend(&front);
+  int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
+  platform::SetFrontend(nullptr);
+  front.Stop();
+  return error.empty() ? status : Fail(status, error);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("telvanor %s\n", TELVANOR_VERSION);
-      return 0;
-    }
+  std::vector<std::string> args(argv + 1, argv + argc);
+  frontends::Options o;
+  std::string error;
+  if (!frontends::ParseOptions(args, o, error)) {
+    std::fprintf(stderr, "telvanor: %s\n%s", error.c_str(), frontends::UsageText().c_str());
+    return kExitUsage;
   }
-  std::printf("usage: telvanor [options] [colours...]\n");
-  return 0;
+  if (o.help) {
+    std::fputs(frontends::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("telvanor %s\n", TELVANOR_VERSION);
+    return 0;
+  }
+  if (o.batch) return RunBatchFrontend(o);
+  if (o.headless) return RunHeadless(o);
+  return RunTerminal(o);
 }

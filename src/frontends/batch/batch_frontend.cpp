@@ -1,0 +1,24 @@
+#include "frontends/batch/batch_frontend.h"
+
+#include <iostream>
+
+#include "frontends/screen_png.h"
+#include "frontends/screen_text.h"
+#include "platform/cp437.h"
+#include "platform/text_screen.h"
+
+namespace frontends {
+
+void BatchFrontend::Snapshot(const std::string& heading) {
+  if (!heading.empty()) out_ << platform::Cp437ToUtf8(heading) << "\n";
+  out_ << ScreenText(platform::Text(), true);
+  out_.flush();
+}
+
+bool BatchFrontend::PlotReady(const std::string& name) {
+  std::string error;
+  if (!SavePlotPng(pngDir_, name, error)) std::cerr << "telvanor: " << error << "\n";
+  return true;
+}
+
+}  // namespace frontends

@@ -1,0 +1,35 @@
+// The batch front end (--run NAME): no key is ever read, every screen the program would have
+// waited on is written to an output stream as UTF-8 text, every finished plot as a PNG file in
+// a folder ("plots" unless --png-dir names another); tones and pauses take no time.
+#pragma once
+#include <ostream>
+#include <string>
+
+#include "platform/frontend.h"
+
+namespace frontends {
+
+class BatchFrontend : public platform::Frontend {
+ public:
+  BatchFrontend(std::ostream& out, const std::string& pngDir) : out_(out), pngDir_(pngDir) {}
+
+  bool Poll(platform::KeyEvent& key) override { return false; }
+  // Never reached in a batch run (every wait returns at once); answers ESC so nothing hangs.
+  platform::KeyEvent Wait() override { return platform::KeyEvent{27, 0}; }
+  void Refresh() override {}
+  void Tone(int hertz, double ticks) override {}
+  void Sleep(double seconds) override { clock_ += seconds; }
+  double Seconds() override { return clock_; }
+  bool Batch() const override { return true; }
+  // Writes `heading` (when not empty) and the text screen without trailing blanks or empty rows.
+  void Snapshot(const std::string& heading) override;
+  // Writes the screen as <pngDir>/<name>.png; the plot screen is then left at once (true).
+  bool PlotReady(const std::string& name) override;
+
+ private:
+  std::ostream& out_;
+  std::string pngDir_;
+  double clock_ = 12 * 3600.0;
+};
+
+}  // namespace frontends

@@ -1,0 +1,14 @@
+// The current screen (graphics with its text overlay, or the text screen) saved as PNG files.
+#pragma once
+#include <string>
+
+namespace frontends {
+
+// Writes the screen to `path`. False, with a message in `error`, when it cannot be written.
+bool SaveScreenPng(const std::string& path, std::string& error);
+// Writes the screen as <dir>/<name>.png, creating `dir` when missing; `name` must be a plain name.
+bool SavePlotPng(const std::string& dir, const std::string& name, std::string& error);
+// The first of SCREEN01.PNG .. SCREEN99.PNG not present in `dir`; "" when all are taken.
+std::string NextScreenPngName(const std::string& dir);
+
+}  // namespace frontends

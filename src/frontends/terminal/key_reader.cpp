@@ -1,0 +1,127 @@
+#include "frontends/terminal/key_reader.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace frontends {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+KeyReader::KeyReader(int inputFd, int signalFd, std::function<void(int)> onSignal)
+    : inputFd_(inputFd), signalFd_(signalFd), onSignal_(std::move(onSignal)) {
+  if (pipe2(stopPipe_, O_CLOEXEC) != 0) stopPipe_[0] = stopPipe_[1] = -1;
+  thread_ = std::thread([this] { Run(); });
+}
+
+KeyReader::~KeyReader() {
+  if (stopPipe_[1] >= 0) {
+    char b = 0;
+    (void)!write(stopPipe_[1], &b, 1);
+  }
+  if (thread_.joinable()) thread_.join();
+  for (int fd : stopPipe_)
+    if (fd >= 0) close(fd);
+}
+
+bool KeyReader::PopLocked(platform::KeyEvent& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (keys_.empty()) return false;
+  key = keys_.front();
+  keys_.pop_front();
+  hasKeys_.store(!keys_.empty(), std::memory_order_release);
+  return true;
+}
+
+bool KeyReader::WaitPop(platform::KeyEvent& key, int timeoutMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  arrived_.wait_for(lock, milliseconds(timeoutMs), [this] { return !keys_.empty() || woken_; });
+  woken_ = false;
+  if (keys_.empty()) return false;
+  key = keys_.front();
+  keys_.pop_front();
+  hasKeys_.store(!keys_.empty(), std::memory_order_release);
+  return true;
+}
+
+void KeyReader::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    woken_ = true;
+  }
+  arrived_.notify_all();
+}
+
+std::string KeyReader::WaitDeviceAttributes(int timeoutMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  arrived_.wait_for(lock, milliseconds(timeoutMs), [this] { return !deviceAttributes_.empty(); });
+  return deviceAttributes_;
+}
+
+void KeyReader::Push(const platform::KeyEvent& key) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keys_.push_back(key);
+    hasKeys_.store(true, std::memory_order_release);
+  }
+  arrived_.notify_all();
+}
+
+void KeyReader::Run() {
+  KeyDecoder decoder;
+  bool inputOpen = inputFd_ >= 0;
+  Clock::time_point nextTick = Clock::now() + milliseconds(kTickMs);
+  Clock::time_point lastByte = Clock::now();
+  for (;;) {
+    Clock::time_point now = Clock::now();
+    Clock::time_point deadline = nextTick;
+    if (decoder.HasPending() && lastByte + milliseconds(kEscDelayMs) < deadline) deadline = lastByte + milliseconds(kEscDelayMs);
+    int timeout = static_cast<int>(std::chrono::duration_cast<milliseconds>(deadline - now).count());
+    if (timeout < 0) timeout = 0;
+    pollfd fds[3] = {{stopPipe_[0], POLLIN, 0}, {signalFd_, POLLIN, 0}, {inputOpen ? inputFd_ : -1, POLLIN, 0}};
+    int n = poll(fds, 3, timeout);
+    if (n < 0 && errno != EINTR) return;
+    if (n > 0 && fds[0].revents) return;
+    if (n > 0 && fds[1].revents & POLLIN) {
+      unsigned char sigs[16];
+      ssize_t r = read(signalFd_, sigs, sizeof sigs);
+      for (ssize_t i = 0; i < r; ++i)
+        if (onSignal_) onSignal_(sigs[i]);
+    }
+    if (n > 0 && fds[2].revents) {
+      char buf[256];
+      ssize_t r = read(inputFd_, buf, sizeof buf);
+      if (r > 0) {
+        decoder.Feed(buf, static_cast<size_t>(r));
+        lastByte = Clock::now();
+      } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
+        inputOpen = false;  // the terminal went away
+        if (onSignal_) onSignal_(SIGHUP);
+      }
+    }
+    now = Clock::now();
+    bool escTimedOut = decoder.HasPending() && now >= lastByte + milliseconds(kEscDelayMs);
+    platform::KeyEvent key;
+    while (decoder.Next(key, escTimedOut)) Push(key);
+    if (!decoder.DeviceAttributes().empty()) {
+      bool fresh;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fresh = deviceAttributes_ != decoder.DeviceAttributes();
+        deviceAttributes_ = decoder.DeviceAttributes();
+      }
+      if (fresh) arrived_.notify_all();
+    }
+    if (now >= nextTick) {
+      tick_.store(true, std::memory_order_relaxed);
+      nextTick = now + milliseconds(kTickMs);
+    }
+  }
+}
+
+}  // namespace frontends

@@ -1,0 +1,281 @@
+#include "frontends/terminal/terminal_frontend.h"
+
+#include <langinfo.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "frontends/screen_png.h"
+#include "frontends/terminal/terminal_painter.h"
+#include "frontends/terminal/terminal_signals.h"
+#include "platform/braille.h"
+#include "platform/framebuffer.h"
+#include "platform/screen_image.h"
+#include "platform/sixel.h"
+#include "platform/text_screen.h"
+
+// Last: curses defines macros (erase, clear, move...) that would rename members of std types.
+#include <curses.h>
+
+namespace frontends {
+
+namespace {
+
+constexpr int kMinCols = 80, kMinLines = 25;
+constexpr auto kNoteTime = std::chrono::seconds(3);
+
+// Where the screen goes in the terminal.
+struct Area {
+  int top, left, cols, rows;
+};
+
+// The text screen, centred.
+Area TextArea() {
+  int rows = platform::Text().Rows();
+  return {std::max(0, (LINES - rows) / 2), std::max(0, (COLS - kMinCols) / 2), kMinCols, rows};
+}
+
+// The graphics screen: as large as the terminal allows at the PC monitor's 4:3 shape (a character
+// cell being about twice as high as wide), never narrower than the 80 text columns.
+Area GraphicsArea() {
+  int cols = COLS, rows = COLS * 3 / 8;
+  if (rows > LINES) {
+    rows = LINES;
+    cols = std::max(kMinCols, std::min(COLS, rows * 8 / 3));
+  }
+  return {(LINES - rows) / 2, (COLS - cols) / 2, cols, rows};
+}
+
+// True when the terminal's characters are UTF-8; otherwise tries the C.UTF-8 locale.
+void UseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool HasParameter(const std::string& params, const std::string& wanted) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = params.find(';', start);
+    if (params.compare(start, end == std::string::npos ? std::string::npos : end - start, wanted) == 0) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+bool TerminalFrontend::Shown::operator==(const Shown& o) const {
+  return valid && o.valid && text == o.text && graphics == o.graphics && mode == o.mode && cursorRow == o.cursorRow &&
+         cursorCol == o.cursorCol && lines == o.lines && cols == o.cols && cursorVisible == o.cursorVisible &&
+         tooSmall == o.tooSmall && note == o.note;
+}
+
+TerminalFrontend::Shown TerminalFrontend::Current() const {
+  const platform::TextScreen& t = platform::Text();
+  const platform::Framebuffer& g = platform::Graphics();
+  Shown s;
+  s.text = t.Version();
+  s.graphics = g.Version();
+  s.mode = g.Mode();
+  s.cursorRow = t.CursorRow();
+  s.cursorCol = t.CursorCol();
+  s.cursorVisible = t.CursorVisible();
+  s.lines = LINES;
+  s.cols = COLS;
+  s.tooSmall = TooSmall();
+  s.note = !note_.empty();
+  s.valid = true;
+  return s;
+}
+
+bool TerminalFrontend::Start(std::string& error) {
+  if (started_) return true;
+  UseUtf8Locale();
+  int signalFd = InstallTerminalSignals(STDIN_FILENO);
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen) {
+    RemoveTerminalSignals();
+    const char* term = std::getenv("TERM");
+    error = std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")";
+    return false;
+  }
+  set_term(screen);
+  raw();
+  noecho();
+  nonl();
+  typeahead(-1);
+  intrflush(stdscr, FALSE);
+  InitTerminalColours();
+  reader_ = std::make_unique<KeyReader>(STDIN_FILENO, signalFd, [this](int sig) { OnSignal(sig); });
+  started_ = true;
+  if (sixelChoice_ == SixelChoice::kDetect) {
+    std::fputs("\x1b[c", stdout);
+    std::fflush(stdout);
+    sixel_ = HasParameter(reader_->WaitDeviceAttributes(300), "4");
+  } else {
+    sixel_ = sixelChoice_ == SixelChoice::kOn;
+  }
+  Draw(true);
+  return true;
+}
+
+void TerminalFrontend::Stop() {
+  if (!started_) return;
+  reader_.reset();
+  {
+    std::lock_guard<std::mutex> lock(drawMutex_);
+    started_ = false;
+    endwin();
+  }
+  RestoreTerminalNow();
+  RemoveTerminalSignals();
+}
+
+void TerminalFrontend::OnSignal(int sig) {
+  if (sig == SIGWINCH) {
+    resized_.store(true);
+    if (reader_) reader_->Wake();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(drawMutex_);
+    if (started_) endwin();
+  }
+  RestoreTerminalNow();
+  _exit(128 + sig);
+}
+
+bool TerminalFrontend::TooSmall() const {
+  return COLS < kMinCols || LINES < kMinLines || (platform::Graphics().Mode() == 0 && LINES < platform::Text().Rows());
+}
+
+bool TerminalFrontend::Poll(platform::KeyEvent& key) {
+  if (reader_->TickDue()) Draw(false);
+  while (reader_->Pop(key))
+    if (!OwnKey(key)) return true;
+  return false;
+}
+
+platform::KeyEvent TerminalFrontend::Wait() {
+  for (;;) {
+    Draw(false);
+    platform::KeyEvent key;
+    if (!reader_->WaitPop(key, KeyReader::kTickMs)) continue;
+    if (TooSmall()) continue;  // keys typed while the screen cannot be seen are dropped
+    if (!OwnKey(key)) return key;
+  }
+}
+
+void TerminalFrontend::Tone(int hertz, double ticks) {
+  std::lock_guard<std::mutex> lock(drawMutex_);
+  if (started_) beep();
+}
+
+void TerminalFrontend::Sleep(double seconds) {
+  Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
+  for (;;) {
+    Draw(false);
+    Clock::time_point now = Clock::now();
+    if (now >= end) return;
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(KeyReader::kTickMs)));
+  }
+}
+
+double TerminalFrontend::Seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
+}
+
+bool TerminalFrontend::OwnKey(const platform::KeyEvent& key) {
+  if (key.ch != 0) return false;
+  if (key.scan == kF12) SaveScreenShot();
+  return key.scan == kF11 || key.scan == kF12;
+}
+
+void TerminalFrontend::SaveScreenShot() {
+  std::string name = NextScreenPngName(".");
+  std::string error;
+  if (name.empty()) {
+    note_ = "Screen not written: SCREEN01.PNG to SCREEN99.PNG all exist";
+  } else if (SaveScreenPng(name, error)) {
+    std::error_code ec;
+    note_ = "Screen written to " + (std::filesystem::current_path(ec) / name).string();
+  } else {
+    note_ = "Screen not written: " + error;
+  }
+  noteUntil_ = Clock::now() + kNoteTime;
+  Draw(true);
+}
+
+void TerminalFrontend::Draw(bool force) {
+  std::lock_guard<std::mutex> lock(drawMutex_);
+  if (!started_) return;
+  if (resized_.exchange(false)) {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+    clearok(curscr, TRUE);
+    force = true;
+  }
+  if (!note_.empty() && Clock::now() >= noteUntil_) note_ = std::string();
+  Shown now = Current();
+  if (!force && now == shown_) return;
+  DrawLocked();
+  shown_ = now;
+}
+
+void TerminalFrontend::DrawLocked() {
+  werase(stdscr);
+  bool graphics = platform::Graphics().IsGraphics();
+  bool wantCursor = false;
+  if (TooSmall()) {
+    int y = std::max(0, LINES / 2 - 1);
+    PaintString(y, 0, "The terminal has " + std::to_string(COLS) + " x " + std::to_string(LINES) + " characters.", COLS, 7, 0);
+    PaintString(y + 1, 0, "TELVANOR needs at least 80 x 25: please enlarge it.", COLS, 7, 0);
+  } else if (graphics) {
+    Area a = GraphicsArea();
+    DrawGraphics(a.top, a.left);
+    if (!note_.empty()) PaintString(a.top + a.rows - 1, a.left + (a.cols - kMinCols) / 2, note_, kMinCols, 0, 7);
+  } else {
+    if (sixelOnScreen_) clearok(curscr, TRUE);  // wipe the picture's pixels
+    sixelOnScreen_ = false;
+    Area a = TextArea();
+    PaintText(platform::Text(), a.top, a.left);
+    if (!note_.empty()) PaintString(a.top + a.rows - 1, a.left, note_, kMinCols, 0, 7);
+    const platform::TextScreen& t = platform::Text();
+    wantCursor = t.CursorVisible() && t.CursorRow() >= 1 && t.CursorRow() <= t.Rows() && t.CursorCol() >= 1 &&
+                 t.CursorCol() <= platform::TextScreen::kCols;
+    if (wantCursor) wmove(stdscr, a.top + t.CursorRow() - 1, a.left + t.CursorCol() - 1);
+  }
+  if (cursorState_ != static_cast<int>(wantCursor)) {
+    curs_set(wantCursor ? 1 : 0);
+    cursorState_ = wantCursor;
+  }
+  wrefresh(stdscr);
+  if (graphics && sixel_ && !TooSmall()) {
+    Area a = GraphicsArea();
+    std::string picture = platform::EncodeSixel(platform::ComposeCurrentScreen());
+    std::printf("\x1b[%d;%dH", a.top + 1, a.left + 1);
+    std::fwrite(picture.data(), 1, picture.size(), stdout);
+    std::fflush(stdout);
+    sixelOnScreen_ = true;
+  }
+}
+
+void TerminalFrontend::DrawGraphics(int top, int left) {
+  if (sixel_) return;  // the picture is written after the curses refresh
+  Area a = GraphicsArea();
+  PaintGrid(platform::RenderBraille(platform::Graphics(), platform::Text(), a.cols, a.rows), top, left);
+}
+
+}  // namespace frontends

@@ -1,0 +1,74 @@
+// The terminal front end (ncursesw): shows the virtual screen centred in the terminal, text with
+// its colours and code page 437 characters as Unicode, graphics screens as braille characters or
+// sixel pictures; reads keys through a reader thread; restores the terminal on every way out.
+// F12 writes the current screen as SCREENnn.PNG in the working directory.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "frontends/options.h"
+#include "frontends/terminal/key_reader.h"
+#include "platform/frontend.h"
+
+namespace frontends {
+
+class TerminalFrontend : public platform::Frontend {
+ public:
+  explicit TerminalFrontend(SixelChoice sixel) : sixelChoice_(sixel) {}
+  ~TerminalFrontend() override { Stop(); }
+
+  // Takes over the terminal of standard input/output: curses screen, raw mode, signal handlers,
+  // key reader. False, with a message, when the terminal cannot be used.
+  bool Start(std::string& error);
+  // Gives the terminal back as it was; safe to call more than once.
+  void Stop();
+
+  bool Poll(platform::KeyEvent& key) override;
+  platform::KeyEvent Wait() override;
+  void Refresh() override { Draw(false); }
+  void Tone(int hertz, double ticks) override;
+  void Sleep(double seconds) override;
+  double Seconds() override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  // Shows the screen if anything changed since the last draw (or always with `force`).
+  void Draw(bool force);
+  void DrawLocked();
+  void DrawGraphics(int top, int left);
+  bool TooSmall() const;
+  // Keys the front end keeps for itself (F11, F12); true when `key` was one.
+  bool OwnKey(const platform::KeyEvent& key);
+  void SaveScreenShot();
+  // Runs on the key reader thread.
+  void OnSignal(int sig);
+
+  SixelChoice sixelChoice_;
+  bool sixel_ = false;
+  bool started_ = false;
+  std::unique_ptr<KeyReader> reader_;
+  std::mutex drawMutex_;
+  std::atomic<bool> resized_{false};
+
+  // What the terminal shows, to skip unchanged redraws.
+  struct Shown {
+    uint64_t text = 0, graphics = 0;
+    int mode = -1, cursorRow = 0, cursorCol = 0, lines = 0, cols = 0;
+    bool cursorVisible = false, tooSmall = false, note = false, valid = false;
+    bool operator==(const Shown& o) const;
+  };
+  Shown Current() const;
+  Shown shown_;
+  int cursorState_ = -1;
+  bool sixelOnScreen_ = false;
+  Clock::time_point lastSixel_{};
+
+  std::string note_;  // shown over the key line until noteUntil_
+  Clock::time_point noteUntil_{};
+};
+
+}  // namespace frontends
