@@ -20,13 +20,17 @@ const AdapterRow kAdapters[] = {
     {11, "VGA", {640, 480, 60, 8, 8}},
 };
 
+std::vector<int> usable = {2, 3, 4, 9, 11};
+
 }  // namespace
 
 bool ProbeAdapters() {
+  usable.clear();
   int last = 0;
   bool egaMode = false;
   for (const AdapterRow& a : kAdapters) {
     if (!platform::Graphics().SetMode(a.mode)) continue;
+    usable.push_back(a.mode);
     last = a.mode;
     if (a.mode == 9) egaMode = true;
   }
@@ -49,3 +53,5 @@ GraphGeometryValues GraphGeometry() {
     if (a.mode == S.GraphMode) return a.geometry;
   return GraphGeometryValues{};
 }
+
+const std::vector<int>& UsableModes() { return usable; }

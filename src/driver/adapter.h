@@ -2,6 +2,7 @@
 // the geometry the plot engine uses for the mode of the plots.
 #pragma once
 #include <string>
+#include <vector>
 
 // Pixel and text geometry of a graphics mode.
 struct GraphGeometryValues {
@@ -18,3 +19,5 @@ std::string AdapterName(int adapter);
 // Geometry of GraphMode from the adapter table; another mode gives width 640 and cells of 8 x 8
 // (with the 200 pixels and 25 rows of the smallest mode).
 GraphGeometryValues GraphGeometry();
+// The graphics modes ProbeAdapters could set, in probing order (all five before any probe).
+const std::vector<int>& UsableModes();

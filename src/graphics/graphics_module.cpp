@@ -1,0 +1,164 @@
+#include "graphics/graphics_module.h"
+
+#include <cmath>
+#include <string>
+
+#include "canal/canal_editor.h"
+#include "driver/state.h"
+#include "dsp/fft.h"
+#include "graphics/plot_arrays.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+
+namespace {
+
+#define SEP "\xB3"
+const char* const kDefinitions[5] = {
+    "Display of                   signal filter      " SEP "SIGNAL" SEP " 6" SEP "FL29" SEP,
+    "Domain                       frequency      time" SEP "  TIME" SEP " 9" SEP "FL29" SEP,
+    "Coordinates (see above)      r  p  pl f  c      " SEP "     R" SEP " 2" SEP "FL29" SEP,
+    "Array  A() B()  or both      a  b  ab           " SEP "    AB" SEP " 2" SEP "FL29" SEP,
+    "Eye diagram                  y n                " SEP "     N" SEP " 1" SEP "FL29" SEP,
+};
+#undef SEP
+
+// The module's choices, read again from Param(1..5) at every action.
+struct GraphChoices {
+  std::string GraphObject = "S";  // "S" signal, "F" filter
+  std::string GraphDomain = "T";  // "T" time, "F" frequency
+  std::string GraphCoords = "R";
+  std::string GraphArrays = "AB";
+  std::string GraphEye = "N";
+};
+GraphChoices g;
+
+void ReadChoices() {
+  g.GraphObject = S.Param(1) == "FILTER" ? "F" : "S";
+  g.GraphDomain = S.Param(2) == "TIME" ? "T" : "F";
+  g.GraphCoords = S.Param(3);
+  g.GraphArrays = S.Param(4);
+  g.GraphEye = S.Param(5);
+}
+
+void Begin() {
+  S.Title = "Graphics";
+  S.ParamCount = 5;
+  for (int k = 1; k <= 5; ++k) S.Param(k) = kDefinitions[k - 1];
+}
+
+void Help() {
+  PrintHeading("Graphics on the screen, or to the printer");
+  PrintHelpLine("Display of the time or frequency representation of the signal or filters");
+  PrintHelpLine("at a given point of the transmission canal.");
+  PrintLn();
+  PrintHelpLine("Coordinates:  Rectangular (r), Polar (p)");
+  PrintHelpLine("              Polar with module in logarithmic units (pl)");
+  PrintHelpLine("              Fresnel plan (f) Constellation (c)");
+  PrintLn();
+}
+
+void Except() {
+  const bool isotropic = g.GraphCoords == "F" || g.GraphCoords == "C";
+  switch (S.ParamIndex) {
+    case 1:
+      if (S.Storage == "F" && g.GraphObject == "F") S.Answer = "N";
+      break;
+    case 3:
+      if (isotropic) S.Answer = (g.GraphObject == "F" || g.GraphDomain == "F") ? "N" : "+2";
+      break;
+    case 4:
+      if (g.GraphArrays != "A" && g.GraphArrays != "B" && g.GraphArrays != "AB") S.Answer = "N";
+      break;
+    case 5:
+      if (g.GraphEye != "N" && g.GraphDomain == "F") S.Answer = "N";
+      break;
+    default:
+      break;
+  }
+}
+
+// Transforms the filter arrays, held in domain `from`, to the other domain.
+void TransformFilter(const std::string& from) {
+  std::string domain = S.Domain;
+  S.Domain = from;
+  FFT(S.FilterRe, S.FilterIm);
+  S.Domain = domain;
+}
+
+// Largest modulus of the filter arrays.
+double FilterPeak() {
+  double peak = 0;
+  for (int i = 0; i < S.N; ++i) {
+    double m = std::sqrt(S.FilterRe(i) * S.FilterRe(i) + S.FilterIm(i) * S.FilterIm(i));
+    if (m > peak) peak = m;
+  }
+  return peak;
+}
+
+void ScaleFilter(double factor) {
+  for (int i = 0; i < S.N; ++i) {
+    S.FilterRe(i) = S.FilterRe(i) / factor;
+    S.FilterIm(i) = S.FilterIm(i) / factor;
+  }
+}
+
+// Plots the filter in GraphDomain; an impulse response is shown with peak modulus 1.
+void PlotFilter(Array<std::string>& labels, std::string& answer) {
+  std::string domain = S.Domain;
+  double peak = g.GraphDomain == "T" ? FilterPeak() : 0;
+  if (peak > 0) ScaleFilter(peak);
+  S.Domain = g.GraphDomain;
+  PlotArrays(S.N, S.FilterRe, S.FilterIm, "F", g.GraphCoords, g.GraphArrays, labels, answer, g.GraphEye);
+  S.Domain = domain;
+  if (peak > 0) ScaleFilter(1 / peak);
+}
+
+void Compute() {
+  if (S.SkipWaits != "N") return;
+  if (S.Storage == "F" && g.GraphObject == "F") {
+    MessageBox("Graphic 'Filter' illicit. Choose 'a' at screen #1");
+    return;
+  }
+  Array<std::string> labels(0, 6);
+  std::string fd = "F";  // domain the filter arrays are in
+  for (;;) {
+    if (g.GraphCoords == "C" || g.GraphCoords == "F") g.GraphArrays = "B";
+    std::string answer = "N";
+    if (g.GraphObject == "F") {
+      if (g.GraphDomain != fd) {
+        TransformFilter(fd);
+        fd = g.GraphDomain;
+      }
+      PlotFilter(labels, answer);
+    } else {
+      // A frame that no module has filled yet has no domain and is shown as it is.
+      if (!S.Domain.empty() && g.GraphDomain != S.Domain) FFT(S.A, S.B);
+      PlotArrays(S.N, S.A, S.B, "S", g.GraphCoords, g.GraphArrays, labels, answer, g.GraphEye);
+    }
+    if (answer == "N") break;
+    std::string move;
+    ParamScreen(S.CurrentPos, move);
+    Cls();
+    S.Action = "COMPUTE";
+    ReadChoices();
+  }
+  if (fd == "T") TransformFilter("T");
+}
+
+}  // namespace
+
+void GraphicsModule() {
+  if (S.Action == "BEGIN") {
+    Begin();
+    return;
+  }
+  ReadChoices();
+  if (S.Action == "HELP")
+    Help();
+  else if (S.Action == "EXCEPT")
+    Except();
+  else if (S.Action == "COMPUTE")
+    Compute();
+}
+
+void ResetGraphicsModule() { g = GraphChoices(); }

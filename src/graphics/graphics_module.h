@@ -1,0 +1,7 @@
+// Library entry 3, "Graphics": plots the signal A() + jB() or the filter FilterRe() + jFilterIm()
+// at its position in the canal, in the time or the frequency domain.
+#pragma once
+
+void GraphicsModule();
+// Forgets the module's choices kept between actions (tests).
+void ResetGraphicsModule();

@@ -1,0 +1,163 @@
+#include "graphics/plot_arrays.h"
+
+#include <exception>
+
+#include "driver/adapter.h"
+#include "driver/state.h"
+#include "graphics/plot_call.h"
+#include "graphics/plot_canvas.h"
+#include "graphics/plot_command.h"
+#include "graphics/plot_graduations.h"
+#include "graphics/plot_labels.h"
+#include "graphics/plot_points.h"
+#include "graphics/plot_scale.h"
+#include "graphics/plot_settings.h"
+#include "graphics/plot_template.h"
+#include "graphics/presentation_screen.h"
+#include "platform/framebuffer.h"
+#include "platform/frontend.h"
+#include "ui/basic_text.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+
+namespace {
+
+// Puts the screen back in text mode if the plot is left by an error or the break keys.
+struct TextModeOnUnwind {
+  ~TextModeOnUnwind() {
+    if (std::uncaught_exceptions() == 0) return;
+    S.ScreenMode = 0;
+    platform::Graphics().SetMode(0);
+  }
+};
+
+// Screen set-up: geometry of GraphMode, that mode set (which clears the screen), smoothing window
+// and the labels printed before the plot area.
+void SetUpScreen(PlotCall& c) {
+  GraphGeometryValues geo = GraphGeometry();
+  c.g = PlotGeometry{geo.width, geo.height, geo.textRows, geo.charHeight, geo.charWidth};
+  S.ScreenMode = S.GraphMode;
+  platform::Graphics().SetMode(S.GraphMode);
+  double bandwidth = Val(Plot().PlotSmoothing) * S.Uf;
+  if (bandwidth < S.dF) bandwidth = S.dF;
+  double q = S.dF > 0 ? bandwidth / S.dF : 1;
+  if (q > S.N) q = S.N;
+  int w = CInt(q);
+  if (w % 2 == 0) ++w;
+  c.smoothB = bandwidth;
+  c.h = (w - 1) / 2;
+  PrintPlotLabels(c);
+}
+
+// Plot area, frame, graduations, template and curves.
+void DrawPlot(PlotCall& c, bool clear) {
+  PlotSettings& ps = Plot();
+  Locate(1, 1);
+  PrintOverGraphics(Space(80));
+  if (c.Spe() || c.arrays == "AB" || c.Isotropic()) ps.PlotStems = "N";
+  SetPlotArea(c, clear);
+  platform::Graphics().ResetLinePattern();
+  if (ps.PlotFrame != "N") platform::Graphics().Box(0, -c.m, c.g.W - 1, 1 + c.m, platform::kDefaultGraphicsColour);
+  if (c.Spe()) DrawSpeGraduations(c);
+  if (c.Isotropic()) {
+    c.z = 1;
+    c.eye = "N";
+    c.arrays = "B";
+  }
+  DrawVerticalGraduations(c);
+  DrawHorizontalGraduations(c);
+  DrawTemplate(c);
+  PrintAbscissaTitle(c);
+  DrawPoints(c);
+}
+
+// "POS" and the two-digit canal position, or "PLOT" outside a canal.
+std::string PlotName() {
+  if (S.CurrentPos == 0) return "PLOT";
+  std::string digits = Right("0" + Trim(Str(S.CurrentPos)), 2);
+  return "POS" + digits;
+}
+
+// Margin F4 steps through: 0, 0.05 ... 0.25, then 0 again.
+void NextVerticalMargin(PlotCall& c) {
+  c.m += 0.05;
+  if (c.m > 0.251) c.m = 0;
+  for (int row = 1; row <= c.g.R; ++row) {
+    Locate(row, 1);
+    Print(Space(c.mg.Left));
+  }
+}
+
+}  // namespace
+
+void PlotArrays(int n, const Array<double>& first, const Array<double>& second, const std::string& object,
+                const std::string& coords, std::string& arrays, const Array<std::string>& labels, std::string& answer,
+                std::string& eye) {
+  Color(7, 0);
+  InitPlotSettings();
+  PlotCall c;
+  c.n = n;
+  c.first = &first;
+  c.second = &second;
+  c.object = object;
+  c.coords = coords;
+  c.arrays = arrays;
+  c.eye = eye;
+  c.labels = &labels;
+  c.s = SamplesPerSymbol(n);
+  if (!ComputeStats(c)) {
+    MessageBox("Both arrays are constant :@@Real part     = " + Str(c.st.maxA) + "@Imaginary part = " + Str(c.st.maxB));
+    Color(CurrentFg(), S.ColorBack);
+    return;
+  }
+  DefaultGraduations(c);
+  if (c.Spe()) c.mg = PlotMargins{3, 0, 2, 2};
+
+  TextModeOnUnwind guard;
+  PlotSettings& ps = Plot();
+  bool setUp = true, clear = false;
+  for (;;) {
+    if (setUp) SetUpScreen(c);
+    DrawPlot(c, clear);
+    Locate(1, 1);
+    PrintOverGraphics(kPlotKeyLine);
+    PrintLn();
+    Locate(ps.PlotCursorRow, ps.PlotCursorCol);
+    std::string command;
+    int scan = 0;
+    if (platform::Front().PlotReady(PlotName())) {
+      command = "Q";
+    } else {
+      PlotCommand(command, c.z, c.g.R, c.eye, c.g.ch, c.g.cw, scan);
+      ps.PlotCursorRow = CsrLin();
+      ps.PlotCursorCol = Pos();
+    }
+    setUp = false;
+    clear = true;
+    if (scan == platform::kF3) {
+      ps.PlotFrame = ps.PlotFrame == "Y" ? "N" : "Y";
+    } else if (scan == platform::kF6) {
+      ps.PlotMarks = ps.PlotMarks == 0 ? 1 : 0;
+    } else if (scan == platform::kF4) {
+      NextVerticalMargin(c);
+    } else if (command == "DISPLAY") {
+      setUp = true;
+      clear = false;
+    } else if (command == "NEW" && !c.Spe()) {
+      answer = "Y";
+      break;
+    } else if (command != "ERASE") {
+      answer = "N";
+      if (command == "Q") break;
+      if (command == "P") PresentationScreen(c);
+      Color(7, 0);
+      setUp = true;
+    }
+  }
+  S.ScreenMode = 0;
+  platform::Graphics().SetMode(0);
+  if (S.Adapter != 3) ScreenFrame(0);
+  Color(CurrentFg(), S.ColorBack);
+  arrays = c.arrays;
+  eye = c.eye;
+}

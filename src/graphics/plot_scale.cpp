@@ -1,0 +1,79 @@
+#include "graphics/plot_scale.h"
+
+#include <cmath>
+
+#include "driver/errors.h"
+#include "driver/state.h"
+#include "ui/basic_text.h"
+
+int SamplesPerSymbol(int n) { return S.SymbolCount == 0 ? n : CInt(static_cast<double>(n) / S.SymbolCount); }
+
+bool ComputeStats(PlotCall& c) {
+  const Array<double>& A = *c.first;
+  const Array<double>& B = *c.second;
+  if (c.n < 1 || A.Lower() > 0 || A.Upper() < c.n - 1 || B.Lower() > 0 || B.Upper() < c.n - 1)
+    throw BasicError(kSubscriptOutOfRange);
+  const double* a = A.Data() - A.Lower();
+  const double* b = B.Data() - B.Lower();
+  PlotStats st;
+  double maxSq = 0, minSq = 1e300;
+  for (int i = 0; i < c.n; ++i) {
+    if (a[i] < st.minA) st.minA = a[i];
+    if (a[i] > st.maxA) st.maxA = a[i];
+    if (b[i] < st.minB) st.minB = b[i];
+    if (b[i] > st.maxB) st.maxB = b[i];
+    double sq = a[i] * a[i] + b[i] * b[i];
+    if (sq > maxSq) maxSq = sq;
+    if (sq < minSq) minSq = sq;
+  }
+  st.maxMod = std::sqrt(maxSq);
+  st.minMod = std::sqrt(minSq);
+  st.spanA = st.maxA - st.minA;
+  st.spanB = st.maxB - st.minB;
+  st.gmax = st.maxA > st.maxB ? st.maxA : st.maxB;
+  bool ber = c.Spe() && c.labels && c.labels->Lower() <= 0 && c.labels->Upper() >= 0 && (*c.labels)(0) == "BER";
+  if (ber)
+    st.gmin = st.minA > st.minB ? st.minA : st.minB;
+  else
+    st.gmin = st.minA < st.minB ? st.minA : st.minB;
+  c.st = st;
+  if (st.spanA == 0 && st.spanB == 0) return false;
+  if (c.st.spanB == 0) c.st.spanB = c.st.spanA / 10000;
+  if (c.st.spanA == 0) c.st.spanA = c.st.spanB / 10000;
+  return true;
+}
+
+void IsotropicSpans(const PlotCall& c, double& sx, double& sy) {
+  const PlotGeometry& g = c.g;
+  sx = c.st.spanA;
+  sy = c.st.spanB;
+  double hv = (g.H - 8.0 * (c.mg.High + c.mg.Low)) / g.H;
+  double wv = 4.0 * (g.W - 8.0 * (c.mg.Left + c.mg.Right)) / (3.0 * g.W);
+  double r = sx * hv / (wv * sy);
+  if (r < 1)
+    sx = sx / r;
+  else
+    sy = sy * r;
+}
+
+void IsotropicPoint(const PlotCall& c, double a, double b, double& x, double& y) {
+  double sx, sy;
+  IsotropicSpans(c, sx, sy);
+  x = c.g.W * ((2 * a - c.st.maxA - c.st.minA) / (2 * sx) + 0.5);
+  y = (2 * b - c.st.maxB - c.st.minB) / (2 * sy) + 0.5;
+}
+
+int RowOfOrdinate(const PlotCall& c, double y) {
+  const PlotGeometry& g = c.g;
+  double top = static_cast<double>(g.ch) * c.mg.High;
+  double bottom = g.H - static_cast<double>(g.ch) * c.mg.Low;
+  double p = (top + bottom) / 2 + (top - bottom) * (y - 0.5) / (1 + 2 * c.m);
+  if (!(std::fabs(p) < 32000)) return 0;
+  return static_cast<int>(Int(p * g.R / g.H)) + 1;
+}
+
+double ClampCoord(double v) {
+  if (!(v > -32768)) return -32768;
+  if (v > 32767) return 32767;
+  return v;
+}
