@@ -4,7 +4,9 @@
 
 #include "driver/state.h"
 #include "frontends/screen_text.h"
+#include "frontends/png_check.h"
 #include "frontends/temp_dir.h"
+#include "platform/framebuffer.h"
 #include "platform/key_script.h"
 #include "platform/text_screen.h"
 #include "ui/console.h"
@@ -25,6 +27,7 @@ class HeadlessTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetFrontend(nullptr);
+    platform::ResetGraphics();
     platform::Text().Clear(7, 0);
   }
   static void Put(int row, int col, const std::string& text, uint8_t fg = 7, uint8_t bg = 0) {
@@ -97,6 +100,27 @@ TEST_F(HeadlessTest, LogRecordsWaitsTonesPausesAndExitInOrder) {
       "=== wait 3 ===", "second", "=== exit status 3 ===", "second"};
   EXPECT_EQ(outline, expected);
   EXPECT_EQ(lines.size(), 4u * 26u + 2u);
+}
+
+TEST_F(HeadlessTest, GraphicsWaitsAndFinishedPlotsArePngFilesBesideTheLog) {
+  TempDir dir;
+  HeadlessFrontend f("ab", dir.File("run.log"), false);
+  f.Wait();  // text mode: no picture
+  ASSERT_TRUE(platform::Graphics().SetMode(9));
+  platform::Graphics().Line(0, 0, 639, 343, 14);
+  EXPECT_FALSE(f.PlotReady("POS03"));  // keys are then read as usual
+  f.Wait();
+  std::string log = ReadFile(dir.File("run.log"));
+  EXPECT_EQ(log.find("png run.0001.png"), std::string::npos);
+  EXPECT_NE(log.find("png run.POS03.png\n=== wait 2 ==="), std::string::npos);
+  EXPECT_NE(log.find("png run.0002.png\n"), std::string::npos);
+  for (const char* name : {"run.POS03.png", "run.0002.png"}) {
+    SCOPED_TRACE(name);
+    frontends_test::PngSize size = frontends_test::ReadPngSize(dir.File(name));
+    EXPECT_TRUE(size.valid);
+    EXPECT_EQ(size.width, platform::Graphics().Width());
+    EXPECT_EQ(size.height, platform::Graphics().Height());
+  }
 }
 
 TEST_F(HeadlessTest, NoLogPathKeepsNoLogButStillRuns) {

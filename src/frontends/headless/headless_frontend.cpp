@@ -1,9 +1,12 @@
 #include "frontends/headless/headless_frontend.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
+#include "frontends/screen_png.h"
 #include "frontends/screen_text.h"
+#include "platform/framebuffer.h"
 
 namespace frontends {
 
@@ -52,11 +55,31 @@ void HeadlessFrontend::Snapshot(const std::string& heading) {
   Write(FormatScreenEntry("snapshot " + heading, platform::Text(), attributes_));
 }
 
-bool HeadlessFrontend::PlotReady(const std::string& name) { return false; }
+bool HeadlessFrontend::PlotReady(const std::string& name) {
+  WritePng(name);
+  return false;
+}
 
 void HeadlessFrontend::BeforeWait() {
   ++waits_;
   Write(FormatScreenEntry("wait " + std::to_string(waits_), platform::Text(), attributes_));
+  if (platform::Graphics().IsGraphics()) {
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%04d", waits_);
+    WritePng(tag);
+  }
+}
+
+void HeadlessFrontend::WritePng(const std::string& tag) {
+  if (!log_.is_open()) return;
+  std::filesystem::path log(logPath_);
+  std::filesystem::path png = log;
+  png.replace_filename(log.stem().string() + "." + tag + ".png");
+  std::string error;
+  if (SaveScreenPng(png.string(), error))
+    Write("png " + png.filename().string() + "\n");
+  else
+    Write("png not written: " + error + "\n");
 }
 
 void HeadlessFrontend::LogExit(int status) {

@@ -9,8 +9,10 @@
 //                              cell: background (+8 blinking) then foreground
 //   tone 900 Hz 3.5 ticks      a beep
 //   pause 2 s                  a pause
-//   png LOG.0012.png           a graphics screen written as PNG beside the log
+//   png LOG.0012.png           a graphics screen written as PNG beside the log (at the 12th wait)
+//   png LOG.POS03.png          a finished plot (PlotReady("POS03"))
 // Screen rows are written without their trailing blanks; every row of the screen is written.
+// Without a log no PNG is written either.
 #pragma once
 #include <fstream>
 #include <string>
@@ -47,6 +49,9 @@ class HeadlessFrontend : public platform::ScriptedFrontend {
 
  private:
   void Write(const std::string& text);
+  // Writes the current screen as LOG.<tag>.png beside the log (LOG: the log's path without its
+  // extension) and names it in the log.
+  void WritePng(const std::string& tag);
 
   std::string logPath_;
   bool attributes_;

@@ -1,0 +1,83 @@
+#include "frontends/batch/batch_frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "frontends/png_check.h"
+#include "frontends/temp_dir.h"
+#include "platform/framebuffer.h"
+#include "platform/text_screen.h"
+
+namespace frontends {
+namespace {
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetGraphics();
+    platform::Text().SetRows(25);
+    platform::Text().Clear(7, 0);
+  }
+  void TearDown() override {
+    platform::ResetGraphics();
+    platform::Text().Clear(7, 0);
+  }
+  static void Put(int row, int col, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) platform::Text().Put(row, col + static_cast<int>(i), {static_cast<uint8_t>(text[i]), 7, 0});
+  }
+  std::ostringstream out_;
+};
+
+TEST_F(BatchTest, SnapshotWritesHeadingAndRowsWithoutTrailingBlanksOrEmptyTail) {
+  BatchFrontend f(out_, "plots");
+  Put(1, 3, "Module # 2 ");
+  Put(3, 1, "B = 2.5 MHz   \xE6s");
+  f.Snapshot("=== 2 Raised cosine \xB3");
+  f.Snapshot("");
+  EXPECT_EQ(out_.str(),
+            "=== 2 Raised cosine \xE2\x94\x82\n  Module # 2\n\nB = 2.5 MHz   \xC2\xB5s\n"
+            "  Module # 2\n\nB = 2.5 MHz   \xC2\xB5s\n");
+}
+
+TEST_F(BatchTest, NoKeyIsEverReadAndNoTimePasses) {
+  BatchFrontend f(out_, "plots");
+  EXPECT_TRUE(f.Batch());
+  platform::KeyEvent k;
+  EXPECT_FALSE(f.Poll(k));
+  EXPECT_EQ(f.Wait(), (platform::KeyEvent{27, 0}));
+  double t = f.Seconds();
+  f.Sleep(5);
+  f.Tone(900, 3);
+  EXPECT_DOUBLE_EQ(f.Seconds(), t + 5);
+  EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(BatchTest, PlotIsWrittenInTheFolderAndLeftAtOnce) {
+  frontends_test::TempDir dir;
+  std::string plots = dir.File("out/plots");
+  BatchFrontend f(out_, plots);
+  ASSERT_TRUE(platform::Graphics().SetMode(11));
+  platform::Graphics().Line(0, 0, 639, 479, 12);
+  EXPECT_TRUE(f.PlotReady("POS04"));
+  frontends_test::PngSize size = frontends_test::ReadPngSize(plots + "/POS04.png");
+  EXPECT_TRUE(size.valid);
+  EXPECT_EQ(size.width, 640);
+  EXPECT_EQ(size.height, 480);
+}
+
+TEST_F(BatchTest, PlotNameThatIsNoPlainNameIsRefused) {
+  frontends_test::TempDir dir;
+  BatchFrontend f(out_, dir.File("plots"));
+  ASSERT_TRUE(platform::Graphics().SetMode(11));
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(f.PlotReady("../EVIL"));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("not a plain file name"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("EVIL.png")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("plots")));
+}
+
+}  // namespace
+}  // namespace frontends
