@@ -238,29 +238,41 @@ FontCache& Cache() {
   return cache;
 }
 
-// The console font of `height` with the most cp437 glyphs in the font directories.
+// The console font of `height` with the most cp437 glyphs in the font directories, its missing
+// glyphs completed from the other fonts of that height.
 bool BestConsoleFont(int height, BitmapFont& out) {
   const std::string h = std::to_string(height);
   const std::string names[] = {"Uni2-VGA" + h + ".psf.gz", "Lat15-VGA" + h + ".psf.gz", "Uni1-VGA" + h + ".psf.gz",
-                               "default8x" + h + ".psfu.gz", "default8x" + h + ".psf.gz"};
-  bool found = false;
+                               "Uni2-Fixed" + h + ".psf.gz", "default8x" + h + ".psfu.gz", "default8x" + h + ".psf.gz"};
+  std::vector<BitmapFont> found;
   for (const auto& dir : Cache().dirs) {
     for (const auto& name : names) {
       BitmapFont f;
-      if (LoadPsfFont(dir + "/" + name, f) && f.Width() == 8 && f.Height() == height &&
-          (!found || f.LoadedGlyphs() > out.LoadedGlyphs())) {
-        out = std::move(f);
-        found = true;
-      }
+      if (LoadPsfFont(dir + "/" + name, f) && f.Width() == 8 && f.Height() == height) found.push_back(std::move(f));
     }
   }
-  return found;
+  if (found.empty()) return false;
+  auto best = std::max_element(found.begin(), found.end(),
+                               [](const BitmapFont& x, const BitmapFont& y) { return x.LoadedGlyphs() < y.LoadedGlyphs(); });
+  out = *best;
+  for (const BitmapFont& other : found) {
+    for (int ch = 0; ch < 256; ++ch) {
+      const auto c = static_cast<uint8_t>(ch);
+      if (out.Loaded(c) || !other.Loaded(c)) continue;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 8; ++x) out.Set(c, x, y, other.Lit(c, x, y));
+      out.SetLoaded(c, true);
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 BitmapFont::BitmapFont(int width, int height)
     : width_(std::clamp(width, 1, 16)), height_(std::clamp(height, 1, 32)), rows_(static_cast<size_t>(256 * height_), 0) {}
+
+int BitmapFont::LoadedGlyphs() const { return static_cast<int>(std::count(loaded_.begin(), loaded_.end(), true)); }
 
 bool BitmapFont::Lit(uint8_t ch, int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
@@ -310,7 +322,6 @@ bool LoadPsfFont(const std::string& path, BitmapFont& out) {
   }
   BitmapFont font = DrawnFont(d.width, d.height);
   const size_t rowBytes = static_cast<size_t>((d.width + 7) / 8);
-  int loaded = 0;
   for (int ch = 0; ch < 256; ++ch) {
     const auto c = static_cast<uint8_t>(ch);
     int g = -1;
@@ -325,7 +336,7 @@ bool LoadPsfFont(const std::string& path, BitmapFont& out) {
       if (it != glyphOf.end()) g = it->second;
     }
     if (g == -1) continue;  // keep the drawn glyph
-    ++loaded;
+    font.SetLoaded(c, true);
     for (int y = 0; y < d.height; ++y) {
       for (int x = 0; x < d.width; ++x) {
         bool lit = false;
@@ -338,7 +349,6 @@ bool LoadPsfFont(const std::string& path, BitmapFont& out) {
       }
     }
   }
-  font.SetLoadedGlyphs(loaded);
   out = std::move(font);
   return true;
 }
@@ -351,8 +361,8 @@ BitmapFont WidenToNine(const BitmapFont& font) {
       for (int x = 0; x < 8; ++x) wide.Set(c, x, y, font.Lit(c, x, y));
       wide.Set(c, 8, y, ch >= 0xC0 && ch <= 0xDF && font.Lit(c, 7, y));
     }
+    wide.SetLoaded(c, font.Loaded(c));
   }
-  wide.SetLoadedGlyphs(font.LoadedGlyphs());
   return wide;
 }
 
@@ -364,8 +374,8 @@ BitmapFont ScaleFont(const BitmapFont& font, int width, int height) {
       for (int x = 0; x < scaled.Width(); ++x)
         scaled.Set(c, x, y, font.Lit(c, x * font.Width() / scaled.Width(), y * font.Height() / scaled.Height()));
     }
+    scaled.SetLoaded(c, font.Loaded(c));
   }
-  scaled.SetLoadedGlyphs(font.LoadedGlyphs());
   return scaled;
 }
 

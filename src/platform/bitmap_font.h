@@ -4,6 +4,7 @@
 // simple font drawn here (ASCII letters, digits and signs, box-drawing and block characters,
 // and a hollow box for the rest).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,13 +22,14 @@ class BitmapFont {
   // Whether pixel (x, y) of glyph `ch` is lit; x from the left, y from the top, false outside.
   bool Lit(uint8_t ch, int x, int y) const;
   void Set(uint8_t ch, int x, int y, bool lit);
-  // Number of cp437 glyphs that came from a loaded font file (0 for the drawn font).
-  int LoadedGlyphs() const { return loaded_; }
-  void SetLoadedGlyphs(int n) { loaded_ = n; }
+  // Whether glyph `ch` came from a loaded font file, and how many did (0 for the drawn font).
+  bool Loaded(uint8_t ch) const { return loaded_[ch]; }
+  void SetLoaded(uint8_t ch, bool loaded) { loaded_[ch] = loaded; }
+  int LoadedGlyphs() const;
 
  private:
   int width_ = 0, height_ = 0;
-  int loaded_ = 0;
+  std::array<bool, 256> loaded_{};
   std::vector<uint16_t> rows_;  // 256 glyphs x height rows; bit 15 is the leftmost pixel
 };
 

@@ -1,0 +1,113 @@
+#include "platform/braille.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/state.h"
+#include "ui/console.h"
+
+namespace {
+
+using platform::Cell;
+using platform::Graphics;
+using platform::Text;
+
+class BrailleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    ResetConsole();
+    platform::ResetGraphics();
+    ASSERT_TRUE(Graphics().SetMode(2));  // 640 x 200
+  }
+  void TearDown() override { platform::ResetGraphics(); }
+};
+
+TEST_F(BrailleTest, EachPixelLightsItsDotWhenTheGridMatchesThePixels) {
+  // 320 x 50 characters give exactly one pixel per dot.
+  struct Case {
+    int x, y;
+    int col, row;
+    char32_t ch;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0x2801},   {0, 1, 0, 0, 0x2802},   {0, 2, 0, 0, 0x2804},     {0, 3, 0, 0, 0x2840},
+      {1, 0, 0, 0, 0x2808},   {1, 1, 0, 0, 0x2810},   {1, 2, 0, 0, 0x2820},     {1, 3, 0, 0, 0x2880},
+      {2, 4, 1, 1, 0x2801},   {639, 199, 319, 49, 0x2880}, {101, 6, 50, 1, 0x2820},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    Graphics().Cls();
+    Graphics().PSet(c.x, c.y, 13);
+    const platform::TermGrid grid = platform::RenderBraille(Graphics(), Text(), 320, 50);
+    ASSERT_EQ(grid.cols, 320);
+    ASSERT_EQ(grid.rows, 50);
+    EXPECT_EQ(grid.At(c.col, c.row).ch, c.ch);
+    EXPECT_EQ(grid.At(c.col, c.row).fg, 13);
+    EXPECT_FALSE(grid.At(c.col, c.row).text);
+    int others = 0;
+    for (const auto& cell : grid.cells) others += cell.ch != U' ';
+    EXPECT_EQ(others, 1);
+  }
+}
+
+TEST_F(BrailleTest, ACellTakesTheColourOfMostOfItsPixels) {
+  Graphics().PSet(0, 0, 4);
+  Graphics().PSet(1, 0, 2);
+  Graphics().PSet(0, 1, 2);
+  Graphics().PSet(1, 3, 2);
+  const platform::TermGrid grid = platform::RenderBraille(Graphics(), Text(), 320, 50);
+  EXPECT_EQ(grid.At(0, 0).ch, char32_t{0x2800 + 0x01 + 0x08 + 0x02 + 0x80});
+  EXPECT_EQ(grid.At(0, 0).fg, 2);
+}
+
+TEST_F(BrailleTest, ThinLinesSurviveScalingDown) {
+  // 80 x 25 characters: each dot covers 4 x 2 pixels.
+  Graphics().Line(0, 101, 639, 101, 14);  // one pixel high
+  Graphics().Line(333, 0, 333, 199, 11);  // one pixel wide
+  const platform::TermGrid grid = platform::RenderBraille(Graphics(), Text(), 80, 25);
+  for (int c = 0; c < 80; ++c) {
+    if (c == 41) continue;
+    EXPECT_EQ(grid.At(c, 12).ch, char32_t{0x2800 + 0x04 + 0x20}) << c;  // dot row 2 of character row 12
+    EXPECT_EQ(grid.At(c, 12).fg, 14) << c;
+  }
+  for (int r = 0; r < 25; ++r) {
+    if (r == 12) continue;
+    EXPECT_EQ(grid.At(41, r).ch, char32_t{0x2800 + 0x08 + 0x10 + 0x20 + 0x80}) << r;  // right column of dots
+  }
+  EXPECT_EQ(grid.At(10, 3).ch, U' ');
+}
+
+TEST_F(BrailleTest, TextCellsAreOverlaidAtTheirScaledPositions) {
+  Graphics().FillBox(0, 0, 639, 199, 9);
+  Text().Put(1, 1, Cell{'H', 14, 0});
+  Text().Put(25, 80, Cell{0xB3, 7, 1});
+  Text().Put(13, 41, Cell{' ', 7, 0});  // a blank leaves the dots
+  const platform::TermGrid half = platform::RenderBraille(Graphics(), Text(), 40, 25);
+  EXPECT_EQ(half.At(0, 0), (platform::TermCell{U'H', 14, 0, true}));
+  EXPECT_EQ(half.At(39, 24), (platform::TermCell{U'\u2502', 7, 1, true}));
+  EXPECT_EQ(half.At(20, 12).ch, char32_t{0x28FF});
+  EXPECT_EQ(half.At(20, 12).fg, 9);
+
+  // A 43-row text screen on a 25-row terminal: row 43 lands on the last row.
+  ASSERT_TRUE(Graphics().SetMode(9));
+  Text().Put(43, 1, Cell{'Z', 7, 0});
+  const platform::TermGrid tall = platform::RenderBraille(Graphics(), Text(), 80, 25);
+  EXPECT_EQ(tall.At(0, 24).ch, U'Z');
+
+  // Text mode: only the text.
+  ASSERT_TRUE(Graphics().SetMode(0));
+  Text().Put(2, 2, Cell{'q', 7, 0});
+  const platform::TermGrid text = platform::RenderBraille(Graphics(), Text(), 80, 25);
+  EXPECT_EQ(text.At(1, 1).ch, U'q');
+  EXPECT_EQ(text.At(0, 0).ch, U' ');
+}
+
+TEST_F(BrailleTest, DegenerateGridSizesAreLiftedToOneCell) {
+  Graphics().PSet(5, 5, 3);
+  const platform::TermGrid grid = platform::RenderBraille(Graphics(), Text(), 0, -3);
+  ASSERT_EQ(grid.cols, 1);
+  ASSERT_EQ(grid.rows, 1);
+  EXPECT_NE(grid.At(0, 0).ch, U' ');
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "platform/png_writer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "driver/state.h"
+#include "platform/framebuffer.h"
+#include "platform/text_screen.h"
+#include "ui/console.h"
+
+namespace {
+
+using platform::IndexedImage;
+using platform::kPalette;
+using platform::Rgb;
+
+// A PNG decoded back to RGB by libpng.
+struct Decoded {
+  bool ok = false;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  Rgb At(int x, int y) const {
+    const size_t i = 3 * (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x));
+    return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+Decoded Decode(const std::string& png) {
+  Decoded d;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return d;
+  image.format = PNG_FORMAT_RGB;
+  d.width = static_cast<int>(image.width);
+  d.height = static_cast<int>(image.height);
+  d.rgb.resize(PNG_IMAGE_SIZE(image));
+  d.ok = png_image_finish_read(&image, nullptr, d.rgb.data(), 0, nullptr) != 0;
+  return d;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PngWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    ResetConsole();
+    platform::ResetGraphics();
+    path_ = "/tmp/telvanor_png_test_" + std::to_string(getpid()) + ".png";
+  }
+  void TearDown() override {
+    std::remove(path_.c_str());
+    platform::ResetGraphics();
+  }
+  std::string path_;
+};
+
+TEST_F(PngWriterTest, EncodesEveryPaletteColourAtItsPixel) {
+  // 17 x 3: an odd width checks the packing of two pixels per byte.
+  IndexedImage img;
+  img.width = 17;
+  img.height = 3;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 17; ++x) img.pixels.push_back(static_cast<uint8_t>((x + 5 * y) % 16));
+  std::string png;
+  ASSERT_TRUE(platform::EncodePng(img, png));
+  Decoded d = Decode(png);
+  ASSERT_TRUE(d.ok);
+  ASSERT_EQ(d.width, 17);
+  ASSERT_EQ(d.height, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 17; ++x) EXPECT_EQ(d.At(x, y), kPalette[static_cast<size_t>((x + 5 * y) % 16)]) << x << "," << y;
+}
+
+TEST_F(PngWriterTest, RefusesEmptyOrInconsistentPictures) {
+  IndexedImage empty;
+  std::string png = "old";
+  EXPECT_FALSE(platform::EncodePng(empty, png));
+  EXPECT_TRUE(png.empty());
+  IndexedImage shortPixels;
+  shortPixels.width = 4;
+  shortPixels.height = 4;
+  shortPixels.pixels.assign(15, 1);
+  EXPECT_FALSE(platform::EncodePng(shortPixels, png));
+  IndexedImage ok;
+  ok.width = ok.height = 2;
+  ok.pixels.assign(4, 1);
+  EXPECT_FALSE(platform::WritePng(ok, "/nonexistent_dir_telvanor/x.png"));
+}
+
+TEST_F(PngWriterTest, WritesTheGraphicsScreenWithItsTextOverlay) {
+  platform::Framebuffer& g = platform::Graphics();
+  ASSERT_TRUE(g.SetMode(2));  // 640 x 200, 8 x 8 cells
+  g.Line(0, 100, 639, 100, 14);
+  g.PSet(600, 150, 12);
+  platform::Text().Put(1, 1, platform::Cell{0xDB, 10, 0});  // full block: pixels 0..7 x 0..7
+  ASSERT_TRUE(platform::WriteScreenPng(path_));
+  Decoded d = Decode(ReadFile(path_));
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.width, 640);
+  EXPECT_EQ(d.height, 200);
+  EXPECT_EQ(d.At(320, 100), kPalette[14]);
+  EXPECT_EQ(d.At(320, 101), kPalette[0]);
+  EXPECT_EQ(d.At(600, 150), kPalette[12]);
+  EXPECT_EQ(d.At(0, 0), kPalette[10]);
+  EXPECT_EQ(d.At(7, 7), kPalette[10]);
+  EXPECT_EQ(d.At(8, 0), kPalette[0]);
+}
+
+TEST_F(PngWriterTest, WritesTheTextScreenAt640By400) {
+  ASSERT_EQ(platform::Graphics().Mode(), 0);
+  platform::Text().Put(2, 3, platform::Cell{' ', 7, 1});   // blue blank: pixels 16..23 x 16..31
+  platform::Text().Put(25, 80, platform::Cell{0xDB, 15, 0});  // white block in the last cell
+  ASSERT_TRUE(platform::WriteScreenPng(path_));
+  Decoded d = Decode(ReadFile(path_));
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.width, 640);
+  EXPECT_EQ(d.height, 400);
+  EXPECT_EQ(d.At(16, 16), kPalette[1]);
+  EXPECT_EQ(d.At(23, 31), kPalette[1]);
+  EXPECT_EQ(d.At(24, 16), kPalette[0]);
+  EXPECT_EQ(d.At(639, 399), kPalette[15]);
+  EXPECT_EQ(d.At(632, 384), kPalette[15]);
+}
+
+}  // namespace

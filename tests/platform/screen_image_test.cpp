@@ -1,0 +1,76 @@
+#include "platform/screen_image.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/state.h"
+#include "platform/bitmap_font.h"
+#include "ui/console.h"
+
+namespace {
+
+using platform::Cell;
+
+class ScreenImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    ResetConsole();
+    platform::ResetGraphics();
+  }
+  void TearDown() override { platform::ResetGraphics(); }
+};
+
+TEST_F(ScreenImageTest, TextCellsDrawOverTheGraphicsInTheModesCellSize) {
+  struct Case {
+    int mode, cw, ch;
+  };
+  for (const Case& c : {Case{2, 8, 8}, Case{3, 9, 14}, Case{4, 8, 16}, Case{9, 8, 8}, Case{11, 8, 8}}) {
+    SCOPED_TRACE(c.mode);
+    platform::Framebuffer& g = platform::Graphics();
+    ASSERT_TRUE(g.SetMode(c.mode));
+    g.FillBox(0, 0, g.Width() - 1, g.Height() - 1, 1);  // blue everywhere
+    platform::TextScreen& t = platform::Text();
+    t.Put(2, 3, Cell{0xDB, 14, 0});  // a full block in yellow
+    t.Put(2, 5, Cell{'A', 15, 0});   // a letter on black: the graphics show between its strokes
+    t.Put(2, 7, Cell{' ', 7, 4});    // a blank lets the graphics through, whatever its background
+    t.Put(2, 9, Cell{'.', 15, 4});   // a non-blank cell with a background paints it
+    const platform::IndexedImage img = platform::ComposeScreen(g, t);
+    ASSERT_EQ(img.width, g.Width());
+    ASSERT_EQ(img.height, g.Height());
+    const int y0 = c.ch;  // row 2
+    EXPECT_EQ(img.At(2 * c.cw, y0), 14);
+    EXPECT_EQ(img.At(3 * c.cw - 1, y0 + c.ch - 1), 14);
+    EXPECT_EQ(img.At(3 * c.cw, y0), 1);
+    const platform::BitmapFont& font = platform::FontForCell(c.cw, c.ch);
+    int lit = 0, through = 0;
+    for (int y = 0; y < c.ch; ++y)
+      for (int x = 0; x < c.cw; ++x) {
+        const uint8_t p = img.At(4 * c.cw + x, y0 + y);
+        EXPECT_EQ(p, font.Lit('A', x, y) ? 15 : 1);
+        lit += p == 15;
+        through += p == 1;
+      }
+    EXPECT_GT(lit, 0);
+    EXPECT_GT(through, 0);
+    EXPECT_EQ(img.At(6 * c.cw + 1, y0 + 1), 1);
+    EXPECT_EQ(img.At(8 * c.cw, y0), 4);  // top-left corner of '.', an unlit pixel
+    EXPECT_EQ(g.Pixel(2 * c.cw, y0), 1);  // the framebuffer itself is untouched
+  }
+}
+
+TEST_F(ScreenImageTest, TextModeRendersEveryCellInItsColours) {
+  platform::TextScreen& t = platform::Text();
+  t.Put(1, 1, Cell{'H', 15 + 16, 2});  // blinking: shown steadily
+  t.SetCursor(5, 5);
+  const platform::IndexedImage img = platform::ComposeCurrentScreen();
+  ASSERT_EQ(img.width, 640);
+  ASSERT_EQ(img.height, 400);
+  const platform::BitmapFont& font = platform::FontForCell(8, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(img.At(x, y), font.Lit('H', x, y) ? 15 : 2) << x << "," << y;
+  // The cursor is not drawn: its cell stays background.
+  for (int y = 64; y < 80; ++y)
+    for (int x = 32; x < 40; ++x) EXPECT_EQ(img.At(x, y), 0);
+}
+
+}  // namespace
