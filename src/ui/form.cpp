@@ -41,8 +41,10 @@ struct FieldRules {
   std::string hint;            // shown on the key line after the editing keys
 };
 
+// True for "0".."9".
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The rules of a field type, trimmed and without its "@" prefix.
 FieldRules RulesOf(const std::string& type) {
   FieldRules r;
   const std::string t = Trim(type);
@@ -110,14 +112,17 @@ struct FieldPlace {
   int FirstCol() const { return endCol - width + 1; }
 };
 
+// `text` right-aligned in `width` columns, padded with blanks on the left or cut to its last characters.
 std::string RightAligned(const std::string& text, int width) { return Right(Space(width) + text, width); }
 
+// `text` at (row, col) in colour fg on bg.
 void DrawAt(int row, int col, const std::string& text, int fg, int bg) {
   Color(fg, bg);
   Locate(row, col);
   Print(text);
 }
 
+// The field's columns in normal colours (7 on ColorBack) or in inverse video (ColorBack on 7).
 void DrawNormal(const FieldPlace& f, const std::string& text) { DrawAt(f.row, f.FirstCol(), text, 7, S.ColorBack); }
 void DrawInverse(const FieldPlace& f, const std::string& text) { DrawAt(f.row, f.FirstCol(), text, S.ColorBack, 7); }
 

@@ -43,6 +43,7 @@ void DrawFrame(int level, int colour) {
   Print(" Screen #" + Str(level) + kNames[level]);
 }
 
+// One character at (row, col) in the current colours.
 void PutChar(int row, int col, char ch) {
   Locate(row, col);
   Print(std::string(1, ch));
