@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Smoke test of the terminal front end: starts the binary in a detached tmux session (100x30,
+# xterm-256color, UTF-8), drives it with keys, checks the screen text, ends it cleanly and checks
+# that the terminal is restored (canonical mode and echo back on, no alternate screen left).
+# Usage: tmux_smoke.sh BINARY SOURCE_DIR
+set -u
+binary=$1
+source_dir=$2
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: tmux is not installed"
+  exit 0
+fi
+
+work=$(mktemp -d)
+socket="telvanor-smoke-$$"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp -r "$source_dir/share/." "$work/"
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen ---"
+  tm capture-pane -p -t smoke 2>/dev/null
+  exit 1
+}
+screen() { tm capture-pane -p -t smoke; }
+# Waits up to 10 s for the screen to contain the fixed string $1.
+wait_for() {
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "\"$1\" never appeared"
+}
+
+tm new-session -d -s smoke -x 100 -y 30 \
+  "cd '$work' && env -i PATH='$PATH' HOME='$work' TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile" ||
+  fail "cannot start tmux"
+tm send-keys -t smoke "PS1='$ '; '$binary'; echo EXIT=\$?" Enter
+
+wait_for "Screen #0"
+# The 80x25 screen is centred: the frame starts (100 - 80) / 2 + 4 columns in, drawn with box lines.
+screen | grep -q "^              ╔═*═ Screen #0 ═" || fail "screen #0 not centred or box lines not shown"
+[ "$(tm display -p -t smoke '#{alternate_on}')" = 1 ] || fail "the program does not use the alternate screen"
+
+tm send-keys -t smoke " "
+wait_for "Screen # 1: General."
+# Ctrl-C reaches the program (raw mode): the break box, then "d" ends through the quit help.
+tm send-keys -t smoke C-c
+wait_for "Return to DOS (d) or to beginning of session (b)"
+tm send-keys -t smoke d
+wait_for "Other key"
+tm send-keys -t smoke x
+wait_for "EXIT="
+screen | grep -qx "EXIT=0" || fail "exit status is not 0"
+
+tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-DONE" Enter
+wait_for "STTY-DONE"
+screen | grep -q "^icanon echo STTY-DONE" || fail "terminal modes not restored"
+[ "$(tm display -p -t smoke '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
+echo "PASS"
