@@ -103,15 +103,17 @@ void DrawBox(int top, int left, int height, int width, int style) {
   } else {
     tl = tr = bl = br = horizontal = vertical = static_cast<char>(style);
   }
+  // Cells right of column 80 are left out: printing there would wrap onto the next row.
+  const int room = std::max(platform::TextScreen::kCols + 1 - left, 0);
   const std::string inner = width > 1 ? RepeatChar(width - 1, horizontal) : "";
   Locate(top, left);
-  Print(tl + inner + tr);
+  Print(Left(tl + inner + tr, room));
   for (int row = top + 1; row < top + height; ++row) {
     PutChar(row, left, vertical);
-    PutChar(row, left + width, vertical);
+    if (width < room) PutChar(row, left + width, vertical);
   }
   Locate(top + height, left);
-  Print(bl + inner + br);
+  Print(Left(bl + inner + br, room));
   if (S.ScreenMode == 0) Color(7);
 }
 

@@ -86,6 +86,16 @@ TEST_F(Messages, DrawBoxWithBlanksErasesAndKeepsColourInGraphicsMode) {
   EXPECT_EQ(CurrentFg(), 3);
 }
 
+TEST_F(Messages, DrawBoxPastTheLastColumnNeitherWrapsNorScrolls) {
+  Locate(1, 1);
+  Print("top row");
+  DrawBox(23, 70, 1, 20, 2);
+  EXPECT_EQ(ScreenRow(1), "top row");
+  EXPECT_EQ(RowPart(23, 70, 11), "\xC9" + std::string(10, '\xCD'));
+  EXPECT_EQ(ScreenRow(25), "");  // nothing wrapped onto the next row
+  EXPECT_EQ(RowPart(24, 1, 1), " ");
+}
+
 TEST_F(Messages, TitleBoxIsCentredWithHalvesToEven) {
   const struct {
     const char* text;
