@@ -203,7 +203,7 @@ std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string
     const bool noKey = ch == kNoKey && scan == kNoKey;
     if (noKey || ch == kEnter || scan == platform::kDown) {
       const std::string v = Trim(buf);
-      if (Validate(r, v) || noKey) {
+      if (noKey || Validate(r, v)) {
         DrawNormal(f, RightAligned(v, w));
         return v;
       }

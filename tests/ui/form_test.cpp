@@ -234,6 +234,7 @@ TEST_F(Form, SkippedWaitsEndTheEditWithTheValue) {
   S.SkipWaits = "Y";
   EXPECT_EQ(Edit("", "EN+0", 3, " 12 "), "12");
   EXPECT_EQ(Edit("", "EN+0", 3, "0"), "0");  // nobody can correct it: kept, not looped over
+  EXPECT_TRUE(front->tones.empty());
   EXPECT_EQ(Edit("", "FL00", 6, "read", "Write Read"), "READ");
 }
 
