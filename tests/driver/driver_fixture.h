@@ -8,6 +8,7 @@
 #include "driver/state.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
+#include "platform/text_screen.h"
 #include "store/scratch_dir.h"
 #include "store/screen_capture.h"
 #include "ui/console.h"
@@ -26,6 +27,7 @@ class DriverTest : public ::testing::Test {
     ResetState();
     ResetConsole();
     platform::ResetGraphics();
+    platform::Text() = platform::TextScreen();  // saved pages too
     dir = std::make_unique<ScratchDir>();
   }
   void TearDown() override {
