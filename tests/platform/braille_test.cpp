@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/state.h"
-#include "ui/console.h"
+#include "platform/graphics_fixture.h"
 
 namespace {
 
@@ -11,15 +10,12 @@ using platform::Cell;
 using platform::Graphics;
 using platform::Text;
 
-class BrailleTest : public ::testing::Test {
+class BrailleTest : public GraphicsFixture {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    platform::ResetGraphics();
+    GraphicsFixture::SetUp();
     ASSERT_TRUE(Graphics().SetMode(2));  // 640 x 200
   }
-  void TearDown() override { platform::ResetGraphics(); }
 };
 
 TEST_F(BrailleTest, EachPixelLightsItsDotWhenTheGridMatchesThePixels) {

@@ -5,24 +5,16 @@
 #include <string>
 
 #include "driver/errors.h"
-#include "driver/state.h"
 #include "platform/text_screen.h"
-#include "ui/console.h"
+#include "platform/graphics_fixture.h"
 
 namespace {
 
 using platform::Framebuffer;
 using platform::Graphics;
 
-class FramebufferTest : public ::testing::Test {
+class FramebufferTest : public GraphicsFixture {
  protected:
-  void SetUp() override {
-    ResetState();
-    ResetConsole();
-    platform::ResetGraphics();
-  }
-  void TearDown() override { platform::ResetGraphics(); }
-
   // '1' for every lit pixel of row y from x0 to x1, '0' for the others.
   static std::string Row(int y, int x0, int x1) {
     std::string s;

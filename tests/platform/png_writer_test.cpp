@@ -8,10 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver/state.h"
 #include "platform/framebuffer.h"
 #include "platform/text_screen.h"
-#include "ui/console.h"
+#include "platform/graphics_fixture.h"
 
 namespace {
 
@@ -50,17 +49,15 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-class PngWriterTest : public ::testing::Test {
+class PngWriterTest : public GraphicsFixture {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    platform::ResetGraphics();
+    GraphicsFixture::SetUp();
     path_ = "/tmp/telvanor_png_test_" + std::to_string(getpid()) + ".png";
   }
   void TearDown() override {
     std::remove(path_.c_str());
-    platform::ResetGraphics();
+    GraphicsFixture::TearDown();
   }
   std::string path_;
 };
@@ -98,39 +95,44 @@ TEST_F(PngWriterTest, RefusesEmptyOrInconsistentPictures) {
   EXPECT_FALSE(platform::WritePng(ok, "/nonexistent_dir_telvanor/x.png"));
 }
 
-TEST_F(PngWriterTest, WritesTheGraphicsScreenWithItsTextOverlay) {
-  platform::Framebuffer& g = platform::Graphics();
-  ASSERT_TRUE(g.SetMode(2));  // 640 x 200, 8 x 8 cells
-  g.Line(0, 100, 639, 100, 14);
-  g.PSet(600, 150, 12);
-  platform::Text().Put(1, 1, platform::Cell{0xDB, 10, 0});  // full block: pixels 0..7 x 0..7
-  ASSERT_TRUE(platform::WriteScreenPng(path_));
-  Decoded d = Decode(ReadFile(path_));
-  ASSERT_TRUE(d.ok);
-  EXPECT_EQ(d.width, 640);
-  EXPECT_EQ(d.height, 200);
-  EXPECT_EQ(d.At(320, 100), kPalette[14]);
-  EXPECT_EQ(d.At(320, 101), kPalette[0]);
-  EXPECT_EQ(d.At(600, 150), kPalette[12]);
-  EXPECT_EQ(d.At(0, 0), kPalette[10]);
-  EXPECT_EQ(d.At(7, 7), kPalette[10]);
-  EXPECT_EQ(d.At(8, 0), kPalette[0]);
-}
-
-TEST_F(PngWriterTest, WritesTheTextScreenAt640By400) {
-  ASSERT_EQ(platform::Graphics().Mode(), 0);
-  platform::Text().Put(2, 3, platform::Cell{' ', 7, 1});   // blue blank: pixels 16..23 x 16..31
-  platform::Text().Put(25, 80, platform::Cell{0xDB, 15, 0});  // white block in the last cell
-  ASSERT_TRUE(platform::WriteScreenPng(path_));
-  Decoded d = Decode(ReadFile(path_));
-  ASSERT_TRUE(d.ok);
-  EXPECT_EQ(d.width, 640);
-  EXPECT_EQ(d.height, 400);
-  EXPECT_EQ(d.At(16, 16), kPalette[1]);
-  EXPECT_EQ(d.At(23, 31), kPalette[1]);
-  EXPECT_EQ(d.At(24, 16), kPalette[0]);
-  EXPECT_EQ(d.At(639, 399), kPalette[15]);
-  EXPECT_EQ(d.At(632, 384), kPalette[15]);
+TEST_F(PngWriterTest, WritesTheCurrentScreenGraphicsWithTextOrText) {
+  struct Probe {
+    int x, y, colour;
+  };
+  struct Case {
+    const char* name;
+    void (*draw)();
+    int width, height;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"graphics mode 2 with a text cell",
+       [] {
+         platform::Framebuffer& g = platform::Graphics();
+         g.SetMode(2);  // 640 x 200, 8 x 8 cells
+         g.Line(0, 100, 639, 100, 14);
+         g.PSet(600, 150, 12);
+         platform::Text().Put(1, 1, platform::Cell{0xDB, 10, 0});  // full block: pixels 0..7 x 0..7
+       },
+       640, 200, {{320, 100, 14}, {320, 101, 0}, {600, 150, 12}, {0, 0, 10}, {7, 7, 10}, {8, 0, 0}}},
+      {"text mode",
+       [] {
+         platform::Graphics().SetMode(0);
+         platform::Text().Put(2, 3, platform::Cell{' ', 7, 1});      // blue blank: pixels 16..23 x 16..31
+         platform::Text().Put(25, 80, platform::Cell{0xDB, 15, 0});  // white block in the last cell
+       },
+       640, 400, {{16, 16, 1}, {23, 31, 1}, {24, 16, 0}, {639, 399, 15}, {632, 384, 15}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.draw();
+    ASSERT_TRUE(platform::WriteScreenPng(path_));
+    Decoded d = Decode(ReadFile(path_));
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.width, c.width);
+    EXPECT_EQ(d.height, c.height);
+    for (const Probe& p : c.probes) EXPECT_EQ(d.At(p.x, p.y), kPalette[static_cast<size_t>(p.colour)]) << p.x << "," << p.y;
+  }
 }
 
 }  // namespace

@@ -2,23 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/state.h"
 #include "platform/bitmap_font.h"
-#include "ui/console.h"
+#include "platform/graphics_fixture.h"
 
 namespace {
 
 using platform::Cell;
 
-class ScreenImageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetState();
-    ResetConsole();
-    platform::ResetGraphics();
-  }
-  void TearDown() override { platform::ResetGraphics(); }
-};
+using ScreenImageTest = GraphicsFixture;
 
 TEST_F(ScreenImageTest, TextCellsDrawOverTheGraphicsInTheModesCellSize) {
   struct Case {
