@@ -4,8 +4,8 @@
 # that the terminal is restored (canonical mode and echo back on, no alternate screen left).
 # Usage: tmux_smoke.sh BINARY SOURCE_DIR
 set -u
-binary=$1
-source_dir=$2
+binary=$(realpath "$1")
+source_dir=$(realpath "$2")
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed"
   exit 0
@@ -38,7 +38,7 @@ wait_for() {
 }
 
 tm new-session -d -s smoke -x 100 -y 30 \
-  "cd '$work' && env -i PATH='$PATH' HOME='$work' TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile" ||
+  "cd '$work' && env -i PATH='$PATH' HOME='$work' TERM=xterm-256color LANG=C.UTF-8 HISTFILE=/dev/null bash --norc --noprofile" ||
   fail "cannot start tmux"
 tm send-keys -t smoke "PS1='$ '; '$binary'; echo EXIT=\$?" Enter
 

@@ -99,26 +99,29 @@ TerminalFrontend::Shown TerminalFrontend::Current() const {
 bool TerminalFrontend::Start(std::string& error) {
   if (started_) return true;
   UseUtf8Locale();
-  int signalFd = InstallTerminalSignals(STDIN_FILENO);
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (!screen) {
+  in_ = inFd_ == STDIN_FILENO ? stdin : fdopen(dup(inFd_), "r");
+  out_ = outFd_ == STDOUT_FILENO ? stdout : fdopen(dup(outFd_), "w");
+  int signalFd = InstallTerminalSignals(outFd_);
+  screen_ = in_ && out_ ? newterm(nullptr, out_, in_) : nullptr;
+  if (!screen_) {
     RemoveTerminalSignals();
+    CloseFiles();
     const char* term = std::getenv("TERM");
     error = std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")";
     return false;
   }
-  set_term(screen);
+  set_term(screen_);
   raw();
   noecho();
   nonl();
   typeahead(-1);
   intrflush(stdscr, FALSE);
   InitTerminalColours();
-  reader_ = std::make_unique<KeyReader>(STDIN_FILENO, signalFd, [this](int sig) { OnSignal(sig); });
+  reader_ = std::make_unique<KeyReader>(inFd_, signalFd, [this](int sig) { OnSignal(sig); });
   started_ = true;
   if (sixelChoice_ == SixelChoice::kDetect) {
-    std::fputs("\x1b[c", stdout);
-    std::fflush(stdout);
+    std::fputs("\x1b[c", out_);
+    std::fflush(out_);
     sixel_ = HasParameter(reader_->WaitDeviceAttributes(300), "4");
   } else {
     sixel_ = sixelChoice_ == SixelChoice::kOn;
@@ -134,9 +137,18 @@ void TerminalFrontend::Stop() {
     std::lock_guard<std::mutex> lock(drawMutex_);
     started_ = false;
     endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
   }
   RestoreTerminalNow();
   RemoveTerminalSignals();
+  CloseFiles();
+}
+
+void TerminalFrontend::CloseFiles() {
+  if (in_ && in_ != stdin) std::fclose(in_);
+  if (out_ && out_ != stdout) std::fclose(out_);
+  in_ = out_ = nullptr;
 }
 
 void TerminalFrontend::OnSignal(int sig) {
@@ -223,7 +235,7 @@ void TerminalFrontend::Draw(bool force) {
   if (!started_) return;
   if (resized_.exchange(false)) {
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+    if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
     clearok(curscr, TRUE);
     force = true;
   }
@@ -265,9 +277,9 @@ void TerminalFrontend::DrawLocked() {
   if (graphics && sixel_ && !TooSmall()) {
     Area a = GraphicsArea();
     std::string picture = platform::EncodeSixel(platform::ComposeCurrentScreen());
-    std::printf("\x1b[%d;%dH", a.top + 1, a.left + 1);
-    std::fwrite(picture.data(), 1, picture.size(), stdout);
-    std::fflush(stdout);
+    std::fprintf(out_, "\x1b[%d;%dH", a.top + 1, a.left + 1);
+    std::fwrite(picture.data(), 1, picture.size(), out_);
+    std::fflush(out_);
     sixelOnScreen_ = true;
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,14 +14,17 @@
 #include "frontends/terminal/key_reader.h"
 #include "platform/frontend.h"
 
+struct screen;  // the curses screen (SCREEN)
+
 namespace frontends {
 
 class TerminalFrontend : public platform::Frontend {
  public:
-  explicit TerminalFrontend(SixelChoice sixel) : sixelChoice_(sixel) {}
+  // Shows the screen on the terminal open as `inFd`/`outFd` (standard input and output by default).
+  explicit TerminalFrontend(SixelChoice sixel, int inFd = 0, int outFd = 1) : sixelChoice_(sixel), inFd_(inFd), outFd_(outFd) {}
   ~TerminalFrontend() override { Stop(); }
 
-  // Takes over the terminal of standard input/output: curses screen, raw mode, signal handlers,
+  // Takes over the terminal: curses screen, raw mode, signal handlers,
   // key reader. False, with a message, when the terminal cannot be used.
   bool Start(std::string& error);
   // Gives the terminal back as it was; safe to call more than once.
@@ -44,10 +48,15 @@ class TerminalFrontend : public platform::Frontend {
   // Keys the front end keeps for itself (F11, F12); true when `key` was one.
   bool OwnKey(const platform::KeyEvent& key);
   void SaveScreenShot();
+  void CloseFiles();
   // Runs on the key reader thread.
   void OnSignal(int sig);
 
   SixelChoice sixelChoice_;
+  int inFd_, outFd_;
+  FILE* in_ = nullptr;
+  FILE* out_ = nullptr;
+  screen* screen_ = nullptr;
   bool sixel_ = false;
   bool started_ = false;
   std::unique_ptr<KeyReader> reader_;
