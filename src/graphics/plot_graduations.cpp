@@ -108,9 +108,11 @@ void DrawVerticalGraduations(const PlotCall& c) {
   D = c.EyeOn() ? D / S.SymbolCount : D / c.z;
   const double f = Plot().PlotHalfShift != "N" ? 0.5 : 0;
   const int W = c.g.W;
-  double previous = Int(-D / 2 + f);
+  // Graduation number of column x; column 0 starts the count (-D/2 + f) without a line.
+  auto number = [&](int x) { return Int(((x - W / 2.0) / W) * D + f); };
+  double previous = number(0);
   for (int x = 0; x < W; ++x) {
-    double g = Int(((x - W / 2.0) / W) * D + f);
+    double g = number(x);
     if (g == previous) continue;
     previous = g;
     PlotLine(x, -c.m, x, 1 + c.m, kInk, platform::kStyleDotted);

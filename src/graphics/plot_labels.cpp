@@ -35,8 +35,8 @@ void PrintSmoothing(const PlotCall& c) {
 
 }  // namespace
 
-int UpperLabelRow(int R) { return CInt(static_cast<float>(R) * 0.7f); }
-int LowerLabelRow(int R) { return CInt(static_cast<float>(R) * 0.3f); }
+int UpperLabelRow(int R) { return CInt(R * static_cast<double>(0.7f)); }
+int LowerLabelRow(int R) { return CInt(R * static_cast<double>(0.3f)); }
 
 void PrintPlotLabels(const PlotCall& c) {
   PrintAbscissaStep(c);

@@ -21,6 +21,25 @@
 #include "platform/text_screen.h"
 #include "ui/console.h"
 
+// The text rows 1..R of the screen.
+inline std::vector<std::string> TextRows() {
+  std::vector<std::string> rows;
+  const platform::TextScreen& t = platform::Text();
+  for (int r = 1; r <= t.Rows(); ++r) {
+    std::string row;
+    for (int c = 1; c <= platform::TextScreen::kCols; ++c) row += static_cast<char>(t.At(r, c).ch);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Whether some row of `rows` holds `text`.
+inline bool Shows(const std::vector<std::string>& rows, const std::string& text) {
+  for (const std::string& r : rows)
+    if (r.find(text) != std::string::npos) return true;
+  return false;
+}
+
 // What the screen showed when a plot was complete.
 struct PlotShot {
   std::string name;
@@ -54,18 +73,17 @@ class PlotRecorder : public platform::ScriptedFrontend {
     s.width = fb.Width();
     s.height = fb.Height();
     s.pixels = fb.Pixels();
-    const platform::TextScreen& t = platform::Text();
-    for (int r = 1; r <= t.Rows(); ++r) {
-      std::string row;
-      for (int c = 1; c <= platform::TextScreen::kCols; ++c) row += static_cast<char>(t.At(r, c).ch);
-      s.rows.push_back(row);
-    }
+    s.rows = TextRows();
     shots.push_back(s);
     if (onPlot) onPlot();
     return leave_;
   }
   std::vector<PlotShot> shots;
+  std::vector<std::vector<std::string>> waits;  // text screen at every wait for a key
   std::function<void()> onPlot;
+
+ protected:
+  void BeforeWait() override { waits.push_back(TextRows()); }
 
  private:
   bool leave_;
