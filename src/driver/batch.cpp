@@ -22,7 +22,12 @@ int RunBatch(const std::string& canalName) {
     S.Answer = "Y";
     BuildLibrary();
     RandomizeFixed();
-    if (!platform::IsPlainName(canalName) || !LoadCanal(canalName)) {
+    if (!platform::IsPlainName(canalName)) {
+      std::fprintf(stderr, "telvanor: canal name refused: %s (1 to 8 letters or digits, no path, no extension)\n",
+                   canalName.c_str());
+      return 2;
+    }
+    if (!LoadCanal(canalName)) {
       std::fprintf(stderr, "telvanor: canal STOCK\\%s.CAN cannot be read\n", canalName.c_str());
       return 2;
     }

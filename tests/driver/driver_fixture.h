@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "canal/canal_file.h"
+#include "driver/library_build.h"
 #include "driver/state.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
@@ -57,3 +59,22 @@ int ExitStatusOf(F f) {
   }
   return -1;
 }
+
+constexpr int kModulatorEntry = 29;
+constexpr int kRaisedCosineEntry = 14;
+
+// Writes STOCK\<name>.CAN holding the modules `entries` with their default parameters, and
+// leaves an empty canal in memory.
+inline void WriteCanalOf(const std::string& name, std::initializer_list<int> entries) {
+  BuildLibrary();
+  S.CanalCount = 0;
+  for (int e : entries) {
+    S.CanalCount += 1;
+    S.CanalModule(S.CanalCount) = e;
+    for (int p = 1; p <= S.LibParamCount(e); ++p) S.CanalParam(S.CanalCount, p) = S.LibDefault(e, p);
+  }
+  ASSERT_TRUE(WriteCanalFile("STOCK\\" + name + ".CAN", "Canal " + name));
+  S.CanalCount = 0;
+  S.CanalModule.Fill(0);
+}
+

@@ -10,23 +10,6 @@
 
 namespace {
 
-constexpr int kModulatorEntry = 29;
-
-// Writes STOCK\<name>.CAN holding the modules `entries` with their default parameters, and
-// leaves an empty canal in memory.
-void WriteCanalOf(const std::string& name, std::initializer_list<int> entries) {
-  BuildLibrary();
-  S.CanalCount = 0;
-  for (int e : entries) {
-    S.CanalCount += 1;
-    S.CanalModule(S.CanalCount) = e;
-    for (int p = 1; p <= S.LibParamCount(e); ++p) S.CanalParam(S.CanalCount, p) = S.LibDefault(e, p);
-  }
-  ASSERT_TRUE(WriteCanalFile("STOCK\\" + name + ".CAN", "Canal " + name));
-  S.CanalCount = 0;
-  S.CanalModule.Fill(0);
-}
-
 // How many of the screens seen show `text`.
 int Count(const ScreenCapture& f, const std::string& text) {
   int n = 0;
