@@ -5,7 +5,7 @@
 
 namespace {
 
-class BatchTest : public DriverTest {
+class DriverBatchTest : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
@@ -22,7 +22,7 @@ class BatchTest : public DriverTest {
   std::string errors;
 };
 
-TEST_F(BatchTest, CanalsThatCannotBeRunGiveOneLineAndStatus2) {
+TEST_F(DriverBatchTest, CanalsThatCannotBeRunGiveOneLineAndStatus2) {
   dir->Write("STOCK/TEXT.CAN", "just a line of text\r\n");
   for (const char* name : {"NOPE", "..\\X", "a/b", "", "TEXT"}) {
     SCOPED_TRACE(name);
@@ -32,7 +32,7 @@ TEST_F(BatchTest, CanalsThatCannotBeRunGiveOneLineAndStatus2) {
   }
 }
 
-TEST_F(BatchTest, CleanRunWritesEachPositionAndEndsWithStatus0) {
+TEST_F(DriverBatchTest, CleanRunWritesEachPositionAndEndsWithStatus0) {
   WriteCanalOf("TWO", {kModulatorEntry, kModulatorEntry});
   ResetState();
   EXPECT_EQ(Run("TWO"), 0);
@@ -48,7 +48,7 @@ TEST_F(BatchTest, CleanRunWritesEachPositionAndEndsWithStatus0) {
   EXPECT_FALSE(platform::FileExists("RS.VAL"));  // a batch run never writes the settings
 }
 
-TEST_F(BatchTest, BatchRunTakesNFromTheSettingsFile) {
+TEST_F(DriverBatchTest, BatchRunTakesNFromTheSettingsFile) {
   WriteCanalOf("MOD", {kModulatorEntry});
   ResetState();
   dir->Write("RS.VAL", "14\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" 512\"\r\n\"\"\r\n");
@@ -57,7 +57,7 @@ TEST_F(BatchTest, BatchRunTakesNFromTheSettingsFile) {
   EXPECT_EQ(S.A.Size(), 512);
 }
 
-TEST_F(BatchTest, ModuleErrorPrintsTheErrorLineAndGivesStatus1) {
+TEST_F(DriverBatchTest, ModuleErrorPrintsTheErrorLineAndGivesStatus1) {
   // A filter first: the frame has no domain yet, so the transform refuses it.
   WriteCanalOf("BAD", {kRaisedCosineEntry});
   ResetState();

@@ -21,7 +21,7 @@ struct TakeCase {
   const char* rest;
 };
 
-TEST(LibraryTakeItem, SplitsAtTheFirstSeparatorAfterLeadingOnes) {
+TEST(DriverTakeItem, SplitsAtTheFirstSeparatorAfterLeadingOnes) {
   const TakeCase cases[] = {
       {"a,b", ",", "a", "b"},
       {",,a,b,c", ",", "a", "b,c"},
@@ -42,7 +42,7 @@ TEST(LibraryTakeItem, SplitsAtTheFirstSeparatorAfterLeadingOnes) {
   }
 }
 
-class LibraryTest : public ::testing::Test {
+class DriverLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetState();
@@ -60,7 +60,7 @@ struct DefinitionCase {
   const char* unit;
 };
 
-TEST_F(LibraryTest, DefinitionsSplitIntoTheFieldTables) {
+TEST_F(DriverLibraryTest, DefinitionsSplitIntoTheFieldTables) {
   const DefinitionCase cases[] = {
       {"Value of time shift                   \xB3     \xB3" "10\xB3" "CHIF\xB3UT", "MHz", "Value of time shift", 10, "CHIF",
        "     ns"},
@@ -83,7 +83,7 @@ TEST_F(LibraryTest, DefinitionsSplitIntoTheFieldTables) {
   }
 }
 
-TEST_F(LibraryTest, ParseDefinitionsCoversTheModuleParametersOnly) {
+TEST_F(DriverLibraryTest, ParseDefinitionsCoversTheModuleParametersOnly) {
   S.ParamCount = 2;
   S.Param(1) = "One\xB3" "1\xB3" "4\xB3" "CHIF\xB3UF";
   S.Param(2) = "Two\xB3" "2\xB3" "5\xB3" "ENT+\xB3UT";
@@ -97,7 +97,7 @@ TEST_F(LibraryTest, ParseDefinitionsCoversTheModuleParametersOnly) {
   EXPECT_EQ(S.FieldLabel(3), "untouched");
 }
 
-TEST_F(LibraryTest, DispatcherAnswersHeadersAndMissingNumbers) {
+TEST_F(DriverLibraryTest, DispatcherAnswersHeadersAndMissingNumbers) {
   const struct {
     int entry;
     const char* header;
@@ -121,7 +121,7 @@ TEST_F(LibraryTest, DispatcherAnswersHeadersAndMissingNumbers) {
 }
 
 // Every entry that is a module answers "BEGIN" with a title and well-formed definitions.
-TEST_F(LibraryTest, EveryModuleAnswersBeginWithItsDefinitions) {
+TEST_F(DriverLibraryTest, EveryModuleAnswersBeginWithItsDefinitions) {
   for (int entry = 1; entry <= State::LibCount; ++entry) {
     S.Action = "BEGIN";
     S.Title.clear();
@@ -137,7 +137,7 @@ TEST_F(LibraryTest, EveryModuleAnswersBeginWithItsDefinitions) {
   }
 }
 
-TEST_F(LibraryTest, ConstructionFillsNamesCountsAndTrimmedDefaults) {
+TEST_F(DriverLibraryTest, ConstructionFillsNamesCountsAndTrimmedDefaults) {
   S.LibName(2) = "stale";
   S.LibParamCount(2) = 4;
   BuildLibrary();
@@ -164,7 +164,7 @@ TEST_F(LibraryTest, ConstructionFillsNamesCountsAndTrimmedDefaults) {
   }
 }
 
-TEST_F(LibraryTest, ShownTitleDropsOnlyALeadingStar) {
+TEST_F(DriverLibraryTest, ShownTitleDropsOnlyALeadingStar) {
   EXPECT_EQ(ShownTitle("*TWT"), "TWT");
   EXPECT_EQ(ShownTitle("Graphics"), "Graphics");
   EXPECT_EQ(ShownTitle("a*b"), "a*b");
@@ -186,7 +186,7 @@ std::string ExpectedListing() {
   return text;
 }
 
-TEST_F(LibraryTest, ModuleListingIsWrittenFromTheDefinitions) {
+TEST_F(DriverLibraryTest, ModuleListingIsWrittenFromTheDefinitions) {
   ScratchDir dir;
   platform::ScriptedFrontend keys("x");  // acknowledges "Writing file MODULE.TXT"
   platform::SetFrontend(&keys);
@@ -199,7 +199,7 @@ TEST_F(LibraryTest, ModuleListingIsWrittenFromTheDefinitions) {
   EXPECT_EQ(keys.KeysLeft(), 0u);
 }
 
-TEST_F(LibraryTest, ModuleListingWithoutStockDirectoryFailsClearly) {
+TEST_F(DriverLibraryTest, ModuleListingWithoutStockDirectoryFailsClearly) {
   ScratchDir dir;
   std::filesystem::remove(dir.Path() / "STOCK");
   platform::ScriptedFrontend keys("xx");

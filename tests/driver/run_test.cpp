@@ -9,7 +9,7 @@
 
 namespace {
 
-using RunTest = DriverTest;
+using DriverRunTest = DriverTest;
 
 // One tone of `hertz` was heard, in order, among the tones recorded.
 std::vector<int> Tones(const ScreenCapture& f) {
@@ -18,7 +18,7 @@ std::vector<int> Tones(const ScreenCapture& f) {
   return hz;
 }
 
-TEST_F(RunTest, CtrlSTogglesThePauseWithALowBeep) {
+TEST_F(DriverRunTest, CtrlSTogglesThePauseWithALowBeep) {
   ScreenCapture& f = Keys("");
   BreakCheck("\x13");
   EXPECT_EQ(S.Pause, "NO");
@@ -30,7 +30,7 @@ TEST_F(RunTest, CtrlSTogglesThePauseWithALowBeep) {
   EXPECT_EQ(f.tones.size(), 2u);
 }
 
-TEST_F(RunTest, BreakKeyBEndsTheRunAfterTheCurrentModule) {
+TEST_F(DriverRunTest, BreakKeyBEndsTheRunAfterTheCurrentModule) {
   for (const char* answer : {"b", "B"}) {
     SCOPED_TRACE(answer);
     S.CanalCount = 5;
@@ -47,7 +47,7 @@ TEST_F(RunTest, BreakKeyBEndsTheRunAfterTheCurrentModule) {
   }
 }
 
-TEST_F(RunTest, BreakKeysThatEndTheProgram) {
+TEST_F(DriverRunTest, BreakKeysThatEndTheProgram) {
   dir->Write("QUIT.HLP", "Good bye\r\n");
   const struct {
     const char* keys;
@@ -75,7 +75,7 @@ TEST_F(RunTest, BreakKeysThatEndTheProgram) {
   }
 }
 
-TEST_F(RunTest, RunOfAnEmptyCanalResetsTheAccumulators) {
+TEST_F(DriverRunTest, RunOfAnEmptyCanalResetsTheAccumulators) {
   for (const char* view : {"ALL", "LAST"}) {
     SCOPED_TRACE(view);
     S.FilterView = view;
@@ -112,17 +112,17 @@ TEST_F(RunTest, RunOfAnEmptyCanalResetsTheAccumulators) {
 }
 
 // A canal of positions whose entries have no module: the run still frames every position.
-class RunPositionsTest : public RunTest {
+class DriverRunPositionsTest : public DriverRunTest {
  protected:
   void SetUp() override {
-    RunTest::SetUp();
+    DriverRunTest::SetUp();
     BuildLibrary();
     S.CanalCount = 3;
     for (int p = 1; p <= 3; ++p) S.CanalModule(p) = 2;  // an entry without a module
   }
 };
 
-TEST_F(RunPositionsTest, EachPositionIsFramedAndPausedAfter) {
+TEST_F(DriverRunPositionsTest, EachPositionIsFramedAndPausedAfter) {
   S.Domain = "F";
   ScreenCapture& f = Keys("xyz");
   std::string o1, o2, o3;
@@ -138,7 +138,7 @@ TEST_F(RunPositionsTest, EachPositionIsFramedAndPausedAfter) {
   EXPECT_EQ(S.CurrentPos, 3);
 }
 
-TEST_F(RunPositionsTest, DomainIndicatorShowsTimeForAnythingButF) {
+TEST_F(DriverRunPositionsTest, DomainIndicatorShowsTimeForAnythingButF) {
   for (const char* domain : {"", "T", "x"}) {
     SCOPED_TRACE(domain);
     S.Domain = domain;
@@ -150,7 +150,7 @@ TEST_F(RunPositionsTest, DomainIndicatorShowsTimeForAnythingButF) {
   }
 }
 
-TEST_F(RunPositionsTest, CtrlSAtAPromptTurnsThePauseOffForTheNextModules) {
+TEST_F(DriverRunPositionsTest, CtrlSAtAPromptTurnsThePauseOffForTheNextModules) {
   ScreenCapture& f = Keys("{CTRL-S}");
   std::string o1, o2, o3;
   RunCanal(S.Pause, 0, 0, o1, 0, 0, o2, 0, 0, o3);
@@ -159,7 +159,7 @@ TEST_F(RunPositionsTest, CtrlSAtAPromptTurnsThePauseOffForTheNextModules) {
   EXPECT_EQ(S.CurrentPos, 3);
 }
 
-TEST_F(RunPositionsTest, BreakAtTheFirstPromptSkipsTheLaterModules) {
+TEST_F(DriverRunPositionsTest, BreakAtTheFirstPromptSkipsTheLaterModules) {
   ScreenCapture& f = Keys("{CTRL-C}b");
   std::string o1, o2, o3;
   RunCanal(S.Pause, 0, 0, o1, 0, 0, o2, 0, 0, o3);
@@ -168,7 +168,7 @@ TEST_F(RunPositionsTest, BreakAtTheFirstPromptSkipsTheLaterModules) {
   EXPECT_NE(ScreenText().find("Module # 1 "), std::string::npos);  // no other module was framed
 }
 
-TEST_F(RunPositionsTest, LoopModeRunsAllButTheLastWithoutPausesAndCapturesResults) {
+TEST_F(DriverRunPositionsTest, LoopModeRunsAllButTheLastWithoutPausesAndCapturesResults) {
   S.Result(3) = " 1.5";
   S.Result(16) = " 7";
   ScreenCapture& f = Keys("");
@@ -181,7 +181,7 @@ TEST_F(RunPositionsTest, LoopModeRunsAllButTheLastWithoutPausesAndCapturesResult
   EXPECT_EQ(o3, "");  // position 3 is the loop itself: never run
 }
 
-TEST_F(RunPositionsTest, BatchRunWritesTheScreenAfterEachPosition) {
+TEST_F(DriverRunPositionsTest, BatchRunWritesTheScreenAfterEachPosition) {
   BatchCapture f;
   platform::SetFrontend(&f);
   S.LibName(2) = "*Test entry";
@@ -199,7 +199,7 @@ struct ErrorCase {
   const char* keptLine;
 };
 
-TEST_F(RunTest, RunErrorShowsItsNumberKeepsTheCanalAndEnds) {
+TEST_F(DriverRunTest, RunErrorShowsItsNumberKeepsTheCanalAndEnds) {
   const ErrorCase cases[] = {
       {"kept", 2, true, "", "The canal has been kept in STOCK\\RECOVER.CAN"},
       {"no STOCK", 2, false, "", "The canal could not be kept in STOCK\\RECOVER.CAN"},
@@ -235,7 +235,7 @@ TEST_F(RunTest, RunErrorShowsItsNumberKeepsTheCanalAndEnds) {
   }
 }
 
-TEST_F(RunTest, ComputationWithoutPauseEndsWithHitAnyKey) {
+TEST_F(DriverRunTest, ComputationWithoutPauseEndsWithHitAnyKey) {
   const struct {
     const char* pause;
     size_t waits;

@@ -8,7 +8,7 @@
 
 namespace {
 
-class ScreensTest : public DriverTest {
+class DriverScreensTest : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
@@ -17,7 +17,7 @@ class ScreensTest : public DriverTest {
   const platform::Cell& At(int row, int col) { return platform::Text().At(row, col); }
 };
 
-TEST_F(ScreensTest, IntroScreenLayout) {
+TEST_F(DriverScreensTest, IntroScreenLayout) {
   ScreenCapture& f = Keys("x");
   EXPECT_TRUE(IntroScreen());
   ASSERT_EQ(f.screens.size(), 1u);
@@ -42,7 +42,7 @@ TEST_F(ScreensTest, IntroScreenLayout) {
   EXPECT_EQ(rows[24], "    ESC : return to DOS      Help    Notice     other key: continue");
 }
 
-TEST_F(ScreensTest, IntroScreenColours) {
+TEST_F(DriverScreensTest, IntroScreenColours) {
   S.ColorTitle = 11;
   S.ColorWarn = 13;
   S.ColorFrame = 10;
@@ -67,7 +67,7 @@ TEST_F(ScreensTest, IntroScreenColours) {
   EXPECT_EQ(ScreenText().find_first_not_of('\n'), std::string::npos);  // ESC leaves a clear screen
 }
 
-TEST_F(ScreensTest, IntroScreenHelpThenContinue) {
+TEST_F(DriverScreensTest, IntroScreenHelpThenContinue) {
   dir->Write("SCR00.HLP", "Intro help line\r\n");
   ScreenCapture& f = Keys("h.x");
   EXPECT_TRUE(IntroScreen());
@@ -78,7 +78,7 @@ TEST_F(ScreensTest, IntroScreenHelpThenContinue) {
 }
 
 // The nine fields of screen #1 with the default settings, shown without editing.
-TEST_F(ScreensTest, GeneralScreenShowsItsNineFields) {
+TEST_F(DriverScreensTest, GeneralScreenShowsItsNineFields) {
   S.Screen1Mode = "ALL";
   S.CanalToRestore = "";
   Keys("");
@@ -110,7 +110,7 @@ TEST_F(ScreensTest, GeneralScreenShowsItsNineFields) {
   EXPECT_EQ(S.ParamCount, 9);
 }
 
-TEST_F(ScreensTest, FilesModeShowsSlashesInTheFilterField) {
+TEST_F(DriverScreensTest, FilesModeShowsSlashesInTheFilterField) {
   S.Screen1Mode = "";
   S.Storage = "F";
   // Pause, storage kept; the filter field takes no key; then units, path, N, canal, quit.
@@ -127,7 +127,7 @@ struct NCase {
   size_t beeps;  // refusals
 };
 
-TEST_F(ScreensTest, SamplesFieldTakesOnlyPowersOfTwoFrom32To8192) {
+TEST_F(DriverScreensTest, SamplesFieldTakesOnlyPowersOfTwoFrom32To8192) {
   const NCase cases[] = {{"32", 32, 0}, {"8192", 8192, 0}, {"100", 64, 1}, {"16384", 64, 1},
                          {"16", 64, 1}, {"99999", 64, 1},  {"0", 64, 1}};
   for (const NCase& c : cases) {
@@ -143,7 +143,7 @@ TEST_F(ScreensTest, SamplesFieldTakesOnlyPowersOfTwoFrom32To8192) {
   }
 }
 
-TEST_F(ScreensTest, TemporaryPathMustEndWithASeparatorAndTakeTheTestFile) {
+TEST_F(DriverScreensTest, TemporaryPathMustEndWithASeparatorAndTakeTheTestFile) {
   std::filesystem::create_directory(dir->Path() / "TMP");
   S.Screen1Mode = "";
   // "TMP" beeps; "NOWHERE\" shows "Invalid path" (one key) and brings the old text back;
@@ -161,7 +161,7 @@ TEST_F(ScreensTest, TemporaryPathMustEndWithASeparatorAndTakeTheTestFile) {
   EXPECT_EQ(f.KeysLeft(), 0u);
 }
 
-TEST_F(ScreensTest, UnitFieldsSetTheFactors) {
+TEST_F(DriverScreensTest, UnitFieldsSetTheFactors) {
   S.Screen1Mode = "";
   // Time unit one choice left (ps), frequency unit one right (GHz).
   Keys(RepeatKeys("{ENTER}", 3) + "{LEFT}{ENTER}{RIGHT}{ENTER}" + RepeatKeys("{ENTER}", 4));
@@ -172,7 +172,7 @@ TEST_F(ScreensTest, UnitFieldsSetTheFactors) {
   EXPECT_EQ(S.Uf, 1e9);
 }
 
-TEST_F(ScreensTest, QuitFieldTakesOnlyQAndWritesTheSettings) {
+TEST_F(DriverScreensTest, QuitFieldTakesOnlyQAndWritesTheSettings) {
   S.Screen1Mode = "";
   S.N = 512;
   ScreenCapture& f = Keys(RepeatKeys("{ENTER}", 8) + "x{ENTER}q{ENTER}.");  // "." leaves the quit message
@@ -184,7 +184,7 @@ TEST_F(ScreensTest, QuitFieldTakesOnlyQAndWritesTheSettings) {
   EXPECT_NE(text.find("\" 512\""), std::string::npos);
 }
 
-TEST_F(ScreensTest, CanalNameMustExistAndForgetsTheLoadedCanal) {
+TEST_F(DriverScreensTest, CanalNameMustExistAndForgetsTheLoadedCanal) {
   dir->Write("STOCK/QPSK.CAN", "x");
   S.Screen1Mode = "";
   S.CanalLoaded = "OTHER";

@@ -17,7 +17,7 @@ int Count(const ScreenCapture& f, const std::string& text) {
   return n;
 }
 
-class SessionTest : public DriverTest {
+class DriverSessionTest : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
@@ -25,7 +25,7 @@ class SessionTest : public DriverTest {
   }
 };
 
-TEST_F(SessionTest, FrameIsAllocatedAgainWithZeros) {
+TEST_F(DriverSessionTest, FrameIsAllocatedAgainWithZeros) {
   const struct {
     const char* storage;
     int filterSize;
@@ -50,7 +50,7 @@ TEST_F(SessionTest, FrameIsAllocatedAgainWithZeros) {
   }
 }
 
-TEST_F(SessionTest, EnterLoadsANewCanalFirstAndComputesAtTheNextEnter) {
+TEST_F(DriverSessionTest, EnterLoadsANewCanalFirstAndComputesAtTheNextEnter) {
   WriteCanalOf("MOD", {kModulatorEntry});
   S.CanalToRestore = "MOD";
   // ENTER: load and screen #1 again; ENTER, ENTER in the confirmation box: the run (one pause
@@ -70,7 +70,7 @@ TEST_F(SessionTest, EnterLoadsANewCanalFirstAndComputesAtTheNextEnter) {
   EXPECT_TRUE(platform::FileExists("RS.VAL"));
 }
 
-TEST_F(SessionTest, AnyOtherKeyInTheConfirmationBoxGoesBackToScreen1) {
+TEST_F(DriverSessionTest, AnyOtherKeyInTheConfirmationBoxGoesBackToScreen1) {
   WriteCanalOf("MOD", {kModulatorEntry});
   S.CanalToRestore = "MOD";
   S.CanalLoaded = "MOD";
@@ -81,7 +81,7 @@ TEST_F(SessionTest, AnyOtherKeyInTheConfirmationBoxGoesBackToScreen1) {
   EXPECT_FALSE(platform::FileExists("RS.VAL"));  // a break key ends without writing the settings
 }
 
-TEST_F(SessionTest, RunWithoutPauseEndsWithHitAnyKey) {
+TEST_F(DriverSessionTest, RunWithoutPauseEndsWithHitAnyKey) {
   WriteCanalOf("MOD", {kModulatorEntry, kModulatorEntry});
   S.CanalToRestore = "MOD";
   S.Pause = "NO";
@@ -93,14 +93,14 @@ TEST_F(SessionTest, RunWithoutPauseEndsWithHitAnyKey) {
   EXPECT_NE(f.screens[3].find("Hit any key"), std::string::npos);
 }
 
-TEST_F(SessionTest, HelpAndNoticeKeysOfScreen1) {
+TEST_F(DriverSessionTest, HelpAndNoticeKeysOfScreen1) {
   dir->Write("SCR01.HLP", "Screen one help\r\n");
   ScreenCapture& f = Keys("h.{CTRL-C}b.");
   EXPECT_EQ(ExitStatusOf([] { Session(); }), 0);
   EXPECT_EQ(Count(f, "Screen one help"), 1);
 }
 
-TEST_F(SessionTest, PgUpOpensTheCanalEditorOnAFreshFrame) {
+TEST_F(DriverSessionTest, PgUpOpensTheCanalEditorOnAFreshFrame) {
   WriteCanalOf("MOD", {kModulatorEntry});
   S.CanalToRestore = "MOD";
   S.A.Redim(0, 255);
@@ -118,7 +118,7 @@ TEST_F(SessionTest, PgUpOpensTheCanalEditorOnAFreshFrame) {
   EXPECT_EQ(S.A(0), 0);
 }
 
-TEST_F(SessionTest, ProgramWithFirstColourZeroWritesTheModuleListingOnly) {
+TEST_F(DriverSessionTest, ProgramWithFirstColourZeroWritesTheModuleListingOnly) {
   ScreenCapture& f = Keys(".");
   EXPECT_EQ(ProgramMain("0 2 3 12 1 "), 0);
   ASSERT_EQ(f.screens.size(), 1u);  // the "Writing file MODULE.TXT" box, no screen #0
@@ -129,7 +129,7 @@ TEST_F(SessionTest, ProgramWithFirstColourZeroWritesTheModuleListingOnly) {
   EXPECT_NE(listing.find("Digital modulator\r\n"), std::string::npos);
 }
 
-TEST_F(SessionTest, ProgramStartsWithTheStoredSettingsAndEscEnds) {
+TEST_F(DriverSessionTest, ProgramStartsWithTheStoredSettingsAndEscEnds) {
   dir->Write("RS.VAL", "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"A\"\r\n\"LAST\"\r\n\"ms\"\r\n\"kHz\"\r\n\"\"\r\n\" 1024\"\r\n\"\"\r\n");
   ScreenCapture& f = Keys("x{CTRL-C}b.");
   EXPECT_EQ(ProgramMain(""), 0);
@@ -146,7 +146,7 @@ TEST_F(SessionTest, ProgramStartsWithTheStoredSettingsAndEscEnds) {
   EXPECT_EQ(ScreenText().find_first_not_of('\n'), std::string::npos);
 }
 
-TEST_F(SessionTest, ProgramEndsWhenNoGraphicsModeCanBeSet) {
+TEST_F(DriverSessionTest, ProgramEndsWhenNoGraphicsModeCanBeSet) {
   platform::Graphics().SetAvailableModes({});
   ScreenCapture& f = Keys(".");
   EXPECT_EQ(ProgramMain(""), 1);

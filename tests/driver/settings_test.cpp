@@ -7,9 +7,9 @@
 
 namespace {
 
-using SettingsTest = DriverTest;
+using DriverSettingsTest = DriverTest;
 
-TEST_F(SettingsTest, DefaultsOfAFirstStart) {
+TEST_F(DriverSettingsTest, DefaultsOfAFirstStart) {
   S.N = 1024;
   S.Pause = "NO";
   S.CanalToRestore = "OLD";
@@ -32,12 +32,12 @@ TEST_F(SettingsTest, DefaultsOfAFirstStart) {
             (std::vector<int>{7, 7, 15, 15, 0}));
 }
 
-TEST_F(SettingsTest, NIsAPowerOfTwoFrom32To8192) {
+TEST_F(DriverSettingsTest, NIsAPowerOfTwoFrom32To8192) {
   for (int n : {32, 64, 256, 1024, 8192}) EXPECT_TRUE(IsValidN(n)) << n;
   for (int n : {0, -32, 1, 16, 31, 33, 100, 255, 257, 9000, 16384, 32767, -32768}) EXPECT_FALSE(IsValidN(n)) << n;
 }
 
-TEST_F(SettingsTest, UnitFactors) {
+TEST_F(DriverSettingsTest, UnitFactors) {
   const struct {
     const char* unit;
     double factor;
@@ -60,7 +60,7 @@ TEST_F(SettingsTest, UnitFactors) {
   EXPECT_EQ(kept, 42);
 }
 
-TEST_F(SettingsTest, CommandLineItemsCountOnlyWhenABlankFollows) {
+TEST_F(DriverSettingsTest, CommandLineItemsCountOnlyWhenABlankFollows) {
   const struct {
     const char* line;
     std::vector<int> colours;
@@ -83,7 +83,7 @@ TEST_F(SettingsTest, CommandLineItemsCountOnlyWhenABlankFollows) {
   }
 }
 
-TEST_F(SettingsTest, TemporaryPathTestCreatesTheFileTest) {
+TEST_F(DriverSettingsTest, TemporaryPathTestCreatesTheFileTest) {
   std::filesystem::create_directory(dir->Path() / "TMP");
   EXPECT_TRUE(TestTempPath("TMP\\"));
   EXPECT_TRUE(std::filesystem::exists(dir->Path() / "TMP" / "TEST"));
@@ -96,7 +96,7 @@ TEST_F(SettingsTest, TemporaryPathTestCreatesTheFileTest) {
   EXPECT_FALSE(EndsWithSeparator("TMP"));
 }
 
-TEST_F(SettingsTest, GeometryOfThePlotMode) {
+TEST_F(DriverSettingsTest, GeometryOfThePlotMode) {
   const struct {
     int mode;
     GraphGeometryValues g;
@@ -116,7 +116,7 @@ TEST_F(SettingsTest, GeometryOfThePlotMode) {
   }
 }
 
-TEST_F(SettingsTest, AdapterIsTheLastModeThatCanBeSet) {
+TEST_F(DriverSettingsTest, AdapterIsTheLastModeThatCanBeSet) {
   const struct {
     std::vector<int> available;
     bool found;
@@ -140,7 +140,7 @@ TEST_F(SettingsTest, AdapterIsTheLastModeThatCanBeSet) {
   }
 }
 
-TEST_F(SettingsTest, SettingsFileHasThirteenLinesInItsLayout) {
+TEST_F(DriverSettingsTest, SettingsFileHasThirteenLinesInItsLayout) {
   S.Pause = "NO";
   S.TimeUnit = "\xE6s";
   S.TempPath = "TMP\\";
@@ -151,7 +151,7 @@ TEST_F(SettingsTest, SettingsFileHasThirteenLinesInItsLayout) {
             "\"QPSK\"\r\n");
 }
 
-TEST_F(SettingsTest, SettingsFileRoundTrip) {
+TEST_F(DriverSettingsTest, SettingsFileRoundTrip) {
   std::filesystem::create_directory(dir->Path() / "TMP");
   S.ColorFrame = 15;
   S.ColorKeys = 0;
@@ -175,7 +175,7 @@ TEST_F(SettingsTest, SettingsFileRoundTrip) {
   EXPECT_EQ(S.Uf, 1e9);
 }
 
-TEST_F(SettingsTest, MissingSettingsFileKeepsTheDefaults) {
+TEST_F(DriverSettingsTest, MissingSettingsFileKeepsTheDefaults) {
   DefaultSettings();
   const std::string defaults = SettingsFileText();
   EXPECT_FALSE(ReadSettingsFile());
@@ -183,7 +183,7 @@ TEST_F(SettingsTest, MissingSettingsFileKeepsTheDefaults) {
 }
 
 // Each bad line of an otherwise good file falls back to the value it would replace.
-TEST_F(SettingsTest, BadValuesFallBackToTheDefault) {
+TEST_F(DriverSettingsTest, BadValuesFallBackToTheDefault) {
   const char* good[13] = {"15", "4", "5", "6", "0", "\"NO\"", "\"A\"", "\"ALL\"", "\"ps\"", "\"GHz\"", "\"\"",
                           "\" 512\"", "\"QPSK\""};
   const struct {
@@ -223,13 +223,13 @@ TEST_F(SettingsTest, BadValuesFallBackToTheDefault) {
   }
 }
 
-TEST_F(SettingsTest, FilesModeHidesTheFilterView) {
+TEST_F(DriverSettingsTest, FilesModeHidesTheFilterView) {
   ApplySettingsText("14\n2\n3\n12\n1\n\"YES\"\n\"F\"\n\"ALL\"\n");
   EXPECT_EQ(S.Storage, "F");
   EXPECT_EQ(S.FilterView, "///////");
 }
 
-TEST_F(SettingsTest, DamagedSettingsFilesNeverBreakTheProgram) {
+TEST_F(DriverSettingsTest, DamagedSettingsFilesNeverBreakTheProgram) {
   const struct {
     const char* why;
     std::string bytes;
