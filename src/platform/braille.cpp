@@ -66,15 +66,20 @@ TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, 
   grid.cells.assign(static_cast<size_t>(grid.cols) * static_cast<size_t>(grid.rows), TermCell{});
   if (fb.IsGraphics() && !fb.Pixels().empty()) DrawDots(fb, grid);
 
+  // A text row goes to the grid row under its centre; when more text rows than grid rows share a
+  // grid row, a character already placed there pushes the later one a row down if that is free.
   const int textRows = text.Rows();
   for (int r = 1; r <= textRows; ++r) {
+    const int gr = static_cast<int>((2 * static_cast<int64_t>(r) - 1) * grid.rows / (2 * static_cast<int64_t>(textRows)));
     for (int c = 1; c <= TextScreen::kCols; ++c) {
       const Cell& t = text.At(r, c);
       if (t.ch == ' ' || t.ch == 0 || t.ch == 255) continue;
-      const int gr = static_cast<int>(static_cast<int64_t>(r - 1) * grid.rows / textRows);
       const int gc = static_cast<int>(static_cast<int64_t>(c - 1) * grid.cols / TextScreen::kCols);
-      TermCell& cell = grid.cells[static_cast<size_t>(gr) * static_cast<size_t>(grid.cols) + static_cast<size_t>(gc)];
-      cell = TermCell{Cp437ToUnicode(t.ch), static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
+      auto at = [&](int row) -> TermCell& {
+        return grid.cells[static_cast<size_t>(row) * static_cast<size_t>(grid.cols) + static_cast<size_t>(gc)];
+      };
+      const int row = at(gr).text && gr + 1 < grid.rows && !at(gr + 1).text ? gr + 1 : gr;
+      at(row) = TermCell{Cp437ToUnicode(t.ch), static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
     }
   }
   return grid;

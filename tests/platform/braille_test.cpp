@@ -84,11 +84,24 @@ TEST_F(BrailleTest, TextCellsAreOverlaidAtTheirScaledPositions) {
   EXPECT_EQ(half.At(20, 12).ch, char32_t{0x28FF});
   EXPECT_EQ(half.At(20, 12).fg, 9);
 
-  // A 43-row text screen on a 25-row terminal: row 43 lands on the last row.
+  // A 43-row text screen on a 25-row terminal: row 43 lands on the last row; rows 1 and 2 share
+  // grid row 0, so row 2 moves down a row rather than hide row 1 (and row 3, whose own grid row
+  // that is, moves down in turn).
   ASSERT_TRUE(Graphics().SetMode(9));
   Text().Put(43, 1, Cell{'Z', 7, 0});
+  Text().Put(1, 1, Cell{'H', 7, 0});
+  Text().Put(2, 1, Cell{'0', 7, 0});
+  Text().Put(1, 2, Cell{'e', 7, 0});
+  Text().Put(2, 2, Cell{'1', 7, 0});
+  Text().Put(3, 2, Cell{'2', 7, 0});
   const platform::TermGrid tall = platform::RenderBraille(Graphics(), Text(), 80, 25);
   EXPECT_EQ(tall.At(0, 24).ch, U'Z');
+  EXPECT_EQ(tall.At(0, 0).ch, U'H');
+  EXPECT_EQ(tall.At(0, 1).ch, U'0');
+  EXPECT_EQ(tall.At(1, 0).ch, U'e');
+  EXPECT_EQ(tall.At(1, 1).ch, U'1');
+  EXPECT_EQ(tall.At(1, 2).ch, U'2');
+
 
   // Text mode: only the text.
   ASSERT_TRUE(Graphics().SetMode(0));
