@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <new>
 
 #include "canal/canal_file.h"
@@ -202,10 +203,9 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
   }
 }
 
-void StartComputation() {
-  ShowPatient();
+void UnderErrorHandler(const std::function<void()>& body) {
   try {
-    Compute();
+    body();
   } catch (const BasicError& e) {
     RunError(e.number);
   } catch (const std::bad_alloc&) {
@@ -213,6 +213,11 @@ void StartComputation() {
   } catch (const std::exception&) {
     RunError(kIllegalFunctionCall);
   }
+}
+
+void StartComputation() {
+  ShowPatient();
+  UnderErrorHandler(Compute);
   if (S.Pause == "NO" && !CanalEndsWithLoop()) WaitKey(-1);
   S.CurrentPos = 0;
 }

@@ -1,6 +1,7 @@
 // The main loop after start-up: screen #1's key loop, the run of the canal, the break keys,
 // the run error handler and the end of the program.
 #pragma once
+#include <functional>
 #include <string>
 
 // Library entry of module 'Loop', which repeats the canal itself when placed last.
@@ -20,3 +21,7 @@ bool CanalEndsWithLoop();
 // Runs the canal as ENTER on screen #1 starts it, under the run error handler: returns when the
 // run is over; an error in a module ends the program (status 1) after keeping the canal.
 void StartComputation();
+// Runs `body` under the run error handler: a numbered error (7 for a lack of memory, 5 for any
+// other failure) shows the error screen, keeps the canal as STOCK\RECOVER.CAN and ends the
+// program with status 1.
+void UnderErrorHandler(const std::function<void()>& body);

@@ -5,6 +5,7 @@
 #include "driver/intro_screen.h"
 #include "driver/library_build.h"
 #include "driver/rs_val.h"
+#include "driver/run.h"
 #include "driver/session.h"
 #include "driver/settings.h"
 #include "driver/state.h"
@@ -38,7 +39,10 @@ int ProgramMain(const std::string& commandLine) {
     BuildLibrary();
     ScreenFrame(0);
     RandomizeFixed();
-    Session();
+    // Errors outside a computation (canal editor, parameter screens) end the program the same
+    // way, so that an edited canal is kept.
+    UnderErrorHandler(Session);
+    return 1;
   } catch (const ProgramExit& e) {
     return e.status;
   }

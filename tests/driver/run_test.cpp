@@ -231,7 +231,9 @@ TEST_F(DriverRunTest, RunErrorShowsItsNumberKeepsTheCanalAndEnds) {
     std::string recovered;
     const bool written = platform::ReadWholeFile("STOCK\\RECOVER.CAN", recovered);
     EXPECT_EQ(written, c.stock && c.entry == 2);
-    if (written) EXPECT_NE(recovered.find("\"kept value\""), std::string::npos);
+    if (written) {
+      EXPECT_NE(recovered.find("\"kept value\""), std::string::npos);
+    }
   }
 }
 
@@ -247,7 +249,9 @@ TEST_F(DriverRunTest, ComputationWithoutPauseEndsWithHitAnyKey) {
     ScreenCapture& f = Keys("x");
     StartComputation();
     ASSERT_EQ(f.screens.size(), c.waits);
-    if (c.waits) EXPECT_NE(f.screens[0].find("Hit any key"), std::string::npos);
+    if (c.waits) {
+      EXPECT_NE(f.screens[0].find("Hit any key"), std::string::npos);
+    }
     EXPECT_EQ(S.CurrentPos, 0);
   }
 }

@@ -118,6 +118,19 @@ TEST_F(DriverSessionTest, PgUpOpensTheCanalEditorOnAFreshFrame) {
   EXPECT_EQ(S.A(0), 0);
 }
 
+// An error outside a computation (here a canal damaged in memory, met by the canal editor)
+// ends the program through the error screen, which tries to keep the canal.
+TEST_F(DriverSessionTest, ErrorOutsideAComputationEndsThroughTheErrorScreen) {
+  BuildLibrary();
+  S.CanalCount = 1;
+  S.CanalModule(1) = 99;
+  S.CanalParam(1, 1) = "typed";
+  ScreenCapture& f = Keys("{PGUP}" + RepeatKeys("x", 6));
+  EXPECT_EQ(ExitStatusOf([] { UnderErrorHandler(Session); }), 1);
+  EXPECT_EQ(Count(f, "Error 9  in module"), 1);
+  EXPECT_EQ(Count(f, "The canal could not be kept in STOCK\\RECOVER.CAN"), 1);  // its entry is unknown
+}
+
 TEST_F(DriverSessionTest, ProgramWithFirstColourZeroWritesTheModuleListingOnly) {
   ScreenCapture& f = Keys(".");
   EXPECT_EQ(ProgramMain("0 2 3 12 1 "), 0);
