@@ -127,8 +127,10 @@ TEST_F(DriverSessionTest, ErrorOutsideAComputationEndsThroughTheErrorScreen) {
   S.CanalParam(1, 1) = "typed";
   ScreenCapture& f = Keys("{PGUP}" + RepeatKeys("x", 6));
   EXPECT_EQ(ExitStatusOf([] { UnderErrorHandler(Session); }), 1);
-  EXPECT_EQ(Count(f, "Error 9  in module"), 1);
-  EXPECT_EQ(Count(f, "The canal could not be kept in STOCK\\RECOVER.CAN"), 1);  // its entry is unknown
+  ASSERT_GE(f.screens.size(), 2u);
+  const std::string& errorScreen = f.screens[f.screens.size() - 2];  // before the quit message
+  EXPECT_NE(errorScreen.find("Error 9  in module"), std::string::npos) << errorScreen;
+  EXPECT_NE(errorScreen.find("The canal could not be kept in STOCK\\RECOVER.CAN"), std::string::npos);  // entry unknown
 }
 
 TEST_F(DriverSessionTest, ProgramWithFirstColourZeroWritesTheModuleListingOnly) {
