@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "canal/canal_file.h"
 #include "driver/library_build.h"
 #include "driver/run.h"
 #include "driver/state.h"
@@ -350,6 +352,36 @@ TEST_F(DigitalCanalTest, SemiAnalyticBerThroughTheFiltersMatchesTheTheory) {
   EXPECT_NEAR(ber / 1e-3, 1, 0.05);
   EXPECT_EQ(S.ResidualErrors, 0);
   EXPECT_NEAR(Val(S.Result(7)), 0, 0.5);  // RMS error in percent
+}
+
+}  // namespace
+
+namespace {
+
+// The example canals shipped in share/STOCK load and give a readable bit error rate at the
+// N they were saved for and at the largest N.
+TEST_F(DigitalCanalTest, ExampleCanalsRunAndGiveAReadableBer) {
+  std::filesystem::copy(std::string(TELVANOR_SOURCE_DIR) + "/share/STOCK", "STOCK",
+                        std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+  for (const char* name : {"QPSK", "QAM16"}) {
+    for (int n : {256, 8192}) {
+      SCOPED_TRACE(std::string(name) + " N =" + Str(n));
+      S.N = n;
+      S.A.Redim(0, n - 1);
+      S.B.Redim(0, n - 1);
+      S.FilterRe.Redim(0, n - 1);
+      S.FilterIm.Redim(0, n - 1);
+      ASSERT_TRUE(LoadCanal(name));
+      ASSERT_EQ(S.CanalCount, 5);
+      std::string ber, errors, unused;
+      RunCanal("NO", 5, 5, ber, 5, 6, errors, 0, 0, unused);
+      EXPECT_EQ(S.CurrentPos, 5);
+      EXPECT_GT(Val(ber), 1e-4);  // the added noise degrades the theoretical 1E-4
+      EXPECT_LT(Val(ber), 1e-3);
+      EXPECT_EQ(Val(errors), 0);
+      EXPECT_NEAR(S.NoiseBwExcessDb, 0, 0.05);
+    }
+  }
 }
 
 }  // namespace
