@@ -5,19 +5,12 @@
 #include "driver/state.h"
 #include "graphics/plot_canvas.h"
 #include "graphics/plot_settings.h"
-#include "platform/host_files.h"
 #include "store/table_file.h"
 #include "ui/basic_text.h"
-#include "ui/messages.h"
 
 bool LoadTemplate(PlotCall& c) {
   PlotTemplate& t = c.tpl;
   t.count = 0;
-  if (!platform::IsPlainName(t.name)) {
-    MessageBox("Template name refused: " + t.name + "@(letters and digits only, at most 8)");
-    t.name.clear();
-    return false;
-  }
   int rows = 0;
   Array<double> unused;
   if (!ReadTable(t.name, ".GAB", rows, 2, t.X, t.Y, unused)) {

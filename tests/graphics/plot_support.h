@@ -80,10 +80,14 @@ class PlotRecorder : public platform::ScriptedFrontend {
   }
   std::vector<PlotShot> shots;
   std::vector<std::vector<std::string>> waits;  // text screen at every wait for a key
+  std::vector<std::vector<uint8_t>> waitPixels; // graphics pixels at every wait for a key
   std::function<void()> onPlot;
 
  protected:
-  void BeforeWait() override { waits.push_back(TextRows()); }
+  void BeforeWait() override {
+    waits.push_back(TextRows());
+    waitPixels.push_back(platform::Graphics().Pixels());
+  }
 
  private:
   bool leave_;
