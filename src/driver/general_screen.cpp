@@ -116,7 +116,7 @@ void GeneralScreen() {
   SamplesField();
   CanalField();
   if (QuitField() == "Q") {
-    WriteSettingsFile();
+    if (!WriteSettingsFile()) MessageBox("The settings could not be written to RS.VAL");
     Cls();
     Quit();
   }

@@ -184,6 +184,16 @@ TEST_F(DriverScreensTest, QuitFieldTakesOnlyQAndWritesTheSettings) {
   EXPECT_NE(text.find("\" 512\""), std::string::npos);
 }
 
+TEST_F(DriverScreensTest, QuitSaysSoWhenTheSettingsCannotBeWritten) {
+  std::filesystem::create_directory(dir->Path() / "RS.VAL");  // a directory where the file should go
+  S.Screen1Mode = "";
+  ScreenCapture& f = Keys(RepeatKeys("{ENTER}", 8) + "q{ENTER}..");
+  EXPECT_EQ(ExitStatusOf([] { GeneralScreen(); }), 0);
+  EXPECT_EQ(f.KeysLeft(), 0u);
+  ASSERT_FALSE(f.screens.empty());
+  EXPECT_NE(f.screens[f.screens.size() - 2].find("The settings could not be written to RS.VAL"), std::string::npos);
+}
+
 TEST_F(DriverScreensTest, CanalNameMustExistAndForgetsTheLoadedCanal) {
   dir->Write("STOCK/QPSK.CAN", "x");
   S.Screen1Mode = "";
