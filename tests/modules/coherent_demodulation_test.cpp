@@ -25,7 +25,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-using Params = std::vector<std::pair<int, std::string>>;
 
 // The screen row holding `text`, or "" when no row does.
 std::string RowWith(const std::string& text) {
@@ -53,18 +52,11 @@ class CoherentDemodulationTest : public ::testing::Test {
     S.CurrentPos = 2;
   }
   void TearDown() override { platform::SetFrontend(nullptr); }
-  // A noiseless frame as a Nyquist receiver samples it: the modulator's impulses at unit peak.
-  void Modulate(const Params& params = {}) {
-    SetParams(DigitalModulator, params);
-    CallModule(DigitalModulator, "COMPUTE");
-    double nech = S.N / S.SymbolCount;
-    for (int i = 0; i < S.N; ++i) {
-      S.A(i) /= nech;
-      S.B(i) /= nech;
-    }
+  void Modulate(const ParamChanges& params = {}) {
+    ModulateAtUnitPeak(params);
     Cls();
   }
-  void Demodulate(const Params& params) {
+  void Demodulate(const ParamChanges& params) {
     SetParams(CoherentDemodulation, params);
     Locate(5, 1);
     CallModule(CoherentDemodulation, "COMPUTE");
@@ -104,7 +96,7 @@ TEST_F(CoherentDemodulationTest, NoiselessSixteenQamIsDecidedPerfectly) {
 TEST_F(CoherentDemodulationTest, RunEndsWithAMessageWhenThereIsNothingToDemodulate) {
   struct Case {
     const char* what;
-    Params demod;
+    ParamChanges demod;
     bool modulated;
     const char* nbwFile;  // NBW file content, nullptr: no file
     const char* message;
@@ -214,7 +206,7 @@ TEST_F(CoherentDemodulationTest, GivenPhaseDelayAndGainAreAppliedWithoutTuning) 
 TEST_F(CoherentDemodulationTest, TuningFindsAPhaseAndGainOffset) {
   struct Case {
     const char* what;
-    Params modulator;
+    ParamChanges modulator;
     const char* method;
     double phaseTolerance;  // degrees
   };
@@ -300,13 +292,13 @@ class DigitalCanalTest : public CoherentDemodulationTest {
     S.FilterIm.Redim(0, S.N - 1);
     S.Pause = "NO";
   }
-  void Place(int pos, int entry, const Params& changes) {
+  void Place(int pos, int entry, const ParamChanges& changes) {
     S.CanalModule(pos) = entry;
     for (int k = 1; k <= S.LibParamCount(entry); ++k) S.CanalParam(pos, k) = S.LibDefault(entry, k);
     for (const auto& c : changes) S.CanalParam(pos, c.first) = c.second;
   }
   // Runs the canal; returns the BER published by the demodulation.
-  double RunChain(const Params& modulator, double cn, const std::string& theoreticalBer) {
+  double RunChain(const ParamChanges& modulator, double cn, const std::string& theoreticalBer) {
     S.CanalCount = 5;
     Place(1, 29, modulator);
     Place(2, 14, {{3, "50"}});
@@ -328,7 +320,7 @@ class DigitalCanalTest : public CoherentDemodulationTest {
 TEST_F(DigitalCanalTest, CountedErrorsFollowTheTheoryAtTheNoiseLevel) {
   struct Case {
     const char* what;
-    Params modulator;
+    ParamChanges modulator;
     double ber;
   };
   const std::vector<Case> cases = {
@@ -347,7 +339,7 @@ TEST_F(DigitalCanalTest, CountedErrorsFollowTheTheoryAtTheNoiseLevel) {
 }
 
 TEST_F(DigitalCanalTest, SemiAnalyticBerThroughTheFiltersMatchesTheTheory) {
-  Params modulator = {{6, "512"}};
+  ParamChanges modulator = {{6, "512"}};
   double ber = RunChain(modulator, 60, "1D-3");  // added noise negligible
   EXPECT_NEAR(ber / 1e-3, 1, 0.05);
   EXPECT_EQ(S.ResidualErrors, 0);

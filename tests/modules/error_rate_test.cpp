@@ -96,15 +96,7 @@ class DecisionTest : public ::testing::Test {
     S.B.Redim(0, S.N - 1);
   }
   void TearDown() override { platform::SetFrontend(nullptr); }
-  void Modulate(const std::vector<std::pair<int, std::string>>& params = {}) {
-    SetParams(DigitalModulator, params);
-    CallModule(DigitalModulator, "COMPUTE");
-    double nech = S.N / S.SymbolCount;
-    for (int i = 0; i < S.N; ++i) {
-      S.A(i) /= nech;
-      S.B(i) /= nech;
-    }
-  }
+  void Modulate(const ParamChanges& params = {}) { ModulateAtUnitPeak(params); }
   platform::ScriptedFrontend front;
 };
 

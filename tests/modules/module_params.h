@@ -7,11 +7,14 @@
 
 #include "driver/library.h"
 #include "driver/state.h"
+#include "modules/digital/digital_modulator.h"
 #include "ui/basic_text.h"
+
+using ParamChanges = std::vector<std::pair<int, std::string>>;
 
 // The defaults of `module` (from its "BEGIN" definitions) in Param(1..ParamCount), with the
 // given (index, value) pairs replacing some of them.
-inline void SetParams(ModuleProc module, const std::vector<std::pair<int, std::string>>& changes = {}) {
+inline void SetParams(ModuleProc module, const ParamChanges& changes = {}) {
   S.Action = "BEGIN";
   module();
   for (int k = 1; k <= S.ParamCount; ++k) {
@@ -26,4 +29,16 @@ inline void SetParams(ModuleProc module, const std::vector<std::pair<int, std::s
 inline void CallModule(ModuleProc module, const std::string& action) {
   S.Action = action;
   module();
+}
+
+// A noiseless frame as a Nyquist receiver samples it: the digital modulator's impulses (its
+// defaults with `changes`) scaled to unit peak amplitude.
+inline void ModulateAtUnitPeak(const ParamChanges& changes = {}) {
+  SetParams(DigitalModulator, changes);
+  CallModule(DigitalModulator, "COMPUTE");
+  double nech = S.N / S.SymbolCount;
+  for (int i = 0; i < S.N; ++i) {
+    S.A(i) /= nech;
+    S.B(i) /= nech;
+  }
 }
