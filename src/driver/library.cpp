@@ -2,7 +2,6 @@
 
 #include "driver/state.h"
 #include "graphics/graphics_module.h"
-#include "graphics/graphics_module.h"
 #include "modules/analog/raised_cosine_filter.h"
 #include "modules/digital/coherent_demodulation.h"
 #include "modules/digital/digital_modulator.h"
@@ -19,7 +18,6 @@ struct LibraryEntry {
 // The whole library in number order. Numbers not listed have no module.
 const LibraryEntry kLibrary[] = {
     {1, "@Utilities", nullptr},
-    {3, nullptr, GraphicsModule},
     {3, nullptr, GraphicsModule},
     {12, "@General purpose", nullptr},
     {14, nullptr, RaisedCosineFilter},
