@@ -92,6 +92,7 @@ void KeyReader::Run() {
       ssize_t r = read(signalFd_, sigs, sizeof sigs);
       for (ssize_t i = 0; i < r; ++i)
         if (onSignal_) onSignal_(sigs[i]);
+      if (r > 0) Wake();  // a waiting Wait redraws (after a resize)
     }
     if (n > 0 && fds[2].revents) {
       char buf[256];
@@ -102,6 +103,7 @@ void KeyReader::Run() {
       } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
         inputOpen = false;  // the terminal went away
         if (onSignal_) onSignal_(SIGHUP);
+        Wake();
       }
     }
     now = Clock::now();

@@ -22,7 +22,7 @@ class KeyReader {
   static constexpr int kTickMs = 50;          // refresh tick: at most 20 redraws a second
   // Reads `inputFd` (not owned); `signalFd` (-1 for none) delivers signal numbers as bytes.
   // `onSignal` runs on the reader thread for each signal (SIGWINCH, SIGINT...) and when the input
-  // ends (with SIGHUP).
+  // ends (with SIGHUP); a WaitPop then returns.
   KeyReader(int inputFd, int signalFd, std::function<void(int)> onSignal);
   ~KeyReader();
   KeyReader(const KeyReader&) = delete;

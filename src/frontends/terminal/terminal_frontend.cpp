@@ -154,7 +154,6 @@ void TerminalFrontend::CloseFiles() {
 void TerminalFrontend::OnSignal(int sig) {
   if (sig == SIGWINCH) {
     resized_.store(true);
-    if (reader_) reader_->Wake();
     return;
   }
   {
