@@ -8,6 +8,7 @@
 #include "driver/state.h"
 #include "platform/frontend.h"
 #include "platform/text_screen.h"
+#include "store/scratch_dir.h"
 #include "store/screen_capture.h"
 #include "ui/console.h"
 #include "ui/messages.h"
@@ -59,6 +60,7 @@ class CanalEditorTest : public ::testing::Test {
     EXPECT_EQ(f.KeysLeft(), 0u);
   }
 
+  ScratchDir dir;
   std::vector<std::string> screens;
   std::vector<platform::ToneRecord> tones;
 };
@@ -249,6 +251,41 @@ TEST_F(CanalEditorTest, ParameterScreensWalkThroughTheCanalAndBeepAtBothEnds) {
   EXPECT_EQ(positionShown(screens[4]), "2");
   EXPECT_NE(screens[5].find("Library"), std::string::npos);
   EXPECT_EQ(S.CurrentPos, 2);
+}
+
+// H, N and C open their viewers over screen #2, which is drawn again afterwards.
+TEST_F(CanalEditorTest, HelpNoticeAndCommentKeys) {
+  dir.Write("SCR02.HLP", "Help of screen two\r\nsecond line\r\n");
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* seen;  // text on a screen met at a wait ("" no viewer opened)
+  };
+  const Case cases[] = {
+      {"help file", "Hx", "Help of screen two"},
+      {"notice of the module under the canal cursor", "Nx", "CONTENTS not found"},
+      {"notice of the library entry under its cursor", "{TAB}{UP}Nx", "CONTENTS not found"},
+      {"no notice on an empty library line", "{TAB}N", ""},
+      {"no notice on the free slot", "{DOWN}N", ""},
+      {"comment page", "cHi{ESC}", "Caract. ASCII > 31"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetState();
+    canal_test::SetUpTestLibrary();
+    SetCanal({41});
+    Edit(c.keys);
+    std::string all;
+    for (const std::string& screen : screens) all += screen;
+    if (*c.seen) {
+      EXPECT_NE(all.find(c.seen), std::string::npos);
+    } else {
+      EXPECT_EQ(all.find("not found"), std::string::npos);
+    }
+    EXPECT_NE(screens.back().find("Library"), std::string::npos);
+    EXPECT_EQ(Cells(5, 6, 39).find("Tone"), 15u);
+  }
+  EXPECT_EQ(S.CanalComment(1), "Hi");
 }
 
 }  // namespace
