@@ -157,9 +157,10 @@ void Framebuffer::ResetLinePattern() {
 
 // Plots the pixel path from (x0, y0) to (x1, y1): along the major axis one pixel per step, the
 // minor coordinate rounded to the nearest pixel. Pixel i of the path uses mask bit
-// 15 - ((phase + i - skip) mod 16); only the part of the path inside the viewport is visited.
+// 15 - ((phase + i - shared) mod 16), so a shared first pixel gets the bit it had as the previous
+// path's last; only the part of the path inside the viewport is visited.
 void Framebuffer::PixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint8_t colour, uint16_t style,
-                            unsigned phase, bool skipFirst) {
+                            unsigned phase, bool sharedFirst) {
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const bool xMajor = adx >= ady;
@@ -183,11 +184,11 @@ void Framebuffer::PixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint
   } else if (n0 < nLo || n0 > nHi) {
     return;
   }
-  iLo = std::max<int64_t>(iLo, skipFirst ? 1 : 0);
+  iLo = std::max<int64_t>(iLo, 0);
   iHi = std::min(iHi, len);
-  const int64_t skip = skipFirst ? 1 : 0;
+  const int64_t shared = sharedFirst ? 1 : 0;
   for (int64_t i = iLo; i <= iHi; ++i) {
-    const unsigned bit = static_cast<unsigned>((phase + i - skip) & 15);
+    const auto bit = static_cast<unsigned>((static_cast<int64_t>(phase) + i - shared) & 15);
     if (!((style >> (15 - bit)) & 1)) continue;
     const int64_t m = m0 + sm * i;
     const int64_t n = len == 0 ? n0 : n0 + sn * DivRound(i * dn, len);

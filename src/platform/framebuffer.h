@@ -102,10 +102,10 @@ class Framebuffer {
   // A line from (x1, y1) to (x2, y2) in world coordinates, colour 0..15 (higher values use their
   // low 4 bits). `style` is a 16-bit mask read from bit 15 down, one bit per pixel of the line's
   // path (the pixel is plotted when its bit is 1), and the mask rotates along the whole path
-  // even where the line is clipped. A line that starts on the last pixel of the previous line drawn
-  // with the same colour and style continues its pattern (that shared pixel is not plotted nor
-  // counted again), so a polyline drawn segment by segment keeps an even dash pattern, even when
-  // two curves of different colours are drawn alternately.
+  // even where the line is clipped. A line that starts on the last pixel of a recent line drawn
+  // with the same colour and style continues that line's pattern (the shared pixel keeps the bit
+  // it had and is not counted again), so a polyline drawn segment by segment keeps an even dash
+  // pattern, even when two curves of different colours are drawn alternately.
   void Line(double x1, double y1, double x2, double y2, int colour, uint16_t style = kStyleSolid);
   // Forgets the pattern positions kept for continuing polylines.
   void ResetLinePattern();
@@ -143,7 +143,7 @@ class Framebuffer {
   void PlotClipped(int px, int py, uint8_t colour);
   bool InView(int px, int py) const { return px >= vl_ && px <= vr_ && py >= vt_ && py <= vb_; }
   void PixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint8_t colour, uint16_t style, unsigned phase,
-                 bool skipFirst);
+                 bool sharedFirst);
   int RoundX(double worldX) const;
   int RoundY(double worldY) const;
 

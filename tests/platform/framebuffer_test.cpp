@@ -144,6 +144,12 @@ TEST_F(FramebufferTest, APolylineKeepsItsPatternAcrossSegmentsEvenWhenInterleave
   g.ResetLinePattern();
   g.Line(2, 40, 9, 40, 2, platform::kStyleDashed);
   EXPECT_EQ(Row(40, 0, 9), "1010011001");
+
+  // The shared pixel is drawn again: a joint erased between two segments comes back.
+  g.Line(0, 50, 5, 50, 2);
+  g.ClearViewport();
+  g.Line(5, 50, 9, 50, 2);
+  EXPECT_EQ(Row(50, 0, 10), "00000111110");
 }
 
 TEST_F(FramebufferTest, LinesAreClippedToTheViewport) {
