@@ -34,6 +34,7 @@ class DriverTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetFrontend(nullptr);
+    platform::ResetGraphics();  // every graphics mode available again for the tests after
     dir.reset();
   }
   // Installs a scripted front end fed with `script`.
