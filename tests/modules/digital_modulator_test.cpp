@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -392,6 +393,14 @@ TEST_F(DigitalModulatorTest, SymbolsReadFromAFile) {
     EXPECT_EQ(S.Symbols.Size(), 16);
     EXPECT_NE(front.Seen().find(c.message), std::string::npos) << front.Seen();
   }
+}
+
+TEST_F(DigitalModulatorTest, ShippedStepSequenceIsTheDefaultFile) {
+  ScratchDir dir;
+  std::filesystem::copy_file(std::string(TELVANOR_SOURCE_DIR) + "/share/STOCK/STEP.SUI", "STOCK/STEP.SUI");
+  Run({{7, "FILE"}});
+  EXPECT_EQ(S.CurrentPos, 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(S.Symbols(i), i < 8 ? -3 : 3) << i;
 }
 
 struct ExceptCase {
