@@ -42,10 +42,7 @@ void SetCanal(const std::vector<int>& entries) {
 class CanalEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    canal_test::SetUpTestLibrary();
-    ScreenFrame(0);
+    canal_test::ResetWithTestLibrary();
   }
   void TearDown() override { platform::SetFrontend(nullptr); }
 

@@ -51,9 +51,7 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
 class CanalFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    canal_test::SetUpTestLibrary();
+    canal_test::ResetWithTestLibrary();
   }
   void TearDown() override { platform::SetFrontend(nullptr); }
 

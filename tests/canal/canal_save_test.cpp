@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "canal/canal_editor.h"
 #include "canal/canal_file.h"
+#include "canal/screen_rows.h"
 #include "canal/test_library.h"
 #include "driver/library_build.h"
 #include "driver/state.h"
@@ -19,12 +19,7 @@
 
 namespace {
 
-std::vector<std::string> Rows(const std::string& screen) {
-  std::vector<std::string> rows;
-  std::istringstream in(screen);
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
-  return rows;
-}
+using canal_test::Rows;
 
 std::vector<std::string> FileLines(const std::string& dosName) {
   std::string bytes;
@@ -35,10 +30,7 @@ std::vector<std::string> FileLines(const std::string& dosName) {
 class CanalSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    canal_test::SetUpTestLibrary();
-    ScreenFrame(0);
+    canal_test::ResetWithTestLibrary();
     S.CanalCount = 1;
     S.CanalModule(1) = 41;
     S.CanalParam(1, 1) = "440";

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 #include "canal/canal_editor.h"
+#include "canal/screen_rows.h"
 #include "driver/library_build.h"
 #include "driver/state.h"
 #include "platform/frontend.h"
@@ -14,23 +14,12 @@
 
 namespace {
 
+using canal_test::Rows;
+using canal_test::RowWith;
+
 constexpr int kDigitalModulator = 29;
 constexpr int kCoherentDemodulation = 30;
 const std::string kSkipped = "/////////////////";
-
-std::vector<std::string> Rows(const std::string& screen) {
-  std::vector<std::string> rows;
-  std::istringstream in(screen);
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
-  return rows;
-}
-
-// The row of `screen` that holds `text`, empty when none.
-std::string RowWith(const std::string& screen, const std::string& text) {
-  for (const std::string& row : Rows(screen))
-    if (row.find(text) != std::string::npos) return row;
-  return "";
-}
 
 int Count900(const std::vector<platform::ToneRecord>& tones) {
   int n = 0;

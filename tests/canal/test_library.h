@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "driver/state.h"
+#include "ui/console.h"
+#include "ui/messages.h"
 
 namespace canal_test {
 
@@ -37,6 +39,14 @@ inline void SetUpTestLibrary() {
     S.LibParamCount(e.entry) = static_cast<int>(e.defaults.size());
     for (size_t k = 0; k < e.defaults.size(); ++k) S.LibDefault(e.entry, static_cast<int>(k) + 1) = e.defaults[k];
   }
+}
+
+// A fresh state and console with the test library, the stacked frames prepared on page 1.
+inline void ResetWithTestLibrary() {
+  ResetState();
+  ResetConsole();
+  SetUpTestLibrary();
+  ScreenFrame(0);
 }
 
 }  // namespace canal_test

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
+#include "canal/screen_rows.h"
 #include "driver/state.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
@@ -17,12 +17,7 @@
 
 namespace {
 
-std::vector<std::string> Rows(const std::string& screen) {
-  std::vector<std::string> rows;
-  std::istringstream in(screen);
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
-  return rows;
-}
+using canal_test::Rows;
 
 class FileListTest : public ::testing::Test {
  protected:
