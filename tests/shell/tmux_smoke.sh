@@ -28,10 +28,12 @@ fail() {
   exit 1
 }
 screen() { tm capture-pane -p -t smoke; }
-# Waits up to 10 s for the screen to contain the fixed string $1.
+# Waits up to 10 s for the screen to contain the fixed string $1 (with $2 = -x: a whole line
+# matching the extended regular expression $1).
 wait_for() {
+  local how=${2:--F}
   for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
+    screen | grep -q "$how" -- "$1" && return 0
     sleep 0.1
   done
   fail "\"$1\" never appeared"
@@ -55,11 +57,11 @@ wait_for "Return to DOS (d) or to beginning of session (b)"
 tm send-keys -t smoke d
 wait_for "Other key"
 tm send-keys -t smoke x
-wait_for "EXIT="
+wait_for "EXIT=[0-9]+" -xE
 screen | grep -qx "EXIT=0" || fail "exit status is not 0"
 
 tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-DONE" Enter
-wait_for "STTY-DONE"
+wait_for "(icanon )?(echo )?STTY-DONE" -xE
 screen | grep -q "^icanon echo STTY-DONE" || fail "terminal modes not restored"
 [ "$(tm display -p -t smoke '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
 echo "PASS"
