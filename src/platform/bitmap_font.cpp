@@ -385,18 +385,21 @@ const BitmapFont& FontForCell(int cellWidth, int cellHeight) {
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second;
 
-  BitmapFont font;
-  bool found = BestConsoleFont(cellHeight, font);
+  // The console font of the cell's height, its missing glyphs scaled from the other heights.
+  BitmapFont font = DrawnFont(8, cellHeight);
+  BitmapFont exact;
+  if (BestConsoleFont(cellHeight, exact)) font = exact;
   for (int other : {16, 14, 8}) {
-    if (found) break;
     BitmapFont f;
-    if (BestConsoleFont(other, f)) {
-      font = ScaleFont(f, 8, cellHeight);
-      found = true;
+    if (other == cellHeight || !BestConsoleFont(other, f)) continue;
+    const BitmapFont scaled = ScaleFont(f, 8, cellHeight);
+    for (int ch = 0; ch < 256; ++ch) {
+      const auto c = static_cast<uint8_t>(ch);
+      if (font.Loaded(c) || !scaled.Loaded(c)) continue;
+      for (int y = 0; y < cellHeight; ++y)
+        for (int x = 0; x < 8; ++x) font.Set(c, x, y, scaled.Lit(c, x, y));
+      font.SetLoaded(c, true);
     }
-  }
-  if (!found) {
-    font = DrawnFont(cellWidth == 9 ? 8 : cellWidth, cellHeight);
   }
   if (cellWidth == 9 && font.Width() == 8) font = WidenToNine(font);
   else if (font.Width() != cellWidth) font = ScaleFont(font, cellWidth, cellHeight);

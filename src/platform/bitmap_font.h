@@ -50,8 +50,8 @@ BitmapFont WidenToNine(const BitmapFont& font);
 BitmapFont ScaleFont(const BitmapFont& font, int width, int height);
 
 // The screen font for a cell of `cellWidth` x `cellHeight` pixels, made on first use and kept:
-// a console font of that height from the font directories when there is one (a console font of
-// another height scaled to it otherwise), else the drawn font.
+// a console font of that height from the font directories, with the glyphs it lacks scaled from
+// the console fonts of the other heights (8, 14, 16), and the drawn glyphs for what none has.
 const BitmapFont& FontForCell(int cellWidth, int cellHeight);
 
 // The directories searched for console fonts (the system's by default); setting them forgets the

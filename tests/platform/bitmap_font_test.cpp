@@ -160,17 +160,20 @@ TEST_F(BitmapFontTest, EveryCellSizeGetsAFontWithOrWithoutTheFontPackage) {
   }
 }
 
-TEST_F(BitmapFontTest, SystemConsoleFontCoversTheCodePage) {
+TEST_F(BitmapFontTest, SystemConsoleFontsCoverTheCodePageInEveryHeight) {
   platform::SetFontDirectories({"/usr/share/consolefonts"});
-  const BitmapFont& f = platform::FontForCell(8, 16);
-  if (f.LoadedGlyphs() == 0) GTEST_SKIP() << "no console font installed";
-  // What the program prints: the arrows, ASCII, accented letters, box drawing, Greek letters and
-  // signs (block characters may come from the drawn font, which has them exactly).
-  struct Range {
-    int first, last;
-  };
-  for (const Range& r : {Range{0x18, 0x1B}, Range{0x20, 0x7E}, Range{0x80, 0xB1}, Range{0xB3, 0xDA}, Range{0xE0, 0xFE}})
-    for (int ch = r.first; ch <= r.last; ++ch) EXPECT_TRUE(f.Loaded(static_cast<uint8_t>(ch))) << ch;
+  for (int height : {8, 14, 16}) {
+    SCOPED_TRACE(height);
+    const BitmapFont& f = platform::FontForCell(8, height);
+    if (f.LoadedGlyphs() == 0) GTEST_SKIP() << "no console font installed";
+    // What the program prints: the arrows, ASCII, accented letters, box drawing, Greek letters and
+    // signs (block characters may come from the drawn font, which has them exactly).
+    struct Range {
+      int first, last;
+    };
+    for (const Range& r : {Range{0x18, 0x1B}, Range{0x20, 0x7E}, Range{0x80, 0xB1}, Range{0xB3, 0xDA}, Range{0xE0, 0xFE}})
+      for (int ch = r.first; ch <= r.last; ++ch) EXPECT_TRUE(f.Loaded(static_cast<uint8_t>(ch))) << ch;
+  }
 }
 
 TEST_F(BitmapFontTest, DrawnFontHasLinesWhereTheBoxCharactersNeedThem) {
