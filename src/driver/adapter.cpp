@@ -20,17 +20,15 @@ const AdapterRow kAdapters[] = {
     {11, "VGA", {640, 480, 60, 8, 8}},
 };
 
-std::vector<int> usable = {2, 3, 4, 9, 11};
-
 }  // namespace
 
 bool ProbeAdapters() {
-  usable.clear();
+  S.UsableModes.clear();
   int last = 0;
   bool egaMode = false;
   for (const AdapterRow& a : kAdapters) {
     if (!platform::Graphics().SetMode(a.mode)) continue;
-    usable.push_back(a.mode);
+    S.UsableModes.push_back(a.mode);
     last = a.mode;
     if (a.mode == 9) egaMode = true;
   }
@@ -54,4 +52,4 @@ GraphGeometryValues GraphGeometry() {
   return GraphGeometryValues{};
 }
 
-const std::vector<int>& UsableModes() { return usable; }
+const std::vector<int>& UsableModes() { return S.UsableModes; }

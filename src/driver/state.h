@@ -3,6 +3,7 @@
 // code page 437 bytes ("\xE6s" is the time unit micro-second).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "driver/array.h"
 
@@ -80,6 +81,7 @@ struct State {
   int Adapter = 11;
   int GraphMode = 9;
   int ScreenMode = 0;           // 0 text, else the graphics mode set
+  std::vector<int> UsableModes{2, 3, 4, 9, 11};  // graphics modes the start-up could set
 
   // --- Driver items ---
   std::string CanalToRestore;   // name typed on screen #1, kept in RS.VAL
