@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontends/temp_dir.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -122,6 +123,19 @@ TEST_F(EndToEnd, BatchRunOfAMissingCanalFailsWithOneLine) {
   EXPECT_NE(o.err.find("NOSUCH"), std::string::npos) << o.err;
   EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
   EXPECT_FALSE(std::filesystem::exists(dir_.File("plots")));
+}
+
+TEST_F(EndToEnd, BatchRunWritesEachModuleScreenUnderItsHeadingAsTrimmedUtf8) {
+  Outcome o = RunBinary(dir_, "--run QPSK");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  size_t first = o.out.find("--- Position 1: ");
+  ASSERT_NE(first, std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("--- Position 2: ", first), std::string::npos);
+  EXPECT_EQ(o.out.find(" \n"), std::string::npos) << "trailing blanks are removed";
+  EXPECT_EQ(o.out.find("\n\n--- Position"), std::string::npos) << "empty rows at the bottom are left out";
+  EXPECT_EQ(o.out.find('\r'), std::string::npos);
+  for (size_t pos = 0; pos < o.out.size();) ASSERT_NE(platform::DecodeUtf8(o.out, pos), U'\uFFFD') << "not UTF-8 at " << pos;
 }
 
 }  // namespace
