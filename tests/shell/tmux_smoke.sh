@@ -64,4 +64,18 @@ tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr
 wait_for "(icanon )?(echo )?STTY-DONE" -xE
 screen | grep -q "^icanon echo STTY-DONE" || fail "terminal modes not restored"
 [ "$(tm display -p -t smoke '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
+
+# SIGTERM: the terminal is restored and the status is 128 + 15.
+tm send-keys -t smoke "clear; '$binary'; echo STATUS=\$?" Enter
+wait_for "Screen #0"
+shell_pid=$(tm display -p -t smoke '#{pane_pid}')
+program_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ')
+[ -n "$program_pid" ] || fail "program process not found"
+kill -TERM "$program_pid"
+wait_for "STATUS=[0-9]+" -xE
+screen | grep -qx "STATUS=143" || fail "status after SIGTERM is not 143"
+[ "$(tm display -p -t smoke '#{alternate_on}')" = 0 ] || fail "alternate screen left on after SIGTERM"
+tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-AGAIN" Enter
+wait_for "(icanon )?(echo )?STTY-AGAIN" -xE
+screen | grep -q "^icanon echo STTY-AGAIN" || fail "terminal modes not restored after SIGTERM"
 echo "PASS"
