@@ -221,6 +221,10 @@ TEST_F(CanalEditorTest, LibraryColumnScrollsToTheLastEntry) {
   EXPECT_EQ(platform::Text().At(21, 50).bg, 7);
   Edit("{TAB}" + RepeatKeys("{DOWN}", 50) + RepeatKeys("{UP}", 5) + "{INS}");
   EXPECT_EQ(Canal(), std::vector<int>{41});
+  // Back up: 16 UP reach row 5 (entry 30), 29 more scroll back to entry 1 and stop there.
+  Edit("{TAB}" + RepeatKeys("{DOWN}", 50) + RepeatKeys("{UP}", 50));
+  EXPECT_NE(Cells(5, 42, 77).find("Utilities"), std::string::npos);
+  EXPECT_EQ(platform::Text().At(5, 50).bg, 7);
 }
 
 TEST_F(CanalEditorTest, PgUpNeedsAModuleUnderTheCanalCursor) {

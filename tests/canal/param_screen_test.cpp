@@ -142,6 +142,16 @@ TEST_F(ParamScreenTest, KeysThatLeave) {
   }
 }
 
+TEST_F(ParamScreenTest, NoticeAndCommentKeysComeBackToTheKeyLine) {
+  OneModule(kDigitalModulator);
+  EXPECT_EQ(Open("nxcHi{ESC}{RIGHT}"), "+");
+  EXPECT_EQ(S.CanalComment(1), "Hi");
+  bool notice = false;
+  for (const std::string& s : screens) notice |= s.find("CONTENTS not found") != std::string::npos;
+  EXPECT_TRUE(notice);
+  EXPECT_EQ(screens.back(), screens.front());
+}
+
 TEST_F(ParamScreenTest, ResultsPageOfAModuleWithResults) {
   OneModule(kCoherentDemodulation);
   Open("Rx{ENTER}");
