@@ -1,0 +1,85 @@
+// The example canals that end with a Graphics module load, run and show their plot.
+#include <filesystem>
+
+#include "canal/canal_file.h"
+#include "driver/library_build.h"
+#include "driver/run.h"
+#include "graphics/plot_support.h"
+#include "store/scratch_dir.h"
+
+namespace {
+
+class ExampleCanalsTest : public PlotTest {
+ protected:
+  void SetUp() override {
+    PlotTest::SetUp();
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TELVANOR_SOURCE_DIR) + "/share/STOCK"))
+      std::filesystem::copy(e.path(), dir_.Path() / "STOCK" / e.path().filename());
+    BuildLibrary();
+  }
+  // Loads and runs canal `name` with the keys of `script`.
+  void Run(const std::string& name, PlotRecorder& f) {
+    S.A.Redim(0, S.N - 1);
+    S.B.Redim(0, S.N - 1);
+    S.FilterRe.Redim(0, S.N - 1);
+    S.FilterIm.Redim(0, S.N - 1);
+    ASSERT_TRUE(LoadCanal(name));
+    ASSERT_EQ(S.CanalCount, 6);
+    platform::SetFrontend(&f);
+    std::string unused;
+    RunCanal("NO", 0, 0, unused, 0, 0, unused, 0, 0, unused);
+    platform::SetFrontend(nullptr);
+  }
+  ScratchDir dir_;
+};
+
+TEST_F(ExampleCanalsTest, EyeDiagramOfTheQpskLink) {
+  PlotRecorder f("x", true);  // the key acknowledges the receiver's results
+  Run("QPSKEYE", f);
+  ASSERT_EQ(f.shots.size(), 1u);
+  const PlotShot& s = f.shots[0];
+  EXPECT_EQ(s.name, "POS06");
+  // Traces enter from the left edge and the eye is open at its centre: around the symbol
+  // instant (column of x = W/2) the curve stays away from the middle row.
+  EXPECT_GT(s.Count(S.ColorFrame, 49, 9, 49, 334), 10);
+  const int centre = static_cast<int>(std::lround(49 + 320 * (638 - 49) / 639.0));
+  EXPECT_EQ(s.Count(S.ColorFrame, centre - 2, 150, centre + 2, 190), 0);
+  EXPECT_GT(s.Count(S.ColorFrame, centre - 2, 9, centre + 2, 334), 20);
+}
+
+TEST_F(ExampleCanalsTest, ConstellationOfThe16QamLinkHasOneDotPerSymbol) {
+  PlotRecorder f("x", true);
+  Run("QAM16CON", f);
+  ASSERT_EQ(f.shots.size(), 1u);
+  const int dots = f.shots[0].Count(S.ColorWarn);
+  EXPECT_LE(dots, 64);  // 64 symbols in the frame
+  EXPECT_GE(dots, 48);  // a few may share a pixel
+}
+
+TEST_F(ExampleCanalsTest, SpectrumOfThe16QamLinkStaysUnderItsMask) {
+  // Presentation screen: smoothing 1 MHz and the template QAM16MSK, then the plot again.
+  std::string keys = "xP{DOWN}";
+  for (int i = 0; i < 9; ++i) keys += "{ENTER}";
+  keys += "1{ENTER}QAM16MSK{ENTER}{ENTER}{ENTER}{ENTER}xQ";
+  PlotRecorder f(keys);
+  Run("QAM16SPE", f);
+  ASSERT_EQ(f.shots.size(), 2u);
+  EXPECT_TRUE(Shows(f.shots[0].rows, "Module"));
+  EXPECT_TRUE(Shows(f.shots[1].rows, "Smoothing bandwidth =   1.000 MHz (# 7  samples)"));
+  bool title = false;
+  for (const auto& w : f.waits) title = title || Shows(w, "16QAM spectrum mask");
+  EXPECT_TRUE(title);
+  // Around frequency 0 the dashed mask (-8 dB) is the highest line and the smoothed spectrum
+  // (near -11 dB) stays clearly below it.
+  const PlotShot& s = f.shots[1];
+  const int centre = static_cast<int>(std::lround(49 + 320 * (638 - 49) / 639.0));
+  int mask = 1000;
+  for (int x = centre - 40; x <= centre + 40; ++x)
+    for (int y = 9; y <= 334; ++y)
+      if (s.Pixel(x, y) == S.ColorFrame) mask = std::min(mask, y);
+  ASSERT_LT(mask, 334);
+  EXPECT_EQ(s.Count(S.ColorFrame, centre - 40, mask + 2, centre + 40, mask + 12), 0);
+  EXPECT_GT(s.Count(S.ColorFrame, centre - 40, mask + 13, centre + 40, 334), 80);
+}
+
+}  // namespace
