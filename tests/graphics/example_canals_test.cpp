@@ -42,7 +42,7 @@ TEST_F(ExampleCanalsTest, EyeDiagramOfTheQpskLink) {
   // Traces enter from the left edge and the eye is open at its centre: around the symbol
   // instant (column of x = W/2) the curve stays away from the middle row.
   EXPECT_GT(s.Count(S.ColorFrame, 49, 9, 49, 334), 10);
-  const int centre = static_cast<int>(std::lround(49 + 320 * (638 - 49) / 639.0));
+  const int centre = PlotColumn(320);
   EXPECT_EQ(s.Count(S.ColorFrame, centre - 2, 150, centre + 2, 190), 0);
   EXPECT_GT(s.Count(S.ColorFrame, centre - 2, 9, centre + 2, 334), 20);
 }
@@ -72,7 +72,7 @@ TEST_F(ExampleCanalsTest, SpectrumOfThe16QamLinkStaysUnderItsMask) {
   // Around frequency 0 the dashed mask (-8 dB) is the highest line and the smoothed spectrum
   // (near -11 dB) stays clearly below it.
   const PlotShot& s = f.shots[1];
-  const int centre = static_cast<int>(std::lround(49 + 320 * (638 - 49) / 639.0));
+  const int centre = PlotColumn(320);
   int mask = 1000;
   for (int x = centre - 40; x <= centre + 40; ++x)
     for (int y = 9; y <= 334; ++y)

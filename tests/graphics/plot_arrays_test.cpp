@@ -89,15 +89,14 @@ TEST_F(PlotArraysTest, ZoomShowsTheMiddleOfTheFrameTwiceAsWide) {
   ASSERT_EQ(f.shots.size(), 2u);
   const int top = 9, bottom = 334;  // rows of y = 1 and y = 0 in the plot area
   const double W = 640;
-  auto column = [](double x) { return static_cast<int>(std::lround(49 + x * (638 - 49) / 639.0)); };
   // Zoom 1: samples 0..63 and 0 again; the curve rises back to +1 over the last 1/64 of the width.
   // Zoom 2: samples 16..48, the last 17 of them at -1 up to the right edge.
-  EXPECT_NE(f.shots[0].Pixel(column(0.99 * W), bottom), S.ColorFrame);
-  EXPECT_EQ(f.shots[1].Pixel(column(0.99 * W), bottom), S.ColorFrame);
+  EXPECT_NE(f.shots[0].Pixel(PlotColumn(0.99 * W), bottom), S.ColorFrame);
+  EXPECT_EQ(f.shots[1].Pixel(PlotColumn(0.99 * W), bottom), S.ColorFrame);
   // The fall in the middle spans 1/64 of the width at zoom 1 and 1/32 at zoom 2.
-  EXPECT_EQ(f.shots[0].Pixel(column(0.48 * W), top), S.ColorFrame);
-  EXPECT_NE(f.shots[1].Pixel(column(0.48 * W), top), S.ColorFrame);
-  EXPECT_EQ(f.shots[1].Pixel(column(0.45 * W), top), S.ColorFrame);
+  EXPECT_EQ(f.shots[0].Pixel(PlotColumn(0.48 * W), top), S.ColorFrame);
+  EXPECT_NE(f.shots[1].Pixel(PlotColumn(0.48 * W), top), S.ColorFrame);
+  EXPECT_EQ(f.shots[1].Pixel(PlotColumn(0.45 * W), top), S.ColorFrame);
 }
 
 TEST_F(PlotArraysTest, F3TogglesTheFrameAndF6TheMarks) {
@@ -157,6 +156,25 @@ TEST_F(PlotArraysTest, ModificationInResultModeOnlyRedraws) {
   PlotArrays(5, first, second, "", "R", arrays, labels_, answer_, eye_);
   EXPECT_EQ(f.shots.size(), 2u);
   EXPECT_EQ(answer_, "N");
+}
+
+TEST_F(PlotArraysTest, ResultCurveMarksIncludeTheFirstPoint) {
+  Array<double> first(0, 4), second(0, 4);
+  for (int i = 0; i <= 4; ++i) first(i) = -i, second(i) = -0.5 * i - 1;
+  labels_(5) = "1";
+  PlotRecorder f("{F6}Q");
+  platform::SetFrontend(&f);
+  std::string arrays = "SPE";
+  PlotArrays(5, first, second, "", "R", arrays, labels_, answer_, eye_);
+  ASSERT_EQ(f.shots.size(), 2u);
+  // Plot area of result curves: margins 3, 0, 2, 2 cells: columns 25..638, rows 17..326.
+  // Point 0 of the second curve, -1 of the range 0..-4, is at (25, 326 - 309 * 0.75).
+  const int x = 25, y = 94;
+  EXPECT_EQ(f.shots[0].Pixel(x, y), S.ColorFrame);      // the start of its line
+  EXPECT_NE(f.shots[0].Pixel(x + 1, y - 1), S.ColorFrame);
+  EXPECT_EQ(f.shots[1].Pixel(x, y), S.ColorFrame);      // its dot
+  EXPECT_EQ(f.shots[1].Pixel(x + 1, y - 1), S.ColorFrame);  // and the box around it
+  EXPECT_EQ(f.shots[1].Pixel(x + 1, y + 1), S.ColorFrame);
 }
 
 TEST_F(PlotArraysTest, EditModeTypesOverThePlotAndKeepsFunctionKeys) {
@@ -226,15 +244,14 @@ TEST_F(PlotArraysTest, PngOfAKnownPlotShowsTheCurveWhereItBelongs) {
     return platform::Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
   };
   // Plot area: columns 49..638 (6 label cells), rows 9..334; world x 0..639, y 0..1.
-  auto column = [](double x) { return static_cast<int>(std::lround(49 + x * (638 - 49) / 639.0)); };
   const platform::Rgb curve = platform::kPalette[S.ColorFrame];
-  EXPECT_EQ(at(column(160), 9), curve);   // +1 over the first half: the top row
-  EXPECT_EQ(at(column(480), 334), curve); // -1 over the second half: the bottom row
+  EXPECT_EQ(at(PlotColumn(160), 9), curve);   // +1 over the first half: the top row
+  EXPECT_EQ(at(PlotColumn(480), 334), curve); // -1 over the second half: the bottom row
   bool fall = false;  // the fall in the middle, from x = 310 to 320
-  for (int x = column(310); x <= column(320); ++x) fall = fall || at(x, 170) == curve;
+  for (int x = PlotColumn(310); x <= PlotColumn(320); ++x) fall = fall || at(x, 170) == curve;
   EXPECT_TRUE(fall);
   EXPECT_EQ(at(49, 200), platform::kPalette[platform::kDefaultGraphicsColour]);  // frame
-  EXPECT_EQ(at(column(160), 200), platform::kPalette[0]);
+  EXPECT_EQ(at(PlotColumn(160), 200), platform::kPalette[0]);
   std::remove(path.c_str());
   rmdir(dir);
 }

@@ -40,6 +40,10 @@ inline bool Shows(const std::vector<std::string>& rows, const std::string& text)
   return false;
 }
 
+// Pixel column of world abscissa x (0..639) in the mode-9 plot area of a plot with 6 label cells
+// on the left: columns 49..638.
+inline int PlotColumn(double x) { return static_cast<int>(std::lround(49 + x * (638 - 49) / 639.0)); }
+
 // What the screen showed when a plot was complete.
 struct PlotShot {
   std::string name;

@@ -91,9 +91,8 @@ TEST_F(PresentationScreenTest, ANamedTemplateIsReadAndDrawnOverThePlot) {
   for (const auto& w : f.waits) title = title || (w[11].substr(0, 9) == "Test mask");
   EXPECT_TRUE(title);
   // Y = 0 of a -1..1 curve: half-way up; X = -10..10 ns: 10 samples either side of the centre.
-  auto column = [](double x) { return static_cast<int>(std::lround(49 + x * (638 - 49) / 639.0)); };
-  EXPECT_EQ(f.shots[0].Count(S.ColorFrame, column(330), 169, column(410), 174), 0);
-  EXPECT_GT(f.shots[1].Count(S.ColorFrame, column(330), 169, column(410), 174), 20);
+  EXPECT_EQ(f.shots[0].Count(S.ColorFrame, PlotColumn(330), 169, PlotColumn(410), 174), 0);
+  EXPECT_GT(f.shots[1].Count(S.ColorFrame, PlotColumn(330), 169, PlotColumn(410), 174), 20);
 }
 
 }  // namespace
