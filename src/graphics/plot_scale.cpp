@@ -38,6 +38,8 @@ bool ComputeStats(PlotCall& c) {
     st.gmin = st.minA < st.minB ? st.minA : st.minB;
   c.st = st;
   if (st.spanA == 0 && st.spanB == 0) return false;
+  // Result curves are scaled on gmin..gmax, which an error-rate lower bound can close.
+  if (c.Spe() && st.gmax == st.gmin) throw BasicError(kDivisionByZero);
   if (c.st.spanB == 0) c.st.spanB = c.st.spanA / 10000;
   if (c.st.spanA == 0) c.st.spanA = c.st.spanB / 10000;
   return true;

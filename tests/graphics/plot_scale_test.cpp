@@ -71,6 +71,15 @@ TEST_F(PlotScaleTest, ResultCurvesOfErrorRatesTakeTheLargerMinimum) {
   labels(0) = "";
   ASSERT_TRUE(ComputeStats(c));
   EXPECT_EQ(c.st.gmin, -6);
+  // A lower bound that reaches the top leaves no range to scale on: division by zero.
+  labels(0) = "BER";
+  second(0) = second(1) = second(2) = -1;
+  try {
+    ComputeStats(c);
+    FAIL() << "no error";
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.number, kDivisionByZero);
+  }
 }
 
 TEST_F(PlotScaleTest, ArraysShorterThanThePointCountRaiseSubscriptError) {
