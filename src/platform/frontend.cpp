@@ -12,8 +12,13 @@ ScriptedFrontend& DefaultFrontend() {
 Frontend* current = nullptr;
 }  // namespace
 
+std::atomic<bool> attention{false};
+
 Frontend& Front() { return current ? *current : DefaultFrontend(); }
 
-void SetFrontend(Frontend* f) { current = f; }
+void SetFrontend(Frontend* f) {
+  current = f;
+  attention.store(true, std::memory_order_relaxed);  // let the new front end answer the next poll
+}
 
 }  // namespace platform

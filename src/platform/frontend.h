@@ -1,6 +1,7 @@
 // The seam between the virtual PC and whatever shows it: a real terminal, a key script, a batch run.
 // Nothing above platform/ talks to a terminal, a file descriptor or a clock except through here.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,11 @@ class Frontend {
   // when the plot screen must then be left at once (batch), false when keys are read as usual.
   virtual bool PlotReady(const std::string& name) { return false; }
 };
+
+// Raised by the front end when it has a key waiting or wants to be polled (a redraw is due), and
+// lowered by its Poll(). The hottest loops (one poll per FFT butterfly) test this one flag and
+// call the poll only when it is up, so a poll costs a relaxed load when nothing happens.
+extern std::atomic<bool> attention;
 
 // The front end in use; a scripted one with an empty script until main() or a test sets another.
 Frontend& Front();

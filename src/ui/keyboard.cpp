@@ -16,6 +16,7 @@ std::string InKey() {
 std::string WaitKeyText() { return KeyText(platform::Front().Wait()); }
 
 std::string PollBreak() {
+  if (!platform::attention.load(std::memory_order_relaxed)) return std::string();
   std::string k = InKey();
   BreakCheck(k);
   return k;

@@ -11,5 +11,9 @@ std::string InKey();
 // Waits for a key, without the break handler (viewers that read the keyboard directly).
 std::string WaitKeyText();
 // For long loops: one poll handed to BreakCheck (Ctrl-C break menu, Ctrl-S pause toggle).
-// Returns the key read ("" when none).
+// Returns the key read ("" when none). Costs one flag test when the front end has nothing to say.
 std::string PollBreak();
+// The same for the hottest loops (once per FFT butterfly): inline, a relaxed load when no key waits.
+inline void PollBreakQuick() {
+  if (platform::attention.load(std::memory_order_relaxed)) PollBreak();
+}

@@ -69,6 +69,7 @@ void KeyReader::Push(const platform::KeyEvent& key) {
     keys_.push_back(key);
     hasKeys_.store(true, std::memory_order_release);
   }
+  platform::attention.store(true, std::memory_order_release);
   arrived_.notify_all();
 }
 
@@ -121,6 +122,7 @@ void KeyReader::Run() {
     }
     if (now >= nextTick) {
       tick_.store(true, std::memory_order_relaxed);
+      platform::attention.store(true, std::memory_order_release);
       nextTick = now + milliseconds(kTickMs);
     }
   }

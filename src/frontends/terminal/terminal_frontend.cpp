@@ -169,6 +169,7 @@ bool TerminalFrontend::TooSmall() const {
 }
 
 bool TerminalFrontend::Poll(platform::KeyEvent& key) {
+  platform::attention.store(false, std::memory_order_relaxed);  // lowered before looking, so nothing raised later is missed
   if (reader_->TickDue()) Draw(false);
   while (reader_->Pop(key))
     if (!OwnKey(key)) return true;
