@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "driver/state.h"
@@ -21,40 +22,126 @@ double* Elements(Array<double>& a, int n) {
 
 bool IsPowerOfTwo(int n) { return n >= 2 && (n & (n - 1)) == 0; }
 
-// cos and sin of q * (2pi / n) for q = 0..n/2-1: every angle (j m) theta the radix-2 stages use.
-struct Radix2Twiddles {
-  int n = 0;
-  std::vector<double> cosine, sine;
+// The keyboard poll of the transform. Every butterfly counts; the poll itself (PollBreak, which
+// hands the key to the break handler) is made before the first butterfly and then once per
+// kPollInterval butterflies, so that it costs nothing next to the arithmetic.
+constexpr int kPollInterval = 64;
+
+class PollCountdown {
+ public:
+  // Called before a run of `butterflies` (1..kPollInterval) butterflies.
+  void Before(int butterflies) {
+    left_ -= butterflies;
+    if (left_ < 0) {
+      left_ += kPollInterval;
+      PollBreak();
+    }
+  }
+
+ private:
+  int left_ = 0;
 };
 
-const Radix2Twiddles& Radix2TableFor(int n) {
-  static Radix2Twiddles table;
-  if (table.n != n) {
-    double theta = kTwoPi / n;
-    table.cosine.resize(static_cast<size_t>(n / 2));
-    table.sine.resize(static_cast<size_t>(n / 2));
-    for (int q = 0; q < n / 2; ++q) {
-      double angle = q * theta;
-      table.cosine[static_cast<size_t>(q)] = std::cos(angle);
-      table.sine[static_cast<size_t>(q)] = std::sin(angle);
+// The butterflies of a stage are independent of one another: a stage is visited block by
+// block, in runs of at most kRun contiguous butterflies (one poll count each).
+constexpr int kRun = kPollInterval;
+
+// The reordering of a reversal permutation (rev[i] for i = 0..n-1, n = 2^bits): the exchanged
+// pairs, each once, and the elements that stay. The pairs are ordered in tiles of 4 x 4 indices
+// sharing their middle bits, which keeps the exchanges from colliding in the cache (measured
+// fastest at N = 8192); the tile keeps whole base-4 digits for the digit reversal.
+struct Reordering {
+  std::vector<int> a, b, fixed;
+};
+
+Reordering ReorderingOf(const std::vector<int>& rev) {
+  int n = static_cast<int>(rev.size());
+  int bits = 0;
+  while ((1 << bits) < n) ++bits;
+  int tileBits = 2;
+  while (2 * tileBits > bits) tileBits -= 2;
+  int middleBits = bits - 2 * tileBits;
+  Reordering r;
+  for (int m = 0; m < (1 << middleBits); ++m)
+    for (int h = 0; h < (1 << tileBits); ++h)
+      for (int l = 0; l < (1 << tileBits); ++l) {
+        int i = (h << (bits - tileBits)) | (m << tileBits) | l;
+        int partner = rev[static_cast<size_t>(i)];
+        if (i > partner) {
+          r.a.push_back(i);
+          r.b.push_back(partner);
+        } else if (i == partner) {
+          r.fixed.push_back(i);
+        }
+      }
+  return r;
+}
+
+// The reordering exchanges followed by the scaling of every element (done in the same pass: a
+// product does not depend on where the element is stored). One array after the other:
+// interleaving them makes each load wait on the store to the same offset of the other array.
+void Reorder(double* re, double* im, const Reordering& r, double scale) {
+  for (double* x : {re, im}) {
+    for (size_t e = 0; e < r.a.size(); ++e) {
+      double va = x[r.a[e]], vb = x[r.b[e]];
+      x[r.a[e]] = vb * scale;
+      x[r.b[e]] = va * scale;
     }
-    table.n = n;
+    for (int i : r.fixed) x[i] *= scale;
   }
-  return table;
+}
+
+// The radix-2 twiddles of every stage, stage after stage (s = n/2, n/4, ..., 1 entries):
+// c = cos(angle), sin(angle) with angle = (j m) (2pi / n), and the bit-reversal exchanges.
+struct Radix2Tables {
+  int n = 0;
+  std::vector<double> cosine, sine;
+  Reordering reorder;
+};
+
+const Radix2Tables& Radix2TablesFor(int n) {
+  static Radix2Tables t;
+  if (t.n == n) return t;
+  t.cosine.clear();
+  t.sine.clear();
+  double theta = kTwoPi / n;
+  for (int s = n / 2, m = 1; s >= 1; s /= 2, m *= 2) {
+    for (int j = 0; j < s; ++j) {
+      double angle = (j * m) * theta;
+      t.cosine.push_back(std::cos(angle));
+      t.sine.push_back(std::sin(angle));
+    }
+  }
+  // Bit reversal: the partner r of every i, as the reordering loop finds it.
+  std::vector<int> rev(static_cast<size_t>(n));
+  for (int i = 0, r = 0; i < n; ++i) {
+    rev[static_cast<size_t>(i)] = r;
+    int k = n / 2;
+    while (k > 0 && k <= r) {
+      r -= k;
+      k /= 2;
+    }
+    r += k;
+  }
+  t.reorder = ReorderingOf(rev);
+  t.n = n;
+  return t;
 }
 
 // The twiddles w, w^2, w^3 of every radix-4 stage, stage after stage (s = n/4, n/16, ..., 1
-// entries), obtained by the per-stage recurrence w <- w (cos theta + j sign sin theta).
-struct Radix4Twiddles {
+// entries), obtained by the per-stage recurrence w <- w (cos theta + j sign sin theta), and the
+// base-4 digit-reversal exchanges.
+struct Radix4Tables {
   int n = 0;
   std::vector<double> wr, wi, w2r, w2i, w3r, w3i;
+  Reordering reorder;
 };
 
-const Radix4Twiddles& Radix4TableFor(int n, int sign) {
-  static Radix4Twiddles tables[2];
-  Radix4Twiddles& t = tables[sign > 0 ? 1 : 0];
+const Radix4Tables& Radix4TablesFor(int n, int sign) {
+  static Radix4Tables tables[2];
+  Radix4Tables& t = tables[sign > 0 ? 1 : 0];
   if (t.n == n) return t;
-  t.wr.clear(); t.wi.clear(); t.w2r.clear(); t.w2i.clear(); t.w3r.clear(); t.w3i.clear();
+  for (auto* v : {&t.wr, &t.wi, &t.w2r, &t.w2i, &t.w3r, &t.w3i}) v->clear();
   double sigma = sign > 0 ? 1.0 : -1.0;
   double theta = kTwoPi / n;
   for (int s = n / 4; s >= 1; s /= 4, theta = 4 * theta) {
@@ -71,92 +158,10 @@ const Radix4Twiddles& Radix4TableFor(int n, int sign) {
       wr = nr;
     }
   }
-  t.n = n;
-  return t;
-}
-
-// sigma * v for sigma = +1 or -1, bit for bit.
-template <int Sigma>
-inline double Signed(double v) { return Sigma < 0 ? -v : v; }
-
-template <int Sigma>
-void Radix2Stages(double* re, double* im, int n) {
-  const Radix2Twiddles& tw = Radix2TableFor(n);
-  const double* cosine = tw.cosine.data();
-  const double* sine = tw.sine.data();
-  for (int s = n / 2, m = 1; s >= 1; s /= 2, m *= 2) {
-    // The butterflies of a stage are independent: visit them block by block.
-    for (int p = 0; p < n; p += 2 * s) {
-      double* r0 = re + p; double* i0 = im + p;
-      double* r1 = r0 + s; double* i1 = i0 + s;
-      for (int j = 0; j < s; ++j) {
-        PollBreak();
-        double c = cosine[j * m], d = Signed<Sigma>(sine[j * m]);
-        double ar = r0[j], ai = i0[j], br = r1[j], bi = i1[j];
-        r0[j] = ar + br;
-        i0[j] = ai + bi;
-        double dr = ar - br, di = ai - bi;
-        r1[j] = dr * c - di * d;
-        i1[j] = dr * d + di * c;
-      }
-    }
-  }
-  // Bit reversal by exchanges.
+  // Base-4 digit reversal: the partner r of every i, as the reordering loop finds it.
+  std::vector<int> rev(static_cast<size_t>(n));
   for (int i = 0, r = 0; i < n; ++i) {
-    if (i >= r) {
-      std::swap(re[i], re[r]);
-      std::swap(im[i], im[r]);
-    }
-    int k = n / 2;
-    while (k > 0 && k <= r) {
-      r -= k;
-      k /= 2;
-    }
-    r += k;
-  }
-}
-
-template <int Sigma>
-void Radix4Stages(double* re, double* im, int n) {
-  const Radix4Twiddles& tw = Radix4TableFor(n, Sigma);
-  size_t offset = 0;
-  for (int s = n / 4; s >= 1; offset += static_cast<size_t>(s), s /= 4) {
-    const double* wr = tw.wr.data() + offset; const double* wi = tw.wi.data() + offset;
-    const double* w2r = tw.w2r.data() + offset; const double* w2i = tw.w2i.data() + offset;
-    const double* w3r = tw.w3r.data() + offset; const double* w3i = tw.w3i.data() + offset;
-    for (int p = 0; p < n; p += 4 * s) {
-      double* r0 = re + p; double* q0 = im + p;
-      double* r1 = r0 + s; double* q1 = q0 + s;
-      double* r2 = r1 + s; double* q2 = q1 + s;
-      double* r3 = r2 + s; double* q3 = q2 + s;
-      for (int j = 0; j < s; ++j) {
-        PollBreak();
-        double x0r = r0[j], x0i = q0[j], x1r = r1[j], x1i = q1[j];
-        double x2r = r2[j], x2i = q2[j], x3r = r3[j], x3i = q3[j];
-        double t0r = x0r + x2r, t0i = x0i + x2i;
-        double t1r = x0r - x2r, t1i = x0i - x2i;
-        double t2r = x1r + x3r, t2i = x1i + x3i;
-        double t3r = Signed<Sigma>(x3i - x1i), t3i = Signed<Sigma>(x1r - x3r);
-        r0[j] = t0r + t2r;
-        q0[j] = t0i + t2i;
-        double ur = t1r + t3r, ui = t1i + t3i;
-        r1[j] = ur * wr[j] - ui * wi[j];
-        q1[j] = ur * wi[j] + ui * wr[j];
-        double vr = t0r - t2r, vi = t0i - t2i;
-        r2[j] = vr * w2r[j] - vi * w2i[j];
-        q2[j] = vr * w2i[j] + vi * w2r[j];
-        double yr = t1r - t3r, yi = t1i - t3i;
-        r3[j] = yr * w3r[j] - yi * w3i[j];
-        q3[j] = yr * w3i[j] + yi * w3r[j];
-      }
-    }
-  }
-  // Base-4 digit reversal by exchanges.
-  for (int i = 0, r = 0; i < n; ++i) {
-    if (i < r) {
-      std::swap(re[i], re[r]);
-      std::swap(im[i], im[r]);
-    }
+    rev[static_cast<size_t>(i)] = r;
     int k = n / 4;
     while (k > 0 && 3 * k <= r) {
       r -= 3 * k;
@@ -164,6 +169,233 @@ void Radix4Stages(double* re, double* im, int n) {
     }
     r += k;
   }
+  t.reorder = ReorderingOf(rev);
+  t.n = n;
+  return t;
+}
+
+// Two doubles processed together (GCC/Clang vector extension: element-wise IEEE arithmetic,
+// the same bits as two scalar operations; plain scalar code on targets without SIMD).
+typedef double Pair __attribute__((vector_size(16)));
+
+inline Pair LoadPair(const double* p) {
+  Pair v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StorePair(double* p, Pair v) { __builtin_memcpy(p, &v, sizeof v); }
+
+// sigma * v for sigma = +1 or -1, bit for bit.
+template <int Sigma, class T>
+inline T Signed(T v) { return Sigma < 0 ? -v : v; }
+
+template <class V>
+V Load(const double* p) {
+  if constexpr (std::is_same<V, Pair>::value) return LoadPair(p); else return *p;
+}
+template <class V>
+void Store(double* p, V v) {
+  if constexpr (std::is_same<V, Pair>::value) StorePair(p, v); else *p = v;
+}
+
+// The radix-2 butterfly: a <- a + b, b <- (a - b)(c + j d); V is double or Pair.
+template <class V>
+inline void Butterfly(V& ar, V& ai, V& br, V& bi, V c, V d) {
+  V dr = ar - br, di = ai - bi;
+  ar = ar + br;
+  ai = ai + bi;
+  br = dr * c - di * d;
+  bi = dr * d + di * c;
+}
+
+// Radix-2 stage s for the butterflies (e, e + s), e = j + u for u = 0..count-1 (count even,
+// contiguous), twiddle index j + u of the stage's table c, sn.
+template <int Sigma>
+inline void Radix2Run(double* re, double* im, int s, int j, int count, const double* c, const double* sn) {
+  for (int u = j; u < j + count; u += 2) {
+    Pair ar = LoadPair(re + u), ai = LoadPair(im + u), br = LoadPair(re + u + s), bi = LoadPair(im + u + s);
+    Butterfly<Pair>(ar, ai, br, bi, LoadPair(c + u), Signed<Sigma>(LoadPair(sn + u)));
+    StorePair(re + u, ar);
+    StorePair(im + u, ai);
+    StorePair(re + u + s, br);
+    StorePair(im + u + s, bi);
+  }
+}
+
+// Two successive radix-2 stages, s and h = s/2, on the group of four elements e, e + h, e + s,
+// e + s + h (e = j, or j and j + 1 side by side for a Pair): the two butterflies of stage s, then
+// the two of stage h, each computing exactly what the stage-by-stage order computes.
+template <int Sigma, class V>
+inline void Radix2TwoStages(double* re, double* im, int s, int j, const double* c1, const double* s1,
+                            const double* c2, const double* s2) {
+  int h = s / 2;
+  V x0r = Load<V>(re + j), x0i = Load<V>(im + j), x1r = Load<V>(re + j + h), x1i = Load<V>(im + j + h);
+  V x2r = Load<V>(re + j + s), x2i = Load<V>(im + j + s), x3r = Load<V>(re + j + s + h), x3i = Load<V>(im + j + s + h);
+  Butterfly<V>(x0r, x0i, x2r, x2i, Load<V>(c1 + j), Signed<Sigma>(Load<V>(s1 + j)));
+  Butterfly<V>(x1r, x1i, x3r, x3i, Load<V>(c1 + j + h), Signed<Sigma>(Load<V>(s1 + j + h)));
+  V c = Load<V>(c2 + j), d = Signed<Sigma>(Load<V>(s2 + j));
+  Butterfly<V>(x0r, x0i, x1r, x1i, c, d);
+  Butterfly<V>(x2r, x2i, x3r, x3i, c, d);
+  Store<V>(re + j, x0r); Store<V>(im + j, x0i); Store<V>(re + j + h, x1r); Store<V>(im + j + h, x1i);
+  Store<V>(re + j + s, x2r); Store<V>(im + j + s, x2i); Store<V>(re + j + s + h, x3r); Store<V>(im + j + s + h, x3i);
+}
+
+// Elements (0, 2) and (1, 3) of the four held in a, b.
+inline Pair Evens(Pair a, Pair b) { return __builtin_shufflevector(a, b, 0, 2); }
+inline Pair Odds(Pair a, Pair b) { return __builtin_shufflevector(a, b, 1, 3); }
+
+// The stages s = 2 and s = 1 on the four elements at re, im: the butterflies (0, 2) and (1, 3)
+// side by side, then (0, 1) and (2, 3) side by side after a transposition.
+template <int Sigma>
+inline void Radix2LastTwoStages(double* re, double* im, const double* c1, const double* s1, const double* c2,
+                                const double* s2) {
+  Pair ar = LoadPair(re), ai = LoadPair(im), br = LoadPair(re + 2), bi = LoadPair(im + 2);
+  Butterfly<Pair>(ar, ai, br, bi, LoadPair(c1), Signed<Sigma>(LoadPair(s1)));
+  Pair xr = Evens(ar, br), xi = Evens(ai, bi), yr = Odds(ar, br), yi = Odds(ai, bi);
+  Pair c = {c2[0], c2[0]};
+  Pair d = Signed<Sigma>(Pair{s2[0], s2[0]});
+  Butterfly<Pair>(xr, xi, yr, yi, c, d);
+  StorePair(re, Evens(xr, yr));
+  StorePair(im, Evens(xi, yi));
+  StorePair(re + 2, Odds(xr, yr));
+  StorePair(im + 2, Odds(xi, yi));
+}
+
+// Once the blocks of the stages left fit in kTile elements (16 KiB of real and imaginary parts,
+// a power of 4), those stages run tile after tile: a butterfly only needs the previous stage's
+// values of its own block, so every butterfly computes the same values, in cache.
+constexpr int kTile = 1024;
+// Radix-4 blocks of s >= kMinRun butterflies are visited in contiguous runs, two butterflies side
+// by side; shorter blocks twiddle by twiddle, striding across the array.
+constexpr int kMinRun = 4;
+
+// Radix-2 stages s and s/2 (s >= 2) over the `span` elements at re, im; c1, s1 and c2, s2: the
+// twiddle tables of the two stages.
+template <int Sigma>
+void Radix2StagePair(double* re, double* im, int span, int s, const double* c1, const double* s1, const double* c2,
+                     const double* s2, PollCountdown& poll) {
+  int h = s / 2;
+  int run = h < kRun / 4 ? h : kRun / 4;  // groups of four butterflies
+  for (int p = 0; p < span; p += 2 * s) {
+    double* r = re + p;
+    double* i = im + p;
+    if (h == 1) {
+      poll.Before(4);
+      Radix2LastTwoStages<Sigma>(r, i, c1, s1, c2, s2);
+      continue;
+    }
+    for (int j = 0; j < h; j += run) {
+      poll.Before(4 * run);
+      for (int u = j; u < j + run; u += 2) Radix2TwoStages<Sigma, Pair>(r, i, s, u, c1, s1, c2, s2);
+    }
+  }
+}
+
+template <int Sigma>
+void Radix2Stages(double* re, double* im, int n, double scale) {
+  const Radix2Tables& t = Radix2TablesFor(n);
+  PollCountdown poll;
+  const double* c = t.cosine.data();
+  const double* sn = t.sine.data();
+  int s = n / 2;
+  int stages = 0;
+  for (int q = s; q >= 1; q /= 2) ++stages;
+  if (stages % 2 == 1) {
+    // An odd number of stages: the first alone, then the others two by two.
+    for (int p = 0; p < n; p += 2 * s)
+      for (int j = 0; j < s; j += kRun) {
+        int count = s - j < kRun ? s - j : kRun;
+        poll.Before(count);
+        if (s >= 2) {
+          Radix2Run<Sigma>(re + p, im + p, s, j, count, c, sn);
+        } else {  // n = 2: a single butterfly
+          double ar = re[p], ai = im[p], br = re[p + 1], bi = im[p + 1];
+          Butterfly<double>(ar, ai, br, bi, c[0], Signed<Sigma>(sn[0]));
+          re[p] = ar; im[p] = ai; re[p + 1] = br; im[p + 1] = bi;
+        }
+      }
+    c += s;
+    sn += s;
+    s /= 2;
+  }
+  for (; s >= 2 && 2 * s > kTile; c += s + s / 2, sn += s + s / 2, s /= 4)
+    Radix2StagePair<Sigma>(re, im, n, s, c, sn, c + s, sn + s, poll);
+  int tile = n < kTile ? n : kTile;
+  for (int base = 0; base < n && s >= 2; base += tile) {
+    size_t offset = 0;
+    for (int q = s; q >= 2; offset += static_cast<size_t>(q + q / 2), q /= 4)
+      Radix2StagePair<Sigma>(re + base, im + base, tile, q, c + offset, sn + offset, c + offset + q, sn + offset + q,
+                             poll);
+  }
+  Reorder(re, im, t.reorder, scale);
+}
+
+// The radix-4 butterfly on x0..x3 at e (x_{q+1} = x_q + s) with twiddles w, w^2, w^3 at w of the
+// tables; V is double or Pair (two butterflies side by side).
+template <int Sigma, class V>
+inline void Radix4Butterfly(double* r0, double* q0, int s, int e, const Radix4Tables& t, size_t w) {
+  auto load = [](const double* p) { return Load<V>(p); };
+  auto store = [](double* p, V v) { Store<V>(p, v); };
+  double *r1 = r0 + s, *q1 = q0 + s, *r2 = r1 + s, *q2 = q1 + s, *r3 = r2 + s, *q3 = q2 + s;
+  V x0r = load(r0 + e), x0i = load(q0 + e), x1r = load(r1 + e), x1i = load(q1 + e);
+  V x2r = load(r2 + e), x2i = load(q2 + e), x3r = load(r3 + e), x3i = load(q3 + e);
+  V t0r = x0r + x2r, t0i = x0i + x2i;
+  V t1r = x0r - x2r, t1i = x0i - x2i;
+  V t2r = x1r + x3r, t2i = x1i + x3i;
+  V t3r = Signed<Sigma>(x3i - x1i), t3i = Signed<Sigma>(x1r - x3r);
+  store(r0 + e, t0r + t2r);
+  store(q0 + e, t0i + t2i);
+  V wr = load(&t.wr[w]), wi = load(&t.wi[w]);
+  V ur = t1r + t3r, ui = t1i + t3i;
+  store(r1 + e, ur * wr - ui * wi);
+  store(q1 + e, ur * wi + ui * wr);
+  V w2r = load(&t.w2r[w]), w2i = load(&t.w2i[w]);
+  V vr = t0r - t2r, vi = t0i - t2i;
+  store(r2 + e, vr * w2r - vi * w2i);
+  store(q2 + e, vr * w2i + vi * w2r);
+  V w3r = load(&t.w3r[w]), w3i = load(&t.w3i[w]);
+  V yr = t1r - t3r, yi = t1i - t3i;
+  store(r3 + e, yr * w3r - yi * w3i);
+  store(q3 + e, yr * w3i + yi * w3r);
+}
+
+// One radix-4 stage (quarter-block s) over `span` elements; tw: index of the stage's twiddles.
+template <int Sigma>
+void Radix4Stage(double* re, double* im, int span, int s, const Radix4Tables& t, size_t tw, PollCountdown& poll) {
+  if (s >= kMinRun) {
+    int run = s < kRun ? s : kRun;
+    for (int p = 0; p < span; p += 4 * s)
+      for (int j = 0; j < s; j += run) {
+        poll.Before(run);
+        for (int u = 0; u < run; u += 2)
+          Radix4Butterfly<Sigma, Pair>(re + p + j, im + p + j, s, u, t, tw + static_cast<size_t>(j + u));
+      }
+  } else {
+    int blocks = span / (4 * s);
+    for (int j = 0; j < s; ++j)
+      for (int b = 0; b < blocks; b += kRun) {
+        int count = blocks - b < kRun ? blocks - b : kRun;
+        poll.Before(count);
+        for (int u = 0; u < count; ++u)
+          Radix4Butterfly<Sigma, double>(re + j, im + j, s, (b + u) * 4 * s, t, tw + static_cast<size_t>(j));
+      }
+  }
+}
+
+template <int Sigma>
+void Radix4Stages(double* re, double* im, int n, double scale) {
+  const Radix4Tables& t = Radix4TablesFor(n, Sigma);
+  PollCountdown poll;
+  size_t offset = 0;
+  int s = n / 4;
+  for (; 4 * s > kTile; offset += static_cast<size_t>(s), s /= 4) Radix4Stage<Sigma>(re, im, n, s, t, offset, poll);
+  int tile = n < kTile ? n : kTile;
+  for (int base = 0; base < n; base += tile) {
+    size_t tw = offset;
+    for (int q = s; q >= 1; tw += static_cast<size_t>(q), q /= 4)
+      Radix4Stage<Sigma>(re + base, im + base, tile, q, t, tw, poll);
+  }
+  Reorder(re, im, t.reorder, scale);
 }
 
 // Indicator text at row 2, column 71, in ColorWarn on the text screen; the cursor is kept.
@@ -176,29 +408,23 @@ void ShowDomainLabel(const std::string& label) {
   Locate(row, col);
 }
 
+// The chosen variant, the reordering and then every element multiplied by `scale`.
+void Transform(Array<double>& re, Array<double>& im, int n, int sign, bool radix4, double scale) {
+  if (!IsPowerOfTwo(n) || (radix4 && (n & 0x55555555) == 0)) throw BasicError(kIllegalFunctionCall);
+  double* r = Elements(re, n);
+  double* i = Elements(im, n);
+  if (radix4) {
+    if (sign < 0) Radix4Stages<-1>(r, i, n, scale); else Radix4Stages<1>(r, i, n, scale);
+  } else {
+    if (sign < 0) Radix2Stages<-1>(r, i, n, scale); else Radix2Stages<1>(r, i, n, scale);
+  }
+}
+
 }  // namespace
 
-void FftRadix2(Array<double>& re, Array<double>& im, int n, int sign) {
-  if (!IsPowerOfTwo(n)) throw BasicError(kIllegalFunctionCall);
-  double* r = Elements(re, n);
-  double* i = Elements(im, n);
-  if (sign < 0) {
-    Radix2Stages<-1>(r, i, n);
-  } else {
-    Radix2Stages<1>(r, i, n);
-  }
-}
+void FftRadix2(Array<double>& re, Array<double>& im, int n, int sign) { Transform(re, im, n, sign, false, 1.0); }
 
-void FftRadix4(Array<double>& re, Array<double>& im, int n, int sign) {
-  if (!IsPowerOfTwo(n) || (n & 0x55555555) == 0) throw BasicError(kIllegalFunctionCall);
-  double* r = Elements(re, n);
-  double* i = Elements(im, n);
-  if (sign < 0) {
-    Radix4Stages<-1>(r, i, n);
-  } else {
-    Radix4Stages<1>(r, i, n);
-  }
-}
+void FftRadix4(Array<double>& re, Array<double>& im, int n, int sign) { Transform(re, im, n, sign, true, 1.0); }
 
 void FFT(Array<double>& re, Array<double>& im) {
   bool toFrequency = S.Domain == "T";
@@ -210,18 +436,8 @@ void FFT(Array<double>& re, Array<double>& im) {
   ShowDomainLabel(toFrequency ? "   T\x1A" "F   " : "   F\x1A" "T   ");
   int sign = toFrequency ? -1 : 1;
   // log2 n even (n = 4, 16, 64, ...): the radix-4 variant.
-  if (IsPowerOfTwo(n) && (n & 0x55555555) != 0) {
-    FftRadix4(re, im, n, sign);
-  } else {
-    FftRadix2(re, im, n, sign);
-  }
-  double scale = toFrequency ? S.dT : S.dF;
-  double* r = Elements(re, n);
-  double* i = Elements(im, n);
-  for (int k = 0; k < n; ++k) {
-    r[k] *= scale;
-    i[k] *= scale;
-  }
+  bool radix4 = IsPowerOfTwo(n) && (n & 0x55555555) != 0;
+  Transform(re, im, n, sign, radix4, toFrequency ? S.dT : S.dF);
   S.Domain = toFrequency ? "F" : "T";
   ShowDomainLabel(toFrequency ? "Frequency" : "     Time");
 }

@@ -123,12 +123,21 @@ std::string IndicatorCells() {
 }
 
 // Counts the polls the transform makes and keeps the indicator text seen at the first one.
+// Arm() queues harmless typed-ahead keys, so that every poll reaches the front end.
 class PollWatch : public platform::ScriptedFrontend {
  public:
   using platform::ScriptedFrontend::ScriptedFrontend;
   bool Poll(platform::KeyEvent& key) override {
-    if (polls++ == 0) labelDuringTransform = IndicatorCells();
-    return platform::ScriptedFrontend::Poll(key);
+    bool got = platform::ScriptedFrontend::Poll(key);
+    if (got && polls++ == 0) labelDuringTransform = IndicatorCells();
+    return got;
+  }
+  void Arm(int keys) {
+    polls = 0;
+    labelDuringTransform.clear();
+    std::string script;
+    for (int k = 0; k < keys; ++k) script += "{POLL}x";
+    Feed(script);
   }
   long polls = 0;
   std::string labelDuringTransform;
@@ -284,7 +293,7 @@ TEST_F(FftTest, RadixTwoAndRadixFourAgree) {
   }
 }
 
-TEST_F(FftTest, PollsOncePerButterfly) {
+TEST_F(FftTest, PollsTheKeyboardThroughoutTheTransform) {
   struct Case {
     int n;
     long butterflies;
@@ -295,9 +304,11 @@ TEST_F(FftTest, PollsOncePerButterfly) {
     SCOPED_TRACE(::testing::Message() << "N = " << c.n);
     Frame(c.n);
     S.Domain = "T";
-    front.polls = 0;
+    front.Arm(60000);
     FFT(S.A, S.B);
-    EXPECT_EQ(front.polls, c.butterflies);
+    // At the first butterfly and then at least once every 64 butterflies.
+    EXPECT_GE(front.polls, (c.butterflies + 63) / 64);
+    EXPECT_LE(front.polls, c.butterflies);
   }
 }
 
@@ -332,7 +343,7 @@ TEST_F(FftTest, DomainIndicator) {
     S.ColorWarn = 13;
     Color(5);
     Locate(7, 9);
-    front.polls = 0;
+    front.Arm(100);
     FFT(S.A, S.B);
     EXPECT_EQ(front.labelDuringTransform, c.progress);
     EXPECT_EQ(IndicatorCells(), c.indicator);
