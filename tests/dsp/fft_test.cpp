@@ -160,6 +160,13 @@ class FftTest : public ::testing::Test {
     S.A.Redim(0, n - 1);
     S.B.Redim(0, n - 1);
   }
+  // The frame of n samples holding x + jy in `domain`.
+  void Load(const std::vector<double>& x, const std::vector<double>& y, const char* domain) {
+    Frame(static_cast<int>(x.size()));
+    S.A = ToArray(x);
+    S.B = ToArray(y);
+    S.Domain = domain;
+  }
 
   PollWatch front;
 };
@@ -170,11 +177,8 @@ TEST_F(FftTest, BitIdenticalToTheLiteralRecipeInBothDirections) {
   for (int n : kSizes) {
     for (const char* domain : {"T", "F"}) {
       SCOPED_TRACE(::testing::Message() << "N = " << n << ", from " << domain);
-      Frame(n);
       std::vector<double> x = TestSignal(n, 1), y = TestSignal(n, 2);
-      S.A = ToArray(x);
-      S.B = ToArray(y);
-      S.Domain = domain;
+      Load(x, y, domain);
       FFT(S.A, S.B);
       double sigma = std::string(domain) == "T" ? -1 : 1;
       double scale = sigma < 0 ? S.dT : S.dF;
@@ -194,11 +198,8 @@ TEST_F(FftTest, BitIdenticalToTheLiteralRecipeInBothDirections) {
 TEST_F(FftTest, MatchesADirectTransformForEverySize) {
   for (int n : kSizes) {
     SCOPED_TRACE(::testing::Message() << "N = " << n);
-    Frame(n);
     std::vector<double> x = TestSignal(n, 3), y = TestSignal(n, 4);
-    S.A = ToArray(x);
-    S.B = ToArray(y);
-    S.Domain = "T";
+    Load(x, y, "T");
     FFT(S.A, S.B);
     // Direct sum with the exact 2 pi and the roots of unity computed once.
     std::vector<double> rootRe(static_cast<size_t>(n)), rootIm(static_cast<size_t>(n));
@@ -261,11 +262,8 @@ TEST_F(FftTest, KnownTransforms) {
 TEST_F(FftTest, TwoTransformsGiveBackTheInput) {
   for (int n : kSizes) {
     SCOPED_TRACE(::testing::Message() << "N = " << n);
-    Frame(n);
     std::vector<double> x = TestSignal(n, 5), y = TestSignal(n, 6);
-    S.A = ToArray(x);
-    S.B = ToArray(y);
-    S.Domain = "T";
+    Load(x, y, "T");
     FFT(S.A, S.B);
     FFT(S.A, S.B);
     EXPECT_EQ(S.Domain, "T");
