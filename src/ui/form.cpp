@@ -90,8 +90,11 @@ FieldRules RulesOf(const std::string& type) {
     r.range = true;
     r.rangeLow = Val(t.substr(0, 1));
     r.rangeHigh = Val(t.substr(t.size() - 1));
+    return r;
   }
-  r.notZero = !t.empty() && t.back() == '0';
+  // The numeric types ending in "0" refuse a zero; a comma list "CO10" is checked by its commas
+  // only, so that a list whose first value is 0 stays valid.
+  r.notZero = r.commas < 0 && !t.empty() && t.back() == '0';
   return r;
 }
 

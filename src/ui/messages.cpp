@@ -172,10 +172,15 @@ void ShowPatient() {
 
 void ScreenFrame(int kind) {
   if (kind == 0) {
+    // Drawn out of sight: the visible screen is kept in the scratch page and put back after.
+    ConsoleMark mark;
+    SaveScreen("W", kMessagePage);
     Cls();
     for (int level = 1; level <= 3; ++level) DrawFrame(level, S.ColorFrame);
     SaveScreen("W", kFramePage);
-    Cls();
+    SaveScreen("R", kMessagePage);
+    Color(mark.fg, mark.bg);
+    mark.RestoreCursor();
     return;
   }
   if (kind < 1 || kind > 3) return;

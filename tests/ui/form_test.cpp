@@ -76,6 +76,8 @@ TEST_F(Form, TextFieldsTable) {
       {"YYNN in capitals", "YYNN", 1, "N", "y{ENTER}", "Y", {}},
       {"YYNN refuses digits", "YYNN", 1, "N", "1{ENTER}", "N", {400}},
       {"any character with the empty type", "", 6, "", "a,b c{ENTER}", "a,b c", {}},
+      {"CO10 takes a list whose first value is 0", "CO10", 20, "0,1,2,3,4,5,6,7,8,9", "{ENTER}",
+       "0,1,2,3,4,5,6,7,8,9", {}},
       {"code 164 refused", "", 3, "", "{#164}x{ENTER}", "x", {400}},
       {"digit range 1..5 refuses 7", "15", 1, "", "7{ENTER}3{ENTER}", "3", {400}},
       {"digit range 1..5 refuses 0", "15", 1, "", "0{ENTER}5{ENTER}", "5", {400}},

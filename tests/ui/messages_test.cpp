@@ -170,8 +170,10 @@ TEST_F(Messages, ScreenFramesAreStackedLikeCards) {
     int kind;
     const char* name;
   } cases[] = {{1, " Screen # 1: General. "}, {2, " Screen # 2: Modules "}, {3, " Screen # 3: Parameters "}};
+  ShowPatient();
   ScreenFrame(0);
   EXPECT_EQ(ScreenRow(1), "");  // prepared out of sight
+  EXPECT_EQ(ScreenRow(25), std::string(35, ' ') + "Patient");  // and the visible screen kept
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     const int L = c.kind, top = 4 - L, bottom = 25 - L;
