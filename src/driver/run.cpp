@@ -9,6 +9,7 @@
 #include "driver/library.h"
 #include "driver/noise_bandwidth.h"
 #include "driver/state.h"
+#include "dsp/fft.h"
 #include "platform/framebuffer.h"
 #include "ui/basic_text.h"
 #include "ui/console.h"
@@ -24,13 +25,14 @@ constexpr int kRefusedKeyHz = 900;
 constexpr int kOutOfMemory = 7;  // std::bad_alloc
                                  // any other std::exception: kIllegalFunctionCall (5)
 
+// The quit help screen is open: a break key there must not reopen it.
 bool quitting = false;
 
 // Back to the text screen when a plot left a graphics mode set.
 void TextMode() {
   if (S.ScreenMode != 0 || platform::Graphics().IsGraphics()) platform::Graphics().SetMode(0);
   S.ScreenMode = 0;
-}  // the quit help screen is open: a break key there must not reopen it
+}
 
 // Closes what is open, back to the text screen, the quit help screen, then ends with `status`.
 [[noreturn]] void EndProgram(int status) {
@@ -79,9 +81,7 @@ void ShowModuleFrame(int entry) {
   Print("Module #");
   PrintNum(S.CurrentPos);
   TitleBox(2, ShownTitle(S.LibName(entry)));
-  Locate(2, 71);
-  Color(S.ColorWarn);
-  Print(S.Domain != "F" ? "     Time" : "Frequency");
+  ShowDomainIndicator();
   Color(7);
   Locate(5, 1);
 }

@@ -22,9 +22,10 @@ double* Elements(Array<double>& a, int n) {
 
 bool IsPowerOfTwo(int n) { return n >= 2 && (n & (n - 1)) == 0; }
 
-// The keyboard poll of the transform. Every butterfly counts; the poll itself (PollBreak, which
-// hands the key to the break handler) is made before the first butterfly and then once per
-// kPollInterval butterflies, so that it costs nothing next to the arithmetic.
+// The keyboard poll of the transform. Every butterfly counts; the poll (a test of the front end's
+// attention flag, and only when it is up a key read handed to the break handler) is made before
+// the first butterfly and then once per kPollInterval butterflies (about 0.1 us apart), so that it
+// costs nothing next to the arithmetic.
 constexpr int kPollInterval = 64;
 
 class PollCountdown {
@@ -34,7 +35,7 @@ class PollCountdown {
     left_ -= butterflies;
     if (left_ < 0) {
       left_ += kPollInterval;
-      PollBreak();
+      PollBreakQuick();
     }
   }
 
@@ -398,7 +399,7 @@ void Radix4Stages(double* re, double* im, int n, double scale) {
   Reorder(re, im, t.reorder, scale);
 }
 
-// Indicator text at row 2, column 71, in ColorWarn on the text screen; the cursor is kept.
+// Text at row 2, column 71, in ColorWarn on the text screen; the cursor is kept.
 void ShowDomainLabel(const std::string& label) {
   int row = CsrLin(), col = Pos();
   if (S.ScreenMode == 0) Color(S.ColorWarn);
@@ -439,5 +440,7 @@ void FFT(Array<double>& re, Array<double>& im) {
   bool radix4 = IsPowerOfTwo(n) && (n & 0x55555555) != 0;
   Transform(re, im, n, sign, radix4, toFrequency ? S.dT : S.dF);
   S.Domain = toFrequency ? "F" : "T";
-  ShowDomainLabel(toFrequency ? "Frequency" : "     Time");
+  ShowDomainIndicator();
 }
+
+void ShowDomainIndicator() { ShowDomainLabel(S.Domain == "F" ? "Frequency" : "     Time"); }

@@ -4,6 +4,8 @@
 
 // In place, from S.Domain to the other domain (flipping S.Domain), scaled by dT or dF.
 void FFT(Array<double>& re, Array<double>& im);
+// The domain indicator at row 2, column 71: "Frequency" when S.Domain is "F", "     Time" otherwise.
+void ShowDomainIndicator();
 
 // The two in-place decimation-in-frequency transforms behind FFT, without scaling, domain flip or
 // indicator, but with the keyboard poll before every butterfly. Elements 0..n-1 of both arrays;

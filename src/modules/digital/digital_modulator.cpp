@@ -206,15 +206,6 @@ void ShowSummary(const Settings& p, int nechSymb) {
   PrintLn();
 }
 
-void ShowTimeDomain() {
-  int row = CsrLin(), col = Pos();
-  if (S.ScreenMode == 0) Color(S.ColorWarn);
-  Locate(2, 71);
-  Print("     Time");
-  if (S.ScreenMode == 0) Color(7);
-  Locate(row, col);
-}
-
 // Reads the ".SUI" symbol file into Symbols(); false (run ended) when it cannot be used.
 bool ReadSymbolFile(const Settings& p) {
   int rows = 0;
@@ -416,7 +407,7 @@ void Compute(const Settings& p) {
   ShowSummary(p, nechSymb);
 
   S.Domain = "T";
-  ShowTimeDomain();
+  ShowDomainIndicator();
 
   if (p.sequence == "FILE" && !ReadSymbolFile(p)) {
     S.CurrentPos = S.CanalCount;
