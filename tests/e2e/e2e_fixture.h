@@ -37,6 +37,21 @@ struct Screen {
       if (row.find(text) != std::string::npos) return true;
     return false;
   }
+  // Columns first..last (1..80) of row r as UTF-8 text, blanks where the row is shorter.
+  std::string Cols(int r, int first, int last) const {
+    std::string row = Row(r), out;
+    int column = 1;
+    for (size_t i = 0; i < row.size() && column <= last; ++column) {
+      size_t len = 1;
+      unsigned char lead = static_cast<unsigned char>(row[i]);
+      if (lead >= 0xF0) len = 4; else if (lead >= 0xE0) len = 3; else if (lead >= 0xC0) len = 2;
+      if (column >= first) out += row.substr(i, len);
+      i += len;
+    }
+    for (; column <= last; ++column)
+      if (column >= first) out += ' ';
+    return out;
+  }
   // Rows first..last joined with "\n" (each followed by one).
   std::string Rows(int first, int last) const {
     std::string out;
@@ -169,6 +184,19 @@ class Session : public ::testing::Test {
 
   std::string dir_;
 };
+
+// `text` without blanks at both ends.
+inline std::string Trimmed(const std::string& text) {
+  size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
+  return a == std::string::npos ? "" : text.substr(a, b - a + 1);
+}
+
+// Compares rows first..last of a screen with a golden text, reporting each row that differs.
+inline void ExpectRows(const Screen& actual, const std::string& golden, int first = 1) {
+  std::istringstream in(golden);
+  std::string line;
+  for (int r = first; std::getline(in, line); ++r) EXPECT_EQ(actual.Row(r), line) << "row " << r;
+}
 
 // `key` written `count` times, for scripts that walk through lists.
 inline std::string Times(int count, const std::string& key) {

@@ -41,13 +41,13 @@ TEST_F(StartSession, IntroductionScreenIsLaidOutToTheCharacterAndAKeyShowsTheSet
   ASSERT_TRUE(std::regex_search(memory, m, std::regex("Available memory  ([0-9]+)  bytes")));
   EXPECT_GT(std::stoull(m[1]), 1000000u) << "the host's free memory";
   intro.rows[5] = std::regex_replace(memory, std::regex("memory  [0-9]+  bytes +\xE2\x95\x91"), "memory  #  bytes \xE2\x95\x91");
-  EXPECT_EQ(intro.Rows(1, 25), Golden("screen0.txt"));
+  e2e::ExpectRows(intro, Golden("screen0.txt"));
   EXPECT_NE(memory.find("bytes"), std::string::npos);
 
   const e2e::Screen& settings = o.screens[1];
   EXPECT_NE(settings.Row(3).find("Screen # 1: General."), std::string::npos);
   EXPECT_NE(settings.Row(13).find("The graphic card of your computer is a VGA"), std::string::npos);
-  EXPECT_EQ(settings.Rows(15, 23), Golden("screen1_fields.txt"));
+  e2e::ExpectRows(settings, Golden("screen1_fields.txt"), 15);
   EXPECT_NE(settings.Row(5).find("Accustom yourself with the screens of TELVANOR :"), std::string::npos);
   EXPECT_NE(settings.Row(25).find("=next entry field    ENTER =computation    Help  Notice"), std::string::npos);
   EXPECT_FALSE(Exists("RS.VAL")) << "only quitting from screen #1 writes the settings";
