@@ -6,6 +6,7 @@
 #include "driver/startup.h"
 #include "driver_fixture.h"
 #include "platform/host_files.h"
+#include "ui/basic_text.h"
 #include "ui/messages.h"
 
 namespace {
@@ -170,3 +171,43 @@ TEST_F(DriverSessionTest, ProgramEndsWhenNoGraphicsModeCanBeSet) {
 }
 
 }  // namespace
+
+// The hints of rows 5 to 11 and the key line under screen #1, at the key loop's first wait.
+TEST_F(DriverSessionTest, KeyLoopHintsAndKeyLineLayout) {
+  struct Probe : ScreenCapture {
+    using ScreenCapture::ScreenCapture;
+    std::vector<std::string> rows;
+    std::vector<platform::Cell> cells;
+    std::vector<std::pair<int, int>> places;
+    void BeforeWait() override {
+      if (rows.empty()) {
+        for (int r = 1; r <= 25; ++r) rows.push_back(ScreenRow(r));
+        for (auto [row, col] : places) cells.push_back(platform::Text().At(row, col));
+      }
+      ScreenCapture::BeforeWait();
+    }
+  } probe("{CTRL-C}d.");
+  // Cells whose colours are checked: title, hint, arrow, key line (arrow, hint, ENTER, H, e, PGUP).
+  probe.places = {{5, 16}, {7, 5}, {7, 34}, {25, 5}, {25, 6}, {25, 28}, {25, 50}, {25, 51}, {25, 68}};
+  platform::SetFrontend(&probe);
+  EXPECT_EQ(ExitStatusOf([] { Session(); }), 0);
+  ASSERT_EQ(probe.rows.size(), 25u);
+  // The text at (row, col), trimmed at the frame's border.
+  const auto at = [&](int row, int col) {
+    return RTrim(probe.rows[static_cast<size_t>(row - 1)].substr(col - 1, 76 - col));
+  };
+  EXPECT_EQ(at(5, 16), "Accustom yourself with the screens of TELVANOR :");
+  EXPECT_EQ(at(7, 5), "For all screens, either DOWN \x19 or ENTER validates an entry field");
+  EXPECT_EQ(at(8, 5), "(here, nine fields) and goes to the next one.");
+  EXPECT_EQ(at(9, 5), "The other keys listed in the bottom line are the ones authorized");
+  EXPECT_EQ(at(10, 5), "to edit a particular entry field.");
+  EXPECT_EQ(at(11, 5), "When the cursor is on the bottom line, ENTER validates the full screen.");
+  EXPECT_EQ(probe.rows[24], "    \x19 =next entry field    ENTER =computation    Help  Notice      PGUP");
+  const int fg[] = {S.ColorTitle, S.ColorKeys, S.ColorWarn, 7, S.ColorKeys, 7, 0, S.ColorKeys, 7};
+  for (size_t k = 0; k < probe.cells.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(probe.cells[k].fg, fg[k]);
+  }
+  EXPECT_EQ(probe.cells[6].bg, 7);  // "H" of Help in inverse video
+  EXPECT_EQ(probe.cells[8].bg, 0);  // the key line on black
+}
