@@ -168,7 +168,7 @@ TEST_F(CanalEditorSession, ModuleAnswersSkipFollowingFieldsWithTheMark) {
   };
   const SkipCase cases[] = {
       {"{LEFT}{ENTER}", {"AM", "//////", "/////"}},
-      {"{RIGHT}{ENTER}{ENTER}", {"PM", "//////", "NO"}},
+      {"{RIGHT}{ENTER}{ENTER}", {"PM", "//////", "K_2K"}},  // a skipped field comes back blank: first choice
       {"{ENTER}", {"QAM", "NO", "/////"}},
   };
   for (const SkipCase& c : cases) {
