@@ -117,6 +117,19 @@ void BM_TerminalPollBreaksOfOneTransform(benchmark::State& state) {
 }
 BENCHMARK(BM_TerminalPollBreaksOfOneTransform)->Unit(benchmark::kMicrosecond);
 
+// The same polls made as the hottest loops make them (PollBreakQuick: a test of the attention flag,
+// the key read only when the front end raised it).
+void BM_TerminalQuickPollsOfOneTransform(benchmark::State& state) {
+  WithTerminal(state, [&] {
+    for (auto _ : state)
+      for (int i = 0; i < kButterflies; ++i) {
+        PollBreakQuick();
+        benchmark::ClobberMemory();
+      }
+  });
+}
+BENCHMARK(BM_TerminalQuickPollsOfOneTransform)->Unit(benchmark::kMicrosecond);
+
 void Transform(benchmark::State& state) {
   Array<double> re, im;
   re.Redim(0, kN - 1);
