@@ -108,6 +108,10 @@ TEST_F(CoherentDemodulationTest, RunEndsWithAMessageWhenThereIsNothingToDemodula
       {"no NBW file", {}, true, nullptr, "Noise bandwith is null !"},
       {"NBW file of zeros", {}, true, "zeros", "Noise bandwith is null !"},
       {"empty NBW file", {}, true, "", "Noise bandwith is null !"},
+      // 16QAM: K = 3/8; no C/N gives a BER of 0 or of K and more
+      {"theoretical BER 0", {{1, "10"}, {3, "0"}}, true, nullptr, "Theoretical BER out of range"},
+      {"theoretical BER K", {{1, "10"}, {3, ".375"}}, true, nullptr, "below .375"},
+      {"theoretical BER above K", {{1, "10"}, {3, ".7"}}, true, nullptr, "Theoretical BER out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -344,6 +348,8 @@ TEST_F(DigitalCanalTest, SemiAnalyticBerThroughTheFiltersMatchesTheTheory) {
   EXPECT_NEAR(ber / 1e-3, 1, 0.05);
   EXPECT_EQ(S.ResidualErrors, 0);
   EXPECT_NEAR(Val(S.Result(7)), 0, 0.5);  // RMS error in percent
+  // The modulator's impulses of height NechSymb come out of the Nyquist pair at unit peak.
+  EXPECT_NEAR(S.DemodGainDb, 0, 0.01);
 }
 
 }  // namespace

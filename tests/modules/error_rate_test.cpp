@@ -128,6 +128,29 @@ TEST_F(DecisionTest, NoiselessFramesAreDecidedWithoutError) {
   }
 }
 
+// Without the Nyquist filter pair the frame holds impulses of height NechSymb: the decision
+// samples are NechSymb times the reference points, and the receiver gain undoes exactly that.
+TEST_F(DecisionTest, ImpulsesStraightFromTheModulatorNeedTheGainOneOverNechSymb) {
+  SetParams(DigitalModulator);
+  CallModule(DigitalModulator, "COMPUTE");
+  const double nech = S.N / S.SymbolCount;
+  double g = 1, phi = 1;
+  TunePhaseGain(g, phi, "ALG", 1e30);
+  EXPECT_NEAR(g, 1 / nech, 1e-15);
+  EXPECT_NEAR(phi, 0, 1e-14);
+  EXPECT_NEAR(RmsError(1 / nech, 0, 0), 0, 1e-15);
+  double square = 0;  // mean power of the 16QAM reference points: 10 / 18
+  for (int i = 0; i < S.SymbolCount; ++i) square += (std::pow(S.Symbols(i), 2) + std::pow(S.Symbols((i + 8) % 16), 2)) / 18;
+  EXPECT_NEAR(RmsError(1, 0, 0), (nech - 1) * std::sqrt(square / S.SymbolCount), 1e-12);
+  double ber;
+  int errors;
+  SymbolBer(1 / nech, 0, 0, 1e30, ber, errors);
+  EXPECT_EQ(ber, 0);
+  EXPECT_EQ(errors, 0);
+  SymbolBer(1, 0, 0, 1e30, ber, errors);  // the inner levels read as outer ones
+  EXPECT_GT(errors, 0);
+}
+
 TEST_F(DecisionTest, QuarterTurnCountsEveryComponentThatChangedRegion) {
   Modulate();
   ComplexGain(1, kPi / 2);

@@ -84,6 +84,15 @@ bool ModulatorUpstream() {
   return !S.ModType.empty() && S.SymbolCount >= 1 && S.SymbolCount < S.N && S.Symbols.Size() >= S.SymbolCount;
 }
 
+// True when some noise level gives the bit error rate `ber` (0 < ber < K); otherwise says so.
+bool TheoreticalBerPossible(double ber) {
+  double k, aq, r;
+  TheoryConstants(k, aq, r);
+  if (ber > 0 && ber < k) return true;
+  MessageBox("Theoretical BER out of range:@it must lie above 0 and below" + Str(k));
+  return false;
+}
+
 // The figure after a tuning line at column 47: the BER (mode "BER") or the RMS error in percent.
 void ShowFigure(const std::string& mode, double g, double phi, double b) {
   AtColumn(47);
@@ -111,6 +120,10 @@ void ShowBer(double ber) {
 void Compute(const Settings& p) {
   if (!ModulatorUpstream()) {
     MessageBox("No digital modulator upstream:@the coherent demodulation has no symbols to compare with");
+    S.CurrentPos = S.CanalCount;
+    return;
+  }
+  if (p.berTh != 999 && !TheoreticalBerPossible(p.berTh)) {
     S.CurrentPos = S.CanalCount;
     return;
   }
