@@ -37,9 +37,10 @@ bool IsModuleEntry(int entry) {
   return !name.empty() && name[0] != '@';
 }
 
-// A title centred in a cell of `width` columns: 17 - length / 2 blanks before it (for 34).
+// A title centred in a cell of `width` columns: 17 - length / 2 blanks before it (for 34), the
+// whole difference rounded as CINT does.
 std::string Centred(const std::string& title, int width) {
-  int lead = width / 2 - CInt(static_cast<double>(title.size()) / 2);
+  int lead = CInt(width / 2 - static_cast<double>(title.size()) / 2);
   return Left(Space(lead < 0 ? 0 : lead) + title + Space(width), width);
 }
 
@@ -68,7 +69,7 @@ void DrawLibraryRow(const Cursors& c, int row) {
     title = ShownTitle(title);
   }
   if (title.empty()) return;
-  Locate(row, 61 - CInt(static_cast<double>(title.size()) / 2));
+  Locate(row, CInt(61 - static_cast<double>(title.size()) / 2));
   Print(Left(title, 36));
 }
 

@@ -226,7 +226,7 @@ bool LoadCanal(const std::string& name) {
   }
   Cls();
   std::string shown = Left(canal.title, 80);
-  int col = 40 - CInt(static_cast<double>(shown.size()) / 2);
+  int col = CInt(40 - static_cast<double>(shown.size()) / 2);
   Locate(12, col < 1 ? 1 : col);
   Print(shown);
   platform::Front().Sleep(1);

@@ -69,14 +69,14 @@ TEST_F(CanalEditorTest, ColumnsFramesAndKeyLine) {
   EXPECT_EQ(Cells(3, 57, 63), "Library");
   EXPECT_EQ(Cells(4, 3, 78), "\xDA" + std::string(36, '\xC4') + "\xBF" + std::string(38, ' '));
   const char* rows[] = {
-      "\xB3" "1            Level meter            \xB3                Utilities             ",
-      "\xB3" "2                Tone               \xB3              Level meter             ",
+      "\xB3" "1             Level meter           \xB3               Utilities              ",
+      "\xB3" "2                Tone               \xB3               Level meter            ",
       "\xB3" "3                                   \xB3                                      ",
   };
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Cells(5 + i, 3, 78), rows[i]) << "row " << 5 + i;
   EXPECT_EQ(Cells(14, 3, 78), "\xB3" "10                                  \xB3                                      ");
-  EXPECT_EQ(Cells(15, 3, 78), "\xB3" "11                                  \xB3              Test filter             ");
-  EXPECT_EQ(Cells(16, 3, 78), "\xB3" "12                                  \xB3            General purpose           ");
+  EXPECT_EQ(Cells(15, 3, 78), "\xB3" "11                                  \xB3               Test filter            ");
+  EXPECT_EQ(Cells(16, 3, 78), "\xB3" "12                                  \xB3             General purpose          ");
   EXPECT_EQ(Cells(17, 3, 78), "\xB3" "13                                  \xB3               Delay line             ");
   EXPECT_EQ(Cells(22, 3, 78), "\xC0" + std::string(36, '\xC4') + "\xD9" + std::string(38, ' '));
   EXPECT_EQ(Cells(25, 1, 80),
@@ -162,7 +162,7 @@ TEST_F(CanalEditorTest, InsertTakesAllDefaultsAndMovesTheCursorToTheNextRow) {
   // The canal cursor is on row 6, position 2 (the free slot): white on black there.
   EXPECT_EQ(platform::Text().At(6, 20).bg, 0);
   EXPECT_EQ(platform::Text().At(5, 20).bg, 7);
-  EXPECT_EQ(Cells(5, 6, 39), "           Level meter            ");
+  EXPECT_EQ(Cells(5, 6, 39), "            Level meter           ");
 
   // The positions moved down keep all their parameters.
   ResetState();
