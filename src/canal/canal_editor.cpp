@@ -199,7 +199,7 @@ void EditParameters(const Cursors& c) {
   ShowCursor(false);
 }
 
-// The notice of the module under the active cursor, when there is one.
+// The notice of the module under the active cursor; "Practical hints" where there is no module.
 void ShowNotice(const Cursors& c) {
   int entry = 0;
   if (c.canalActive) {
@@ -208,7 +208,7 @@ void ShowNotice(const Cursors& c) {
   } else {
     entry = c.LibEntry();
   }
-  if (IsModuleEntry(entry)) HelpViewer(ShownTitle(S.LibName(entry)));
+  HelpViewer(IsModuleEntry(entry) ? ShownTitle(S.LibName(entry)) : "Practical hints");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void ShowPage(const std::vector<std::string>& names, int first, const std::strin
   Cls();
   Locate(1, 13);
   Color(S.ColorTitle);
-  Print(Str(static_cast<double>(names.size())) + " files with " + ext + " extension");
+  Print(NumText(static_cast<double>(names.size())) + " files with " + ext + " extension");
   Color(S.ColorKeys);
   Print("   Note the number xx");
   int count = static_cast<int>(names.size());

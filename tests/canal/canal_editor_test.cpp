@@ -12,6 +12,7 @@
 #include "store/screen_capture.h"
 #include "ui/console.h"
 #include "ui/messages.h"
+#include "ui/notice_index.h"
 
 namespace {
 
@@ -257,17 +258,22 @@ TEST_F(CanalEditorTest, ParameterScreensWalkThroughTheCanalAndBeepAtBothEnds) {
 // H, N and C open their viewers over screen #2, which is drawn again afterwards.
 TEST_F(CanalEditorTest, HelpNoticeAndCommentKeys) {
   dir.Write("SCR02.HLP", "Help of screen two\r\nsecond line\r\n");
+  const std::string notice =
+      "Introduction\r\n============\r\nabout the program\r\nPractical hints\r\n===============\r\nhints text\r\n"
+      "Tone\r\n====\r\ntone text\r\nLevel meter\r\n===========\r\nmeter text\r\n";
+  dir.Write("NOTICE.TXT", notice);
+  dir.Write("CONTENTS", FormatContents(BuildNoticeIndex(notice)));
   struct Case {
     const char* what;
     const char* keys;
-    const char* seen;  // text on a screen met at a wait ("" no viewer opened)
+    const char* seen;  // text on a screen met at a wait
   };
   const Case cases[] = {
       {"help file", "Hx", "Help of screen two"},
-      {"notice of the module under the canal cursor", "Nx", "CONTENTS not found"},
-      {"notice of the library entry under its cursor", "{TAB}{UP}Nx", "CONTENTS not found"},
-      {"no notice on an empty library line", "{TAB}N", ""},
-      {"no notice on the free slot", "{DOWN}N", ""},
+      {"notice of the module under the canal cursor", "N{ESC}", "tone text"},
+      {"notice of the library entry under its cursor", "{TAB}{UP}N{ESC}", "meter text"},
+      {"practical hints on an empty library line", "{TAB}N{ESC}", "hints text"},
+      {"practical hints on the free slot", "{DOWN}N{ESC}", "hints text"},
       {"comment page", "cHi{ESC}", "Caract. ASCII > 31"},
   };
   for (const Case& c : cases) {
@@ -278,11 +284,8 @@ TEST_F(CanalEditorTest, HelpNoticeAndCommentKeys) {
     Edit(c.keys);
     std::string all;
     for (const std::string& screen : screens) all += screen;
-    if (*c.seen) {
-      EXPECT_NE(all.find(c.seen), std::string::npos);
-    } else {
-      EXPECT_EQ(all.find("not found"), std::string::npos);
-    }
+    EXPECT_NE(all.find(c.seen), std::string::npos);
+    EXPECT_EQ(all.find("about the program"), std::string::npos) << "the notice opened at its first topic";
     EXPECT_NE(screens.back().find("Library"), std::string::npos);
     EXPECT_EQ(Cells(5, 6, 39).find("Tone"), 15u);
   }

@@ -70,7 +70,7 @@ TEST_F(FileListTest, FirstPageLayout) {
   ASSERT_EQ(screens.size(), 1u);
   std::vector<std::string> rows = Rows(screens[0]);
   std::vector<std::string> names = Listed();
-  EXPECT_EQ(rows[0], std::string(12, ' ') + " 3 files with .CAN extension   Note the number xx");
+  EXPECT_EQ(rows[0], std::string(12, ' ') + " 3  files with .CAN extension   Note the number xx");
   EXPECT_EQ(rows[1], "");
   for (int q = 1; q <= 3; ++q) EXPECT_EQ(rows[q + 1], " " + std::to_string(q) + " " + names[q - 1] + " Title of " + names[q - 1]);
   EXPECT_EQ(rows[5], "");
@@ -148,7 +148,7 @@ TEST_F(FileListTest, KillDeletesAndShowsTheShortenedList) {
   EXPECT_EQ(name, "");
   EXPECT_FALSE(platform::FileExists("STOCK\\" + names[4] + ".CAN"));
   EXPECT_TRUE(platform::FileExists("STOCK\\" + names[3] + ".CAN"));
-  EXPECT_EQ(Rows(screens.back())[0], std::string(12, ' ') + " 5 files with .CAN extension   Note the number xx");
+  EXPECT_EQ(Rows(screens.back())[0], std::string(12, ' ') + " 5  files with .CAN extension   Note the number xx");
 }
 
 TEST_F(FileListTest, DummyCannotBeKilled) {
@@ -171,7 +171,7 @@ TEST_F(FileListTest, MoreThanEightyThreeFilesWarnsAndCuts) {
   Choose("x{ESC}");
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_NE(screens[0].find("There is more than 83 files .CAN : hazardous result !"), std::string::npos);
-  EXPECT_EQ(Rows(screens[1])[0], std::string(12, ' ') + " 84 files with .CAN extension   Note the number xx");
+  EXPECT_EQ(Rows(screens[1])[0], std::string(12, ' ') + " 84  files with .CAN extension   Note the number xx");
 }
 
 TEST_F(FileListTest, TestModeFindsNamesWithoutShowingAnything) {
@@ -198,7 +198,7 @@ TEST_F(FileListTest, TestModeFindsNamesWithoutShowingAnything) {
   }
   EXPECT_EQ(ScreenText(), before);
   Choose("{ESC}");
-  EXPECT_EQ(Rows(screens[0])[0], std::string(12, ' ') + " 3 files with .CAN extension   Note the number xx");
+  EXPECT_EQ(Rows(screens[0])[0], std::string(12, ' ') + " 3  files with .CAN extension   Note the number xx");
 }
 
 TEST_F(FileListTest, ScreenAndCursorAreRestored) {
