@@ -484,6 +484,32 @@ TEST_F(DigitalModulatorTest, SpectrumFieldShowsFrameDurationAndSamplingFrequency
   EXPECT_EQ(platform::Text().At(15, start).fg, S.ColorBack);
   EXPECT_EQ(platform::Text().At(15, start).bg, 7);
   EXPECT_EQ(S.Answer, "Y");
+  // Without symbols or symbol rate there is no figure to show, but the old line is cleared.
+  for (int field : {5, 6}) {
+    SCOPED_TRACE(field);
+    SetParams(DigitalModulator, {{field, "0"}});
+    Locate(14, 1);
+    CallModule(DigitalModulator, "EXCEPT");
+    EXPECT_EQ(ScreenRow(15), "");
+  }
+}
+
+TEST_F(DigitalModulatorTest, DefinitionStringsAsPublished) {
+  const char* expected[] = {
+      "Modulation type    :      AM  QAM PM              \xB3    QAM\xB3 3\xB3" "FL26\xB3  ",
+      "If QAM             :      offset  no              \xB3     NO\xB3 6\xB3" "FL26\xB3  ",
+      "If PM              :      k_2k  lin   sinus  no   \xB3     NO\xB3 5\xB3" "FL26\xB3  ",
+      "Number of levels (AM, QAM), nb. of phases (PM)    \xB3      4\xB3 2\xB3" "EN+0\xB3  ",
+      "Symbol rate, in X bauds                           \xB3     10\xB3" "10\xB3" "CH+0\xB3UF",
+      "Nb. of symbols Ns in the frame (divisor of N)     \xB3     16\xB3 4\xB3" "EN+0\xB3  ",
+      "Symbols sequence:   pseu rand file cont isol step \xB3   PSEU\xB3 4\xB3" "FL20\xB3  ",
+      "File name  (999 : list)                           \xB3   STEP\xB3 8\xB3ULET\xB3  ",
+      "Spectrum           :   flat      sinX/X           \xB3   FLAT\xB3 9\xB3" "FL23\xB3  ",
+  };
+  CallModule(DigitalModulator, "BEGIN");
+  EXPECT_EQ(S.Title, "Digital modulator");
+  ASSERT_EQ(S.ParamCount, 9);
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(S.Param(k), expected[k - 1]) << k;
 }
 
 TEST_F(DigitalModulatorTest, DescriptorsFollowTheParametersAtEveryAction) {

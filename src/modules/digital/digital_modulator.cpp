@@ -78,10 +78,10 @@ void Help() {
 // The line under the spectrum field: frame duration and sampling frequency.
 void ShowFrameInformation(const Settings& p) {
   int ns = S.SymbolCount;
-  if (ns < 1 || !(p.rs > 0)) return;  // nothing meaningful to show yet
   int row = CsrLin() + 1;
   Locate(row, 4);
   Print(Space(75));
+  if (ns < 1 || !(p.rs > 0)) return;  // nothing meaningful to show yet
   std::string m = "Tm = " + Str(ns / (p.rs * S.Ut)) + " " + S.TimeUnit + "        Fm = " +
                   Str(static_cast<double>(S.N) / ns * p.rs / S.Uf) + " " + S.FreqUnit;
   Locate(row, CInt(42 - static_cast<double>(m.size()) / 2));
