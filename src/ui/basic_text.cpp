@@ -41,8 +41,9 @@ std::string ExponentText(char letter, int exponent) {
   return std::string(1, letter) + (exponent < 0 ? "-" : "+") + e;
 }
 
-// Free format with `precision` significant digits: fixed form unless the exponent is below -4 or
-// the integer part would need more than `precision` digits; exponent letter `letter`.
+// Free format with `precision` significant digits: the fixed form unless it would need more than
+// `precision` digits (integer digits, or the zeros after the point and the significant digits of a
+// value below 1: 1E-7 is ".0000001" in single precision, 1E-8 is "1E-08"); exponent letter `letter`.
 std::string FreeFormat(double v, int precision, char letter) {
   if (!std::isfinite(v)) return NonFiniteText(v);
   if (v == 0) return " 0";
@@ -50,7 +51,7 @@ std::string FreeFormat(double v, int precision, char letter) {
   Decimal d = ToDecimal(std::fabs(v), precision);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   const int n = static_cast<int>(d.digits.size());
-  if (d.exponent < -4 || d.exponent >= precision) {
+  if (d.exponent >= precision || (d.exponent < 0 && -d.exponent - 1 + n > precision)) {
     std::string mantissa = d.digits.substr(0, 1);
     if (n > 1) mantissa += "." + d.digits.substr(1);
     return sign + mantissa + ExponentText(letter, d.exponent);
