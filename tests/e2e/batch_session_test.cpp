@@ -1,0 +1,175 @@
+// The batch run of the real program on the shipped example canals and on canals that cannot run,
+// and the library listing STOCK/MODULE.TXT written by a first colour 0.
+#include <algorithm>
+#include <sstream>
+
+#include "e2e/e2e_fixture.h"
+
+namespace {
+
+using e2e::Outcome;
+using e2e::Trimmed;
+
+// Lines of a text file written with CR LF.
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::string Unquoted(const std::string& text) {
+  return text.size() >= 2 && text.front() == '"' && text.back() == '"' ? text.substr(1, text.size() - 2) : text;
+}
+
+// Module titles and parameter counts of a canal file.
+struct CanalModule {
+  std::string title;
+  int count;
+};
+std::vector<CanalModule> CanalModules(const std::string& text) {
+  std::vector<std::string> lines = CrLfLines(text);
+  std::vector<CanalModule> modules;
+  if (lines.size() < 27) return modules;
+  size_t at = 27;
+  for (int p = 0, n = std::stoi(lines[26]); p < n && at + 1 < lines.size(); ++p) {
+    CanalModule m{Unquoted(lines[at]), std::stoi(lines[at + 1])};
+    modules.push_back(m);
+    at += 2 + m.count;
+  }
+  return modules;
+}
+
+// A canal file of `modules` lines (title, count and values already written) for N = 256.
+std::string CanalFile(const std::string& title, int count, const std::string& modules) {
+  std::string text = title + "\r\n";
+  for (int k = 0; k < 24; ++k) text += "\r\n";
+  return text + "256\r\n" + std::to_string(count) + "\r\n" + modules;
+}
+
+class BatchSession : public e2e::Session {};
+
+TEST_F(BatchSession, ShippedExamplesRunEveryModuleUnderItsHeadingAndMeasureTheErrorRate) {
+  for (const char* name : {"QPSK", "QAM16"}) {
+    SCOPED_TRACE(name);
+    Outcome o = Run(std::string("--run ") + name);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    std::vector<CanalModule> modules = CanalModules(Read(std::string("STOCK/") + name + ".CAN"));
+    ASSERT_FALSE(modules.empty());
+    size_t at = 0;
+    for (size_t p = 0; p < modules.size(); ++p) {
+      std::string heading = "--- Position " + std::to_string(p + 1) + ": " + modules[p].title + " ---\n";
+      size_t found = o.out.find(heading, at);
+      ASSERT_NE(found, std::string::npos) << heading << o.out;
+      size_t next = o.out.find("\n--- Position", found + 1);
+      std::string block = o.out.substr(found, next == std::string::npos ? std::string::npos : next - found);
+      EXPECT_NE(block.find("Module # " + std::to_string(p + 1) + " "), std::string::npos) << block;
+      EXPECT_NE(block.find("\xE2\x94\x82 " + modules[p].title + " "), std::string::npos) << "title box: " << block;
+      at = found + heading.size();
+    }
+    std::string last = o.out.substr(at);
+    EXPECT_NE(last.find("BER = "), std::string::npos) << last;
+    EXPECT_NE(last.find("Number of residual errors"), std::string::npos) << last;
+  }
+}
+
+TEST_F(BatchSession, CanalThatCannotBeReadFailsWithOneLine) {
+  Write("STOCK/JUNK.CAN", "hello\r\n");
+  Write("STOCK/EMPTY.CAN", "");
+  Write("STOCK/BINARY.CAN", std::string("\x00\x01\xff\xfe", 4));
+  struct Case {
+    const char* name;
+    const char* inError;
+  };
+  const Case cases[] = {
+      {"NOSUCH", "NOSUCH"}, {"JUNK", "JUNK"}, {"EMPTY", "EMPTY"}, {"BINARY", "BINARY"}, {"../x", "../x"}, {"TOOLONGNAME", "TOOLONGNAME"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = Run(std::string("--run '") + c.name + "'");
+    EXPECT_NE(o.status, 0);
+    EXPECT_NE(o.status, 3);
+    EXPECT_NE(o.err.find(c.inError), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_FALSE(Exists("STOCK/RECOVER.CAN"));
+  }
+}
+
+TEST_F(BatchSession, ModuleErrorPrintsTheErrorLineAndKeepsTheCanal) {
+  // A noise source with no modulator before it has no time grid: a division by zero.
+  std::string modules = "\"Gaussian noise\"\r\n3\r\n\"7.32\"\r\n\"10\"\r\n\"YES\"\r\n";
+  Write("STOCK/NOISE.CAN", CanalFile("Noise alone", 1, modules));
+  Outcome o = Run("--run NOISE");
+  EXPECT_EQ(o.status, 1) << o.out << o.err;
+  EXPECT_NE(o.out.find("Error 11  in module Gaussian noise"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("Please see User's guide."), std::string::npos);
+  EXPECT_NE(o.err.find("Error 11  in module Gaussian noise"), std::string::npos) << o.err;
+  std::vector<CanalModule> kept = CanalModules(Read("STOCK/RECOVER.CAN"));
+  ASSERT_EQ(kept.size(), 1u) << Read("STOCK/RECOVER.CAN");
+  EXPECT_EQ(kept[0].title, "Gaussian noise");
+  EXPECT_EQ(CrLfLines(Read("STOCK/RECOVER.CAN")).back(), "\"YES\"");
+}
+
+TEST_F(BatchSession, FirstColourZeroWritesTheLibraryListing) {
+  Outcome o = Play("{ENTER}", "0");
+  EXPECT_EQ(o.status, 0) << o.Dump();
+  EXPECT_GE(o.Find("Writing file MODULE.TXT"), 0) << o.Dump();
+  EXPECT_EQ(o.Find("Screen #0"), -1) << "no screen is shown";
+  EXPECT_FALSE(Exists("RS.VAL"));
+  std::vector<std::string> lines = CrLfLines(Read("STOCK/MODULE.TXT"));
+  ASSERT_FALSE(lines.empty());
+
+  // Title, " n parameters", then n lines of four blanks and a trimmed five-part definition.
+  std::vector<CanalModule> listed;
+  for (size_t at = 0; at < lines.size();) {
+    SCOPED_TRACE(lines[at]);
+    ASSERT_LT(at + 1, lines.size());
+    EXPECT_NE(lines[at][0], '*') << "titles are written without their star";
+    const std::string& countLine = lines[at + 1];
+    ASSERT_EQ(countLine.size() > 12 ? countLine.substr(countLine.size() - 11) : "", " parameters") << countLine;
+    EXPECT_EQ(countLine[0], ' ');
+    int count = std::stoi(countLine);
+    listed.push_back({lines[at], count});
+    for (int k = 0; k < count; ++k) {
+      const std::string& def = lines[at + 2 + k];
+      EXPECT_EQ(def.substr(0, 4), "    ");
+      EXPECT_NE(def[4], ' ') << "trimmed: " << def;
+      EXPECT_NE(def.back(), ' ') << "trimmed: " << def;
+      EXPECT_EQ(std::count(def.begin(), def.end(), '\xB3'), 4) << def;
+    }
+    at += 2 + count;
+  }
+
+  // The titles in library order, as screen #2 lists them, and the counts the canals store.
+  std::vector<std::string> titles;
+  for (const CanalModule& m : listed) titles.push_back(m.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Graphics", "Raised cosine filter", "Gaussian noise", "Digital modulator",
+                                              "Coherent demodulation"}));
+  for (const char* canal : {"QPSK", "QAM16", "QPSKEYE", "QAM16CON"}) {
+    for (const CanalModule& m : CanalModules(Read(std::string("STOCK/") + canal + ".CAN"))) {
+      SCOPED_TRACE(std::string(canal) + ": " + m.title);
+      bool found = false;
+      for (const CanalModule& l : listed)
+        if (l.title == m.title) {
+          found = true;
+          EXPECT_EQ(l.count, m.count);
+        }
+      EXPECT_TRUE(found);
+    }
+  }
+
+  // The labels are those of the parameter screen (the modulator's first field).
+  Outcome screen = Play(" {PGUP}{TAB}" + e2e::Times(26, "{DOWN}") + "{INS}{TAB}{UP}{PGUP}");
+  size_t modulator = 0;
+  while (modulator < lines.size() && lines[modulator] != "Digital modulator") ++modulator;
+  ASSERT_LT(modulator + 2, lines.size());
+  std::string label = Trimmed(lines[modulator + 2].substr(4, lines[modulator + 2].find('\xB3') - 4));
+  EXPECT_EQ(screen.Last().Cols(13, 5, 4 + static_cast<int>(label.size())), label) << screen.Last().Row(13);
+}
+
+}  // namespace
