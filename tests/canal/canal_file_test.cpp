@@ -156,7 +156,7 @@ TEST_F(CanalFileTest, LoadShowsTheTitleCentredDuringOneSecond) {
   dir.Write("STOCK/TITLED.CAN", JoinCrLf(GoodLines()));
   ASSERT_TRUE(Load("titled"));  // found whatever the case
   ASSERT_EQ(pauses, std::vector<double>{1});
-  // "Damage test" has 11 characters: it starts at column 40 - CINT(5.5) = 34.
+  // "Damage test" has 11 characters: it starts at column CINT(40 - 5.5) = 34.
   EXPECT_NE(seen.find(std::string(33, ' ') + "Damage test\n"), std::string::npos);
   EXPECT_EQ(S.CanalComment(24), "c24");
   EXPECT_EQ(S.CanalCount, 3);

@@ -69,6 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"left at line 2 column 1 goes to line 1 column 80", {"", ""}, "{DOWN}{LEFT}q", {std::string(79, ' ') + "q"}},
         EditCase{"typing at column 80 goes on at the next line", {std::string(79, 'a')}, "{END}bc", {std::string(79, 'a') + "b", "c"}},
         EditCase{"up on line 1 and left at the start stay", {"ab"}, "{UP}{LEFT}z", {"zab"}},
+        // Line 24 column 80 is reached from line 23 column 80; RIGHT there stays;
+        // typing fills the line, which then takes nothing more.
+        EditCase{"right and typing at line 24 column 80 stay", Filled(""),
+                 "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}"
+                 "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{LEFT}{DOWN}{RIGHT}qr",
+                 Filled(std::string(79, ' ') + "q")},
         EditCase{"trailing blanks are removed", {"ab"}, "{END}   ", {"ab"}}));
 
 TEST(CommentEditorScreen, DrawsTheKeyLineAndEndsInPlainColours) {
