@@ -185,6 +185,18 @@ class Session : public ::testing::Test {
   std::string dir_;
 };
 
+// Lines of a text file written with CR LF.
+inline std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
 // `text` without blanks at both ends.
 inline std::string Trimmed(const std::string& text) {
   size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');

@@ -136,16 +136,21 @@ TEST_F(HelpBreakSession, CtrlCOpensTheBreakBoxWhoseAnswersEndOrAbandonTheRun) {
   ASSERT_GE(second, 0);
   EXPECT_TRUE(again.screens[second].BeepedAt(900));
 
-  // Typed during the computation (the transform of the filter polls the keyboard): the key must
-  // wait for the keys before it in the script.
-  Outcome polled = Play(" {DOWN}" + Times(7, "{ENTER}") + "QPSK{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{POLL}{CTRL-C}b");
-  int during = polled.Find(box);
-  ASSERT_GE(during, 0) << polled.Dump();
-  EXPECT_TRUE(polled.Last().Has("Screen # 1: General.")) << polled.Last().Rows(1, 25);
-
   // On screen #1, with no run, "b" ends the program as "d" does.
   Outcome idle = Play(" {CTRL-C}b{ENTER}");
   EXPECT_EQ(idle.status, 0) << idle.Dump();
+}
+
+TEST_F(HelpBreakSession, CtrlCTypedDuringTheComputationReachesThePollOfTheRun) {
+  // The key typed ahead must wait for the keys before it in the script, then go to a poll of the
+  // run (the transform of the first filter polls the keyboard), not to the introduction screen.
+  const std::string box = "Return to DOS (d) or to beginning of session (b)";
+  Outcome o = Play(kRunQpsk + "{POLL}{CTRL-C}b");
+  int during = o.Find(box);
+  ASSERT_GE(during, 0) << o.Dump();
+  EXPECT_EQ(o.Find("Screen #0", during), -1) << "the box opened on the introduction screen";
+  EXPECT_GE(o.Find("Module # 1 "), 0) << "the run started";
+  EXPECT_TRUE(o.Last().Has("Screen # 1: General.")) << o.Last().Rows(1, 25);
 }
 
 }  // namespace

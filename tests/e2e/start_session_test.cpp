@@ -14,19 +14,6 @@ std::string ToField(int k) { return " {DOWN}" + Times(k - 1, "{ENTER}"); }
 // Keys that validate the fields after field k, quit with "q" and leave the quit help.
 std::string QuitAfter(int k) { return Times(8 - k, "{ENTER}") + "q{ENTER}{ENTER}"; }
 
-// The 13 lines of a settings file written with CR LF ("" lines for a missing file).
-std::vector<std::string> SettingsLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 const char kDefaultSettings[] = "14\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" 256\"\r\n\"\"\r\n";
 
 class StartSession : public e2e::Session {};
@@ -89,7 +76,7 @@ TEST_F(StartSession, NumberOfSamplesIsAPowerOfTwoFrom32To8192) {
     std::filesystem::remove(Path("RS.VAL"));
     Outcome o = Play(ToField(7) + c.typed + QuitAfter(7));
     EXPECT_EQ(o.status, 0) << o.Dump();
-    std::vector<std::string> lines = SettingsLines(Read("RS.VAL"));
+    std::vector<std::string> lines = e2e::CrLfLines(Read("RS.VAL"));
     ASSERT_EQ(lines.size(), 13u) << Read("RS.VAL");
     EXPECT_EQ(lines[11], c.stored);
     std::vector<std::string> tones = o.Tones();
@@ -121,7 +108,7 @@ TEST_F(StartSession, TemporaryPathMustEndWithASeparatorAndBeWritable) {
     std::filesystem::remove(Path("TMP/TEST"));
     Outcome o = Play(ToField(6) + c.typed + QuitAfter(6));
     EXPECT_EQ(o.status, 0) << o.Dump();
-    std::vector<std::string> lines = SettingsLines(Read("RS.VAL"));
+    std::vector<std::string> lines = e2e::CrLfLines(Read("RS.VAL"));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[10], c.stored);
     EXPECT_EQ(static_cast<int>(o.Tones().size()), c.beeps) << o.Dump();
