@@ -82,6 +82,7 @@ TEST(CommentEditorScreen, DrawsTheKeyLineAndEndsInPlainColours) {
   ResetConsole();
   Array<std::string> lines(1, 24);
   lines(3) = "hello";
+  lines(24) = Full('z');  // a full last line must not scroll the page
   platform::ScriptedFrontend f("{ESC}");
   platform::SetFrontend(&f);
   CommentEditor(lines);
@@ -93,6 +94,7 @@ TEST(CommentEditorScreen, DrawsTheKeyLineAndEndsInPlainColours) {
   EXPECT_NE(row25.find("HOME  END  CTRL y  DEL  BCKSP  ENTER  F1   Caract. ASCII > 31"), std::string::npos);
   EXPECT_EQ(s.At(25, 2).fg, 23);  // ESC blinks in white
   EXPECT_EQ(s.At(3, 1).ch, 'h');
+  EXPECT_EQ(s.At(24, 80).ch, 'z');
   EXPECT_EQ(CurrentFg(), 7);
   EXPECT_EQ(CurrentBg(), 0);
 }
