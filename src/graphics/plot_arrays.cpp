@@ -118,7 +118,9 @@ void PlotArrays(int n, const Array<double>& first, const Array<double>& second, 
   bool setUp = true, clear = false;
   for (;;) {
     if (setUp) SetUpScreen(c);
-    DrawPlot(c, clear);
+    // A screen just set up has no pixels to clear, and clearing its viewport would only erase
+    // the curve names printed in it: the redraw after "H" looks as the one after F1.
+    DrawPlot(c, clear && !setUp);
     Locate(1, 1);
     PrintOverGraphics(kPlotKeyLine);
     PrintLn();

@@ -8,6 +8,7 @@
 #include "graphics/plot_command.h"
 #include "graphics/plot_support.h"
 #include "platform/png_writer.h"
+#include "store/scratch_dir.h"
 
 namespace {
 
@@ -79,6 +80,24 @@ TEST_F(PlotArraysTest, CommandsThatRedrawOrLeave) {
     EXPECT_EQ(f.KeysLeft(), 0u);
     EXPECT_EQ(answer_, k.answer);
     EXPECT_EQ(eye_, k.eye);
+  }
+}
+
+TEST_F(PlotArraysTest, RedrawsFromTheScreenSetUpKeepTheCurveNames) {
+  ScratchDir dir;
+  dir.Write("GRAPH.HLP", "Plot keys\r\nH help\r\n");
+  // Help by "H" or F1 (then any key), and the presentation screen validated at once.
+  for (const char* script : {"Hx", "{F1}x", "P{ENTER}"}) {
+    SCOPED_TRACE(script);
+    Square();
+    PlotRecorder f(script + std::string("Q"));
+    Run(f, "S", "R", "AB");
+    ASSERT_EQ(f.shots.size(), 2u);
+    for (const PlotShot& s : f.shots) {
+      EXPECT_EQ(s.rows[29].substr(39, 4), "Real");  // rows 30 and 13 of 43
+      EXPECT_EQ(s.rows[12].substr(39, 9), "Imaginary");
+    }
+    EXPECT_EQ(f.shots[1].pixels, f.shots[0].pixels);
   }
 }
 

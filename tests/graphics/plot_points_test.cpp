@@ -170,10 +170,16 @@ TEST_F(PlotPointsTest, OrdinatesFollowTheCoordinates) {
     auto pts = Walk(c);
     const PlotPoint& p = pts[1];  // i = 1: k = -1, j = 1
     ASSERT_EQ(p.j, 1);
-    if (oc.y1 >= 0) EXPECT_NEAR(p.y1, oc.y1, 1e-12);
-    if (oc.y2 >= 0) EXPECT_NEAR(p.y2, oc.y2, 1e-12);
+    if (oc.y1 >= 0) {
+      EXPECT_NEAR(p.y1, oc.y1, 1e-12);
+    }
+    if (oc.y2 >= 0) {
+      EXPECT_NEAR(p.y2, oc.y2, 1e-12);
+    }
     // Sample 0 has a zero modulus: drawn at the bottom of a logarithmic plot.
-    if (oc.coords == std::string("PL")) EXPECT_EQ(pts[0].y1, 0);
+    if (oc.coords == std::string("PL")) {
+      EXPECT_EQ(pts[0].y1, 0);
+    }
   }
 }
 
