@@ -68,12 +68,23 @@ TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, 
 
   // A text row goes to the grid row under its centre; when more text rows than grid rows share a
   // grid row, a character already placed there pushes the later one a row down if that is free.
+  // The few blanks between the words of one line are text too, so that a line such as the plot's
+  // key line reads as words rather than words among dots.
+  constexpr int kWordGap = 4;
+  const auto blank = [](const Cell& t) { return t.ch == ' ' || t.ch == 0 || t.ch == 255; };
   const int textRows = text.Rows();
   for (int r = 1; r <= textRows; ++r) {
     const int gr = static_cast<int>((2 * static_cast<int64_t>(r) - 1) * grid.rows / (2 * static_cast<int64_t>(textRows)));
+    int lastText = -kWordGap - 1;  // column of the last character placed on this row
     for (int c = 1; c <= TextScreen::kCols; ++c) {
       const Cell& t = text.At(r, c);
-      if (t.ch == ' ' || t.ch == 0 || t.ch == 255) continue;
+      if (blank(t)) continue;
+      for (int g = lastText + 1; g < c && c - lastText - 1 <= kWordGap; ++g) {
+        const int gc = static_cast<int>(static_cast<int64_t>(g - 1) * grid.cols / TextScreen::kCols);
+        TermCell& cell = grid.cells[static_cast<size_t>(gr) * static_cast<size_t>(grid.cols) + static_cast<size_t>(gc)];
+        if (!cell.text) cell = TermCell{U' ', static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(text.At(r, g).bg & 7), true};
+      }
+      lastText = c;
       const int gc = static_cast<int>(static_cast<int64_t>(c - 1) * grid.cols / TextScreen::kCols);
       auto at = [&](int row) -> TermCell& {
         return grid.cells[static_cast<size_t>(row) * static_cast<size_t>(grid.cols) + static_cast<size_t>(gc)];

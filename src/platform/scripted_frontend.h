@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/key_script.h"
 
 namespace platform {
 
@@ -33,7 +34,7 @@ class ScriptedFrontend : public Frontend {
   }
   double Seconds() override { return clock_; }
 
-  size_t KeysLeft() const { return keys_.size() + pollKeys_.size(); }
+  size_t KeysLeft() const { return keys_.size(); }
 
   std::vector<ToneRecord> tones;
   std::vector<double> pauses;
@@ -43,8 +44,10 @@ class ScriptedFrontend : public Frontend {
   virtual void BeforeWait() {}
 
  private:
-  std::deque<KeyEvent> keys_;      // delivered to waits
-  std::deque<KeyEvent> pollKeys_;  // delivered to the next non-waiting polls ({POLL} in a script)
+  // The keys in script order. A typed-ahead key ({POLL}) is there for the polls of a computation
+  // once every key before it has been taken; a wait takes it too, as a key typed ahead would be.
+  std::deque<ScriptKey> keys_;
+  bool TypedAheadNext() const { return !keys_.empty() && keys_.front().typedAhead; }
   double clock_ = 12 * 3600.0;
 };
 

@@ -228,11 +228,19 @@ void MessageBox(const std::string& text) {
   mark.RestoreCursor();
 }
 
+// Heading of the screen a batch run writes where a person would have been asked for a key.
+static std::string BatchWaitHeading() {
+  std::string heading = "--- Key wait";
+  if (S.CurrentPos >= 1 && S.CurrentPos <= S.CanalCount)
+    heading += " in position" + Str(S.CurrentPos) + ": " + ShownTitle(S.LibName(S.CanalModule(S.CurrentPos)));
+  return heading + " ---";
+}
+
 void WaitKey(int mode, int& ch, int& scan) {
   for (;;) {
     if (S.SkipWaits != "N") return;
     if (platform::Front().Batch()) {
-      platform::Front().Snapshot("");
+      platform::Front().Snapshot(BatchWaitHeading());
       return;
     }
     if (mode == -1 || mode == -3) ShowWaitPrompt(mode);

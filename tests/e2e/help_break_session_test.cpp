@@ -144,12 +144,13 @@ TEST_F(HelpBreakSession, CtrlCOpensTheBreakBoxWhoseAnswersEndOrAbandonTheRun) {
 TEST_F(HelpBreakSession, CtrlCTypedDuringTheComputationReachesThePollOfTheRun) {
   // The key typed ahead must wait for the keys before it in the script, then go to a poll of the
   // run (the transform of the first filter polls the keyboard), not to the introduction screen.
+  // The pause between modules is off: its prompt would discard the key typed ahead.
   const std::string box = "Return to DOS (d) or to beginning of session (b)";
-  Outcome o = Play(kRunQpsk + "{POLL}{CTRL-C}b");
+  Outcome o = Play(" {DOWN}{RIGHT}" + kRunQpsk.substr(7) + "{POLL}{CTRL-C}b{ENTER}");
   int during = o.Find(box);
   ASSERT_GE(during, 0) << o.Dump();
   EXPECT_EQ(o.Find("Screen #0", during), -1) << "the box opened on the introduction screen";
-  EXPECT_GE(o.Find("Module # 1 "), 0) << "the run started";
+  EXPECT_NE(o.screens[during].Row(2).find("Module # 2 "), std::string::npos) << "asked during the run: " << o.screens[during].Rows(1, 3);
   EXPECT_TRUE(o.Last().Has("Screen # 1: General.")) << o.Last().Rows(1, 25);
 }
 

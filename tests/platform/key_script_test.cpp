@@ -37,13 +37,18 @@ TEST(KeyScript, RejectsUnknownAndUnclosedTokens) {
   EXPECT_THROW(platform::ParseKeyScript("{#256}"), platform::KeyScriptError);
 }
 
-TEST(ScriptedFrontend, TypedAheadKeysGoToPollsAndTheEndIsReported) {
-  platform::ScriptedFrontend f("x{POLL}{CTRL-C}");
+TEST(ScriptedFrontend, TypedAheadKeyReachesThePollsOnceTheKeysBeforeItAreTaken) {
+  platform::ScriptedFrontend f("x{POLL}{CTRL-C}y{POLL}z");
   KeyEvent k;
+  EXPECT_FALSE(f.Poll(k));  // "x" is still awaited by a wait
+  EXPECT_EQ(f.Wait(), (KeyEvent{'x', 0}));
+  EXPECT_TRUE(platform::attention.load());
   ASSERT_TRUE(f.Poll(k));
   EXPECT_EQ(k, (KeyEvent{3, 0}));
   EXPECT_FALSE(f.Poll(k));
-  EXPECT_EQ(f.Wait(), (KeyEvent{'x', 0}));
+  EXPECT_FALSE(platform::attention.load());
+  EXPECT_EQ(f.Wait(), (KeyEvent{'y', 0}));
+  EXPECT_EQ(f.Wait(), (KeyEvent{'z', 0}));  // a wait takes a key typed ahead too
   EXPECT_THROW(f.Wait(), platform::ScriptExhausted);
 }
 
