@@ -19,6 +19,7 @@
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/options.h"
 #include "frontends/terminal/terminal_frontend.h"
+#include "ui/basic_text.h"
 #include "platform/frontend.h"
 #include "platform/key_script.h"
 
@@ -86,9 +87,30 @@ int RunHeadless(const frontends::Options& o) {
   return error.empty() ? status : Fail(status, error);
 }
 
+// The library listing (a first colour 0) shows one message and ends: it needs no terminal, so from a
+// script it runs with every wait answered at once and its screen written to standard output.
+bool ListingMode(const std::string& commandLine) {
+  std::istringstream in(commandLine);
+  std::string first;
+  in >> first;
+  return !first.empty() && Val(first) == 0;
+}
+
+int RunListing(const frontends::Options& o) {
+  frontends::BatchFrontend front(std::cout, o.pngDir);
+  platform::SetFrontend(&front);
+  std::string error;
+  int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
+  std::cout.flush();
+  platform::SetFrontend(nullptr);
+  return error.empty() ? status : Fail(status, error);
+}
+
 int RunTerminal(const frontends::Options& o) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (ListingMode(o.commandLine)) return RunListing(o);
     return Fail(kExitUsage, "standard input and output must be a terminal (or use --script, --keys or --run)");
+  }
   frontends::TerminalFrontend front(o.sixel);
   std::string error;
   if (!front.Start(error)) return Fail(kExitError, error);
