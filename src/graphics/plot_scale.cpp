@@ -6,7 +6,13 @@
 #include "driver/state.h"
 #include "ui/basic_text.h"
 
-int SamplesPerSymbol(int n) { return S.SymbolCount == 0 ? n : CInt(static_cast<double>(n) / S.SymbolCount); }
+int SamplesPerSymbol(int n) {
+  // A count left by a refused modulator setting (negative, or more symbols than 2n) would give
+  // no step for the constellation loop and no period for the eye diagram.
+  if (S.SymbolCount <= 0) return n;
+  int s = CInt(static_cast<double>(n) / S.SymbolCount);
+  return s < 1 ? 1 : s;
+}
 
 bool ComputeStats(PlotCall& c) {
   const Array<double>& A = *c.first;

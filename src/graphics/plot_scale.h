@@ -3,7 +3,8 @@
 #pragma once
 #include "graphics/plot_call.h"
 
-// Samples per symbol of the frame: n when there are no symbols, else n / SymbolCount rounded.
+// Samples per symbol of the frame: n when there are no symbols, else n / SymbolCount rounded
+// (at least 1).
 int SamplesPerSymbol(int n);
 // Fills c.st from elements 0..n-1 of the arrays (checked once: error 9 when they are shorter).
 // Returns false when both arrays are constant: there is nothing to plot.

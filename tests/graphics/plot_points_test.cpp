@@ -126,6 +126,29 @@ TEST_F(PlotPointsTest, ConstellationDrawsOneDotPerSymbol) {
   EXPECT_NEAR(wide * (4.0 / 3.0) / c.g.W, high / c.g.H, 0.03);
 }
 
+TEST_F(PlotPointsTest, SymbolCountsLeftByARefusedModulatorStillEndTheLoop) {
+  const struct {
+    int symbols;
+    const char *coords, *eye;
+    int s;
+    size_t points;
+  } cases[] = {
+      {-5, "C", "N", 32, 2},   // no symbols: one step of the whole frame
+      {-5, "R", "Y", 32, 33},  // and no eye diagram
+      {1000, "C", "N", 1, 33}, // more symbols than samples: one sample per symbol
+      {1000, "R", "Y", 1, 33},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.symbols << " " << k.coords << " eye " << k.eye);
+    Frame(32, "T");
+    Ramp();
+    S.SymbolCount = k.symbols;
+    PlotCall c = Call("S", k.coords, k.coords == std::string("C") ? "B" : "A", k.eye);
+    EXPECT_EQ(c.s, k.s);
+    EXPECT_EQ(Walk(c).size(), k.points);
+  }
+}
+
 TEST_F(PlotPointsTest, F5OrQuestionMarkStopsThePlotAtTheCurrentPoint) {
   for (const char* key : {"{POLL}{F5}", "{POLL}?"}) {
     SCOPED_TRACE(key);
