@@ -50,6 +50,36 @@ TEST_F(PlotArraysTest, KeyLineAndPlotNameThenLeavingInTextMode) {
   }
 }
 
+TEST_F(PlotArraysTest, EveryScreenModeFramesThePlotAreaOfItsGeometry) {
+  const struct {
+    int mode, W, H, R, cw, ch;
+  } modes[] = {{2, 640, 200, 25, 8, 8}, {3, 720, 348, 25, 9, 14}, {4, 640, 400, 25, 8, 16},
+               {9, 640, 344, 43, 8, 8}, {11, 640, 480, 60, 8, 8}};
+  for (const auto& k : modes) {
+    SCOPED_TRACE(k.mode);
+    Square();
+    S.GraphMode = k.mode;
+    PlotRecorder f("Q");
+    Run(f, "S", "R", "A");
+    ASSERT_EQ(f.shots.size(), 1u);
+    const PlotShot& s = f.shots[0];
+    EXPECT_EQ(s.mode, k.mode);
+    EXPECT_EQ(s.width, k.W);
+    EXPECT_EQ(s.height, k.H);
+    ASSERT_EQ(s.rows.size(), static_cast<size_t>(k.R));
+    EXPECT_EQ(s.rows[0].substr(0, 79), kPlotKeyLine);
+    // Margins 6, 0, 1, 1 cells: the frame (with the curve over it in places) runs along the
+    // edges of the plot area, columns 6 cw + 1 .. W - 2 and rows ch + 1 .. H - ch - 2.
+    const int top = k.ch + 1, bottom = k.H - k.ch - 2, left = 6 * k.cw + 1, right = k.W - 2;
+    EXPECT_EQ(s.Count(0, left, top, left, bottom), 0);
+    EXPECT_EQ(s.Count(0, right, top, right, bottom), 0);
+    EXPECT_EQ(s.Count(0, left, top, right, top), 0);
+    EXPECT_EQ(s.Count(0, left, bottom, right, bottom), 0);
+    EXPECT_EQ(s.Count(0, right + 1, 0, k.W - 1, k.H - 1), k.H);
+    EXPECT_EQ(s.Count(0, 0, bottom + 1, k.W - 1, k.H - 1), k.W * (k.H - bottom - 1));
+  }
+}
+
 TEST_F(PlotArraysTest, CommandsThatRedrawOrLeave) {
   const struct {
     const char* script;
