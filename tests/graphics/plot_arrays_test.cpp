@@ -262,6 +262,31 @@ TEST_F(PlotArraysTest, TextCursorIsAnUnderlineThatLeavesNoTrace) {
   EXPECT_EQ(underline(5, 3, 2), 8);
 }
 
+TEST_F(PlotArraysTest, OnTheHerculesLastRowTheCursorIsTwoPixelRowsHigher) {
+  Square();
+  S.GraphMode = 3;  // 720 x 348, 25 rows of 9 x 14 cells
+  PlotRecorder f("{PGDN}{UP}Q");
+  Run(f, "S", "R", "A");
+  ASSERT_EQ(f.waitPixels.size(), 3u);
+  const int ink = platform::kDefaultGraphicsColour;
+  auto lit = [&](size_t wait, int y) {
+    int n = 0;
+    for (int x = 0; x < 9; ++x) n += f.waitPixels[wait][static_cast<size_t>(y) * 720 + static_cast<size_t>(x)] == ink;
+    return n;
+  };
+  const struct {
+    size_t wait;
+    int y, pixels;
+  } cases[] = {
+      {0, 13, 9},             // row 1: the last pixel row of the cell
+      {1, 24 * 14 + 11, 9},   // row 25: the third-last
+      {1, 24 * 14 + 13, 0},
+      {2, 23 * 14 + 13, 9},   // row 24: the last again
+      {2, 24 * 14 + 11, 0},   // and nothing left behind on row 25
+  };
+  for (const auto& k : cases) EXPECT_EQ(lit(k.wait, k.y), k.pixels) << "wait " << k.wait << " y " << k.y;
+}
+
 TEST_F(PlotArraysTest, LeavingByAnErrorStillEndsInTextMode) {
   Square();
   PlotRecorder f("");  // the first wait for a command finds no key
