@@ -1,16 +1,14 @@
 #include "ui/help_viewer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "driver/state.h"
 #include "platform/scripted_frontend.h"
 #include "platform/text_screen.h"
+#include "store/scratch_dir.h"
 #include "ui/console.h"
 #include "ui/notice_index.h"
 
@@ -39,23 +37,13 @@ class CapturingFrontend : public platform::ScriptedFrontend {
 class InTempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/telvanor-help-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
     ResetState();
     ResetConsole();
   }
-  void TearDown() override {
-    platform::SetFrontend(nullptr);
-    ASSERT_EQ(chdir(old_), 0);
-    free(old_);
-    std::system(("rm -rf " + dir_).c_str());
-  }
-  static void Write(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+  void TearDown() override { platform::SetFrontend(nullptr); }
+  void Write(const std::string& name, const std::string& text) { dir_.Write(name, text); }
 
-  std::string dir_;
-  char* old_ = nullptr;
+  ScratchDir dir_;
 };
 
 using HelpFile = InTempDir;
