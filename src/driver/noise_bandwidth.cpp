@@ -15,11 +15,13 @@ namespace {
 std::FILE* nbwFile = nullptr;
 std::vector<double> nbwValues;
 
-// Opens TempPath + "NBW" for update, creating it if needed; error 76 when it cannot be opened.
-void OpenNbwFile() {
+// Opens TempPath + "NBW" for update, creating it if needed, or emptied first when `fresh` (the
+// values of an earlier run with a larger N must not stay past the N new ones); error 76 when it
+// cannot be opened.
+void OpenNbwFile(bool fresh) {
   CloseNoiseBandwidthFile();
   std::string path = platform::HostPath(S.TempPath + "NBW");
-  nbwFile = std::fopen(path.c_str(), "r+b");
+  if (!fresh) nbwFile = std::fopen(path.c_str(), "r+b");
   if (!nbwFile) nbwFile = std::fopen(path.c_str(), "w+b");
   if (!nbwFile) throw BasicError(kPathNotFound);
 }
@@ -65,7 +67,7 @@ void CloseNoiseBandwidthFile() {
 void NoiseBandwidth(int k, double hre, double him, const std::string& command) {
   if (command == "Y") {
     PrintLn("This filter is included in the receiver (noise bandwidth )");
-    OpenNbwFile();
+    OpenNbwFile(S.NbwFirst == 1);
     if (S.NbwFirst == 1) {
       S.NbwFirst = 0;
       nbwValues.assign(static_cast<size_t>(S.N), 1.0);

@@ -82,6 +82,24 @@ TEST_F(NoiseBandwidthTest, OpeningPrintsItsLineAndTheFirstFilterOfARunResetsTheF
   EXPECT_DOUBLE_EQ(v[3], 0.25);
 }
 
+TEST_F(NoiseBandwidthTest, TheResetLeavesExactlyNValuesAfterARunWithALargerFrame) {
+  // An earlier run at N = 64 left 64 values of 0.5.
+  S.N = 64;
+  S.FilterRe.Redim(0, 63);
+  S.FilterIm.Redim(0, 63);
+  RunFilter("Y", {});
+  S.NbwFirst = 0;
+  RunFilter("Y", {{40, {0.5, 0}}, {63, {0.5, 0}}});
+  ASSERT_EQ(FileValues().size(), 64u);
+  // The next run at N = 32: only its own 32 values remain.
+  S.N = 32;
+  S.NbwFirst = 1;
+  RunFilter("Y", {{5, {0.5, 0}}});
+  std::vector<double> v = FileValues();
+  ASSERT_EQ(v.size(), 32u);
+  for (int k = 0; k < 32; ++k) EXPECT_DOUBLE_EQ(v[static_cast<size_t>(k)], k == 5 ? 0.25 : 1.0) << k;
+}
+
 TEST_F(NoiseBandwidthTest, ARunWithoutIncludedFilterLeavesTheFileAlone) {
   RunFilter("Y", {{2, {0.5, 0}}});
   S.NbwFirst = 1;
