@@ -210,6 +210,28 @@ TEST_F(RaisedCosineFilterTest, EveryBinIsRecordedOnceAndIncludedFiltersReachTheN
   }
 }
 
+TEST_F(RaisedCosineFilterTest, ANegativeShareFromACanalFileNeverGivesAnInfiniteGain) {
+  struct Case {
+    const char* b;
+    const char* p;
+    bool divisionByZero;  // a bin sits at (1 + R) B/2, where the sine is 0
+  };
+  static const Case kCases[] = {{"10", "-50", true}, {"10.04", "-50", false}, {"10", "0", false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "B = " << c.b << ", P = " << c.p);
+    S.A.Fill(1);
+    S.B.Fill(-2);
+    try {
+      Compute(c.b, "50", c.p);
+      EXPECT_FALSE(c.divisionByZero) << "no error";
+      for (int k = 0; k < S.N; ++k) EXPECT_TRUE(std::isfinite(S.A(k)) && std::isfinite(S.B(k))) << k;
+    } catch (const BasicError& e) {
+      EXPECT_TRUE(c.divisionByZero) << "error " << e.number;
+      EXPECT_EQ(e.number, kDivisionByZero);
+    }
+  }
+}
+
 TEST_F(RaisedCosineFilterTest, OnlyARollOffAbove100IsRefused) {
   struct Case {
     int field;
@@ -239,6 +261,8 @@ TEST_F(RaisedCosineFilterTest, DescriptionAndHelp) {
   EXPECT_EQ(S.Title, "Raised cosine filter");
   EXPECT_EQ(S.ParamCount, 4);
   EXPECT_EQ(S.Param(1), "Bandwidth (near 1/T if digital modulation)  \xB3  10\xB3" "10\xB3" "CH+0\xB3UF");
+  EXPECT_EQ(S.Param(2), "Roll-off coefficient                        \xB3  50\xB3 3\xB3" "ENT+\xB3 %");
+  EXPECT_EQ(S.Param(3), "Percentage of total roll-off                \xB3  50\xB3 3\xB3" "EN+0\xB3 %");
   EXPECT_EQ(S.Param(4), "Filter included in noise BW   (y/n)         \xB3   N\xB3 1\xB3YYNN\xB3  ");
   EXPECT_EQ(ScreenText().find_first_not_of(" \n"), std::string::npos);
   S.Action = "HELP";

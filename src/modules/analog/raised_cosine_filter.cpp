@@ -31,10 +31,15 @@ void Help() {
 }
 
 // Gain of the transition band at x = f / (B/2), for roll-off r > 0 and share p (fractions).
-// A sine that rounding makes negative at the band's upper end counts as 0.
+// A sine that rounding makes negative at the band's upper end counts as 0; 0 raised to a
+// negative power (a share read as negative from a canal file) raises error 11.
 double TransitionGain(double x, double r, double p) {
   double base = std::sin((kQuarterPi + (r - x) * kQuarterPi) / r);
-  return std::pow(base > 0 ? base : 0.0, p * 2);
+  if (base <= 0) {
+    if (p < 0) throw BasicError(kDivisionByZero);
+    base = 0;
+  }
+  return std::pow(base, p * 2);
 }
 
 // Bins k and N-k: multiplied by the real gain h (transition), left alone (pass band) or cleared
