@@ -76,25 +76,49 @@ class SignalFileTest : public ::testing::Test {
 };
 
 TEST_F(SignalFileTest, WriteLaysOutTheHeaderAndTheSamples) {
-  S.Domain = "F";
-  S.Ut = 1e-6;
-  S.Uf = 1e3;
-  Fill(3);
-  std::string op = "W", comment = "Test signal";
-  RW(S.A, S.B, op, "X.SIG", comment, 0, 0);
-  EXPECT_EQ(op, "W");
-  std::string bytes = FileBytes("X.SIG");
-  ASSERT_EQ(bytes.size(), 299u + 16 * 32);
-  EXPECT_EQ(bytes.substr(0, 256), "Test signal" + std::string(245, ' '));
-  EXPECT_EQ(bytes[256], 'F');
-  EXPECT_EQ(static_cast<unsigned char>(bytes[257]), 32);
-  EXPECT_EQ(static_cast<unsigned char>(bytes[258]), 0);
-  EXPECT_EQ(DoubleAt(bytes, 259), 1e-6);
-  EXPECT_EQ(DoubleAt(bytes, 267), 1e3);
-  EXPECT_EQ(DoubleAt(bytes, 275), S.dT);
-  EXPECT_EQ(DoubleAt(bytes, 283), S.dF);
-  EXPECT_EQ(bytes.substr(291, 8), std::string(8, '\0'));
-  for (int i = 0; i < 32; ++i) EXPECT_EQ(SampleAt(bytes, i), At(i)) << "i = " << i;
+  // N = 4096 puts a non-zero value in the high byte of N.
+  for (int n : {32, 4096}) {
+    SCOPED_TRACE(::testing::Message() << "N = " << n);
+    Frame(n, "F");
+    S.Ut = 1e-6;
+    S.Uf = 1e3;
+    Fill(3);
+    std::string op = "W", comment = "Test signal";
+    RW(S.A, S.B, op, "X.SIG", comment, 0, 0);
+    EXPECT_EQ(op, "W");
+    std::string bytes = FileBytes("X.SIG");
+    ASSERT_EQ(bytes.size(), 299u + 16 * static_cast<size_t>(n));
+    EXPECT_EQ(bytes.substr(0, 256), "Test signal" + std::string(245, ' '));
+    EXPECT_EQ(bytes[256], 'F');
+    EXPECT_EQ(static_cast<unsigned char>(bytes[257]), n & 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[258]), n >> 8);
+    EXPECT_EQ(DoubleAt(bytes, 259), 1e-6);
+    EXPECT_EQ(DoubleAt(bytes, 267), 1e3);
+    EXPECT_EQ(DoubleAt(bytes, 275), S.dT);
+    EXPECT_EQ(DoubleAt(bytes, 283), S.dF);
+    EXPECT_EQ(bytes.substr(291, 8), std::string(8, '\0'));
+    for (int i = 0; i < n; ++i) EXPECT_EQ(SampleAt(bytes, i), At(i)) << "i = " << i;
+  }
+}
+
+TEST_F(SignalFileTest, TheCompatibilityMessageListsTheFileParametersInOrder) {
+  Frame(32, "F");
+  Fill(1);
+  Run("W", "M.SIG");
+  double ut = S.Ut, uf = S.Uf, dt = S.dT, df = S.dF;
+  Frame(64, "T");
+  front.screens.clear();
+  EXPECT_EQ(Run("R", "M.SIG"), "ERROR");
+  std::string seen = front.Seen();
+  size_t at = 0;
+  for (const std::string& line : {std::string("Parameters of file:"), std::string("Domain = F"),
+                                  "N = " + Str(32), "Ut = " + Str(ut), "Uf = " + Str(uf), "dT = " + Str(dt),
+                                  "dF = " + Str(df),
+                                  std::string("are not compatible with those of the programm, or file does not exist")}) {
+    size_t found = seen.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line;
+    if (found != std::string::npos) at = found + line.size();
+  }
 }
 
 TEST_F(SignalFileTest, EveryOperationCombinesSampleBySample) {
@@ -227,7 +251,9 @@ TEST_F(SignalFileTest, DomainAdaptation) {
       Complex f(fileRe(i), fileIm(i)), s(expectRe(i), expectIm(i));
       Complex expected = c.op[0] == 'W' ? s : std::string(c.op) == "RA" ? f : c.op[1] == '+' ? s + f : s * f;
       Complex got = At(i);
-      if (c.op[0] == 'W') EXPECT_LT(std::abs(SampleAt(bytes, i) - (f + s)), 1e-12 * (1 + std::abs(f + s))) << i;
+      if (c.op[0] == 'W') {
+        EXPECT_LT(std::abs(SampleAt(bytes, i) - (f + s)), 1e-12 * (1 + std::abs(f + s))) << i;
+      }
       EXPECT_LT(std::abs(got - expected), 1e-12 * (1 + std::abs(expected))) << "i = " << i;
     }
   }
