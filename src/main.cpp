@@ -59,7 +59,8 @@ int RunBatchFrontend(const frontends::Options& o) {
   int status = Guarded([&] { return RunBatch(o.runName); }, error);
   std::cout.flush();
   platform::SetFrontend(nullptr);
-  return error.empty() ? status : Fail(status, error);
+  if (!error.empty()) return Fail(status, error);
+  return status == 0 && front.PlotLost() ? kExitError : status;  // a plot asked for and not written
 }
 
 int RunHeadless(const frontends::Options& o) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "frontends/png_check.h"
@@ -65,6 +66,19 @@ TEST_F(BatchTest, PlotIsWrittenInTheFolderAndLeftAtOnce) {
   EXPECT_TRUE(size.valid);
   EXPECT_EQ(size.width, 640);
   EXPECT_EQ(size.height, 480);
+  EXPECT_FALSE(f.PlotLost());
+}
+
+TEST_F(BatchTest, PlotThatCannotBeWrittenIsReportedAndRemembered) {
+  frontends_test::TempDir dir;
+  { std::ofstream(dir.File("taken")) << "a file, not a folder"; }
+  BatchFrontend f(out_, dir.File("taken"));
+  ASSERT_TRUE(platform::Graphics().SetMode(11));
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(f.PlotReady("POS02"));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot create folder"), std::string::npos) << err;
+  EXPECT_TRUE(f.PlotLost());
 }
 
 TEST_F(BatchTest, PlotNameThatIsNoPlainNameIsRefused) {
@@ -77,6 +91,7 @@ TEST_F(BatchTest, PlotNameThatIsNoPlainNameIsRefused) {
   EXPECT_NE(err.find("not a plain file name"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.File("EVIL.png")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("plots")));
+  EXPECT_TRUE(f.PlotLost());
 }
 
 }  // namespace

@@ -125,6 +125,20 @@ TEST_F(EndToEnd, BatchRunOfAMissingCanalFailsWithOneLine) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("plots")));
 }
 
+TEST_F(EndToEnd, BatchRunWhosePlotCannotBeWrittenDoesNotEndWithSuccess) {
+  { std::ofstream(dir_.File("taken")) << "a file, not a folder"; }
+  const struct {
+    const char* canal;
+    int status;
+  } cases[] = {{"QPSKEYE", 1}, {"QPSK", 0}};  // QPSK has no plot: nothing is lost
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.canal);
+    Outcome o = RunBinary(dir_, std::string("--run ") + c.canal + " --png-dir taken");
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_EQ(o.err.find("cannot create folder") != std::string::npos, c.status != 0) << o.err;
+  }
+}
+
 TEST_F(EndToEnd, BatchRunWritesEachModuleScreenUnderItsHeadingAsTrimmedUtf8) {
   Outcome o = RunBinary(dir_, "--run QPSK");
   EXPECT_EQ(o.status, 0) << o.err;

@@ -17,7 +17,10 @@ void BatchFrontend::Snapshot(const std::string& heading) {
 
 bool BatchFrontend::PlotReady(const std::string& name) {
   std::string error;
-  if (!SavePlotPng(pngDir_, name, error)) std::cerr << "telvanor: " << error << "\n";
+  if (!SavePlotPng(pngDir_, name, error)) {
+    std::cerr << "telvanor: " << error << "\n";
+    plotLost_ = true;
+  }
   return true;
 }
 

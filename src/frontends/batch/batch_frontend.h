@@ -25,11 +25,14 @@ class BatchFrontend : public platform::Frontend {
   void Snapshot(const std::string& heading) override;
   // Writes the screen as <pngDir>/<name>.png; the plot screen is then left at once (true).
   bool PlotReady(const std::string& name) override;
+  // True once a plot could not be written (the run then does not end with status 0).
+  bool PlotLost() const { return plotLost_; }
 
  private:
   std::ostream& out_;
   std::string pngDir_;
   double clock_ = 12 * 3600.0;
+  bool plotLost_ = false;
 };
 
 }  // namespace frontends
