@@ -79,10 +79,14 @@ TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, 
     for (int c = 1; c <= TextScreen::kCols; ++c) {
       const Cell& t = text.At(r, c);
       if (blank(t)) continue;
-      for (int g = lastText + 1; g < c && c - lastText - 1 <= kWordGap; ++g) {
-        const int gc = static_cast<int>(static_cast<int64_t>(g - 1) * grid.cols / TextScreen::kCols);
-        TermCell& cell = grid.cells[static_cast<size_t>(gr) * static_cast<size_t>(grid.cols) + static_cast<size_t>(gc)];
-        if (!cell.text) cell = TermCell{U' ', static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(text.At(r, g).bg & 7), true};
+      // Every grid cell between this character and the previous one of the line (the grid may be
+      // wider than 80 columns) is a text blank when they are at most a word gap apart.
+      const auto gridCol = [&](int col) { return static_cast<int>(static_cast<int64_t>(col - 1) * grid.cols / TextScreen::kCols); };
+      if (c - lastText - 1 <= kWordGap) {
+        for (int gc = gridCol(lastText) + 1; gc < gridCol(c); ++gc) {
+          TermCell& cell = grid.cells[static_cast<size_t>(gr) * static_cast<size_t>(grid.cols) + static_cast<size_t>(gc)];
+          if (!cell.text) cell = TermCell{U' ', static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
+        }
       }
       lastText = c;
       const int gc = static_cast<int>(static_cast<int64_t>(c - 1) * grid.cols / TextScreen::kCols);

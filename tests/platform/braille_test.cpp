@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/graphics_fixture.h"
 
 namespace {
@@ -109,6 +111,23 @@ TEST_F(BrailleTest, TextCellsAreOverlaidAtTheirScaledPositions) {
   const platform::TermGrid text = platform::RenderBraille(Graphics(), Text(), 80, 25);
   EXPECT_EQ(text.At(1, 1).ch, U'q');
   EXPECT_EQ(text.At(0, 0).ch, U' ');
+}
+
+TEST_F(BrailleTest, BlanksBetweenTheWordsOfALineHideTheDotsBehindThem) {
+  Graphics().FillBox(0, 0, 639, 199, 9);
+  const std::string line = "Help  Modif.      Far";  // gaps of 2 and 6 blanks
+  for (size_t i = 0; i < line.size(); ++i) Text().Put(1, static_cast<int>(i) + 1, Cell{static_cast<uint8_t>(line[i]), 7, 0});
+  // A grid twice as wide as the text: every character has a grid cell after it.
+  const platform::TermGrid wide = platform::RenderBraille(Graphics(), Text(), 160, 25);
+  const auto shown = [&](int from, int to) {
+    std::u32string s;
+    for (int x = from; x <= to; ++x) s += wide.At(x, 0).text ? wide.At(x, 0).ch : U'#';
+    return s;
+  };
+  EXPECT_EQ(shown(0, 22), U"H e l p     M o d i f .");  // inside words and across a short gap
+  EXPECT_EQ(wide.At(23, 0).text, false);                  // a long gap shows the graphics
+  EXPECT_EQ(wide.At(36, 0).ch, U'F');
+  EXPECT_EQ(wide.At(35, 0).text, false);
 }
 
 TEST_F(BrailleTest, DegenerateGridSizesAreLiftedToOneCell) {
