@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of the terminal front end: starts the binary in a detached tmux session (100x30,
-# xterm-256color, UTF-8), drives it with keys, checks the screen text, ends it cleanly and checks
-# that the terminal is restored (canonical mode and echo back on, no alternate screen left).
+# xterm-256color, UTF-8), drives it with keys, checks the screen text (also when too small), F12,
+# ends it cleanly and by signals and checks that the terminal is restored each time (canonical
+# mode and echo back on, no alternate screen left); a terminal without cursor addressing is refused.
 # Usage: tmux_smoke.sh BINARY SOURCE_DIR
 set -u
 binary=$(realpath "$1")
@@ -49,6 +50,18 @@ wait_for "Screen #0"
 screen | grep -q "^              ╔═*═ Screen #0 ═" || fail "screen #0 not centred or box lines not shown"
 [ "$(tm display -p -t smoke '#{alternate_on}')" = 1 ] || fail "the program does not use the alternate screen"
 
+# A terminal smaller than 80x25 shows a message instead of the screen, and the screen comes back
+# when it is enlarged.
+tm resize-window -t smoke -x 79 -y 30
+wait_for "TELVANOR needs at least 80 x 25: please enlarge it."
+tm resize-window -t smoke -x 100 -y 30
+wait_for "Screen #0"
+
+# F12 writes the screen as a PNG file and names it on the bottom row.
+tm send-keys -t smoke F12
+wait_for "Screen written to $work/SCREEN01.PNG"
+[ "$(head -c 8 "$work/SCREEN01.PNG" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "SCREEN01.PNG is no PNG file"
+
 tm send-keys -t smoke " "
 wait_for "Screen # 1: General."
 # Ctrl-C reaches the program (raw mode): the break box, then "d" ends through the quit help.
@@ -78,4 +91,26 @@ screen | grep -qx "STATUS=143" || fail "status after SIGTERM is not 143"
 tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-AGAIN" Enter
 wait_for "(icanon )?(echo )?STTY-AGAIN" -xE
 screen | grep -q "^icanon echo STTY-AGAIN" || fail "terminal modes not restored after SIGTERM"
+
+# SIGHUP and a crash signal: the same, with 128 + 1 and 128 + 11.
+for sig in HUP:129 SEGV:139; do
+  tm send-keys -t smoke "clear; '$binary'; echo STATUS=\$?" Enter
+  wait_for "Screen #0"
+  program_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ')
+  [ -n "$program_pid" ] || fail "program process not found"
+  kill -"${sig%:*}" "$program_pid"
+  wait_for "STATUS=[0-9]+" -xE
+  screen | grep -qx "STATUS=${sig#*:}" || fail "status after SIG${sig%:*} is not ${sig#*:}"
+  [ "$(tm display -p -t smoke '#{alternate_on}')" = 0 ] || fail "alternate screen left on after SIG${sig%:*}"
+  tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-$sig" Enter
+  wait_for "(icanon )?(echo )?STTY-$sig" -xE
+  screen | grep -q "^icanon echo STTY-$sig" || fail "terminal modes not restored after SIG${sig%:*}"
+done
+
+# A terminal that cannot place the cursor is refused with a message, its modes untouched.
+tm send-keys -t smoke "clear; TERM=dumb '$binary'; echo STATUS=\$?; stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-DUMB" Enter
+wait_for "(icanon )?(echo )?STTY-DUMB" -xE
+screen | grep -qx "telvanor: cannot use the terminal (TERM=dumb): it cannot place the cursor" || fail "no message for TERM=dumb"
+screen | grep -qx "STATUS=1" || fail "status for TERM=dumb is not 1"
+screen | grep -q "^icanon echo STTY-DUMB" || fail "terminal modes changed by TERM=dumb"
 echo "PASS"

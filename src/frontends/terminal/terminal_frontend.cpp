@@ -103,14 +103,22 @@ bool TerminalFrontend::Start(std::string& error) {
   out_ = outFd_ == STDOUT_FILENO ? stdout : fdopen(dup(outFd_), "w");
   int signalFd = InstallTerminalSignals(outFd_);
   screen_ = in_ && out_ ? newterm(nullptr, out_, in_) : nullptr;
-  if (!screen_) {
-    RemoveTerminalSignals();
-    CloseFiles();
+  if (screen_) set_term(screen_);
+  // A terminal that cannot place the cursor (TERM=dumb) would show the screens as one garbled line.
+  const char* cup = screen_ ? tigetstr(const_cast<char*>("cup")) : nullptr;
+  if (!cup || cup == reinterpret_cast<const char*>(-1)) {
     const char* term = std::getenv("TERM");
     error = std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")";
+    if (screen_) {
+      error += ": it cannot place the cursor";
+      endwin();
+      delscreen(screen_);
+      screen_ = nullptr;
+    }
+    RemoveTerminalSignals();
+    CloseFiles();
     return false;
   }
-  set_term(screen_);
   raw();
   noecho();
   nonl();
