@@ -68,33 +68,33 @@ TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, 
 
   // A text row goes to the grid row under its centre; when more text rows than grid rows share a
   // grid row, a character already placed there pushes the later one a row down if that is free.
-  // The few blanks between the words of one line are text too, so that a line such as the plot's
-  // key line reads as words rather than words among dots.
+  // A word keeps its letters together even where the grid is wider than 80 columns, and the few
+  // blanks between the words of one line are text too, so that a line such as the plot's key line
+  // reads as words rather than letters among dots.
   constexpr int kWordGap = 4;
   const auto blank = [](const Cell& t) { return t.ch == ' ' || t.ch == 0 || t.ch == 255; };
+  const auto gridCol = [&](int col) { return static_cast<int>(static_cast<int64_t>(col - 1) * grid.cols / TextScreen::kCols); };
+  const auto cellAt = [&](int row, int col) -> TermCell& {
+    return grid.cells[static_cast<size_t>(row) * static_cast<size_t>(grid.cols) + static_cast<size_t>(col)];
+  };
   const int textRows = text.Rows();
   for (int r = 1; r <= textRows; ++r) {
     const int gr = static_cast<int>((2 * static_cast<int64_t>(r) - 1) * grid.rows / (2 * static_cast<int64_t>(textRows)));
-    int lastText = -kWordGap - 1;  // column of the last character placed on this row
+    int lastText = 0;  // text column of the last character placed on this row (0: none yet)
+    int lastCol = -1;  // its grid column
     for (int c = 1; c <= TextScreen::kCols; ++c) {
       const Cell& t = text.At(r, c);
       if (blank(t)) continue;
-      // Every grid cell between this character and the previous one of the line (the grid may be
-      // wider than 80 columns) is a text blank when they are at most a word gap apart.
-      const auto gridCol = [&](int col) { return static_cast<int>(static_cast<int64_t>(col - 1) * grid.cols / TextScreen::kCols); };
-      if (c - lastText - 1 <= kWordGap) {
-        for (int gc = gridCol(lastText) + 1; gc < gridCol(c); ++gc) {
-          TermCell& cell = grid.cells[static_cast<size_t>(gr) * static_cast<size_t>(grid.cols) + static_cast<size_t>(gc)];
-          if (!cell.text) cell = TermCell{U' ', static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
-        }
-      }
+      int gc = c == lastText + 1 ? lastCol + 1 : std::max(gridCol(c), lastCol + 1);
+      gc = std::min(gc, grid.cols - 1);
+      if (lastText > 0 && c - lastText - 1 <= kWordGap)
+        for (int g = lastCol + 1; g < gc; ++g)
+          if (!cellAt(gr, g).text) cellAt(gr, g) = TermCell{U' ', static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
+      const bool taken = cellAt(gr, gc).text && gc != lastCol;  // by an earlier text row sharing this grid row
+      const int row = taken && gr + 1 < grid.rows && !cellAt(gr + 1, gc).text ? gr + 1 : gr;
+      cellAt(row, gc) = TermCell{Cp437ToUnicode(t.ch), static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
       lastText = c;
-      const int gc = static_cast<int>(static_cast<int64_t>(c - 1) * grid.cols / TextScreen::kCols);
-      auto at = [&](int row) -> TermCell& {
-        return grid.cells[static_cast<size_t>(row) * static_cast<size_t>(grid.cols) + static_cast<size_t>(gc)];
-      };
-      const int row = at(gr).text && gr + 1 < grid.rows && !at(gr + 1).text ? gr + 1 : gr;
-      at(row) = TermCell{Cp437ToUnicode(t.ch), static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
+      lastCol = gc;
     }
   }
   return grid;

@@ -124,10 +124,9 @@ TEST_F(BrailleTest, BlanksBetweenTheWordsOfALineHideTheDotsBehindThem) {
     for (int x = from; x <= to; ++x) s += wide.At(x, 0).text ? wide.At(x, 0).ch : U'#';
     return s;
   };
-  EXPECT_EQ(shown(0, 22), U"H e l p     M o d i f .");  // inside words and across a short gap
-  EXPECT_EQ(wide.At(23, 0).text, false);                  // a long gap shows the graphics
-  EXPECT_EQ(wide.At(36, 0).ch, U'F');
-  EXPECT_EQ(wide.At(35, 0).text, false);
+  EXPECT_EQ(shown(0, 17), U"Help        Modif.");  // words kept whole, a short gap blank
+  EXPECT_EQ(wide.At(18, 0).text, false);            // a long gap shows the graphics
+  EXPECT_EQ(shown(36, 38), U"Far");               // each word starts at its own scaled column
 }
 
 TEST_F(BrailleTest, DegenerateGridSizesAreLiftedToOneCell) {
