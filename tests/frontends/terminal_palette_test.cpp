@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 namespace frontends {
 namespace {
 
@@ -39,6 +42,18 @@ TEST(TerminalPaletteTest, PcColoursOnTerminalsOf256_16And8Colours) {
     TerminalColour t = ColourFor(c.pc, c.colours);
     EXPECT_EQ(t.index, c.index);
     EXPECT_EQ(t.bold, c.bold);
+  }
+}
+
+TEST(TerminalPaletteTest, SixteenPcColoursStayDistinctOnEveryTerminal) {
+  for (int colours : {256, 16, 8}) {
+    SCOPED_TRACE(std::to_string(colours) + " colours");
+    std::set<std::pair<int, bool>> seen;
+    for (int pc = 0; pc < 16; ++pc) {
+      TerminalColour t = ColourFor(pc, colours);
+      EXPECT_TRUE(t.index >= 0 && t.index < colours) << "pc " << pc;
+      EXPECT_TRUE(seen.insert({t.index, t.bold}).second) << "pc " << pc << " looks like an earlier colour";
+    }
   }
 }
 
