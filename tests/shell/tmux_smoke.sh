@@ -92,8 +92,8 @@ tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr
 wait_for "(icanon )?(echo )?STTY-AGAIN" -xE
 screen | grep -q "^icanon echo STTY-AGAIN" || fail "terminal modes not restored after SIGTERM"
 
-# SIGHUP and a crash signal: the same, with 128 + 1 and 128 + 11.
-for sig in HUP:129 SEGV:139; do
+# SIGHUP, a crash signal and SIGQUIT: the same, with 128 + 1, 128 + 11 and 128 + 3.
+for sig in HUP:129 SEGV:139 QUIT:131; do
   tm send-keys -t smoke "clear; '$binary'; echo STATUS=\$?" Enter
   wait_for "Screen #0"
   program_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ')

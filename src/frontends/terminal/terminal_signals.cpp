@@ -11,7 +11,8 @@ namespace frontends {
 namespace {
 
 constexpr int kForwarded[] = {SIGWINCH, SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL};
+// Every signal whose default action dumps core, SIGQUIT (kill -QUIT) included.
+constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 constexpr int kMaxSignal = 65;
 
 struct sigaction previous[kMaxSignal];

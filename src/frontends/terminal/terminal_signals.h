@@ -1,7 +1,8 @@
 // Signals while the terminal front end owns the terminal.
 // SIGWINCH, SIGINT, SIGTERM and SIGHUP only write their number as one byte to a pipe, read by the
-// key reader thread. Crash signals (SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL) restore the terminal
-// with async-signal-safe writes, report with write(), put the previous handler back and re-raise.
+// key reader thread. Crash signals (SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGQUIT and the other
+// core-dumping ones) restore the terminal with async-signal-safe writes, report with write(), put
+// the previous handler back and re-raise.
 #pragma once
 
 namespace frontends {
