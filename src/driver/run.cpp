@@ -95,11 +95,11 @@ std::string NameAtCurrentPos() {
   return entry >= S.LibName.Lower() && entry <= S.LibName.Upper() ? S.LibName(entry) : "";
 }
 
-// Keeps the canal in memory as STOCK\RECOVER.CAN; true when the file was written.
-bool KeepCanal() {
+// Keeps the canal in memory as STOCK\RECOVER.CAN under `title`; true when the file was written.
+bool KeepCanal(const std::string& title) {
   if (S.CanalCount <= 0) return false;
   try {
-    return WriteCanalFile("STOCK\\RECOVER.CAN", "Canal kept after a run error");
+    return WriteCanalFile("STOCK\\RECOVER.CAN", title);
   } catch (const BasicError&) {
     return false;
   } catch (const std::exception&) {
@@ -109,7 +109,7 @@ bool KeepCanal() {
 
 // The run error handler: the error screen, the canal kept, then the end of the program (status 1).
 [[noreturn]] void RunError(int number) {
-  const bool kept = KeepCanal();
+  const bool kept = KeepCanal("Canal kept after a run error");
   TextMode();
   S.SkipWaits = "N";
   const std::string line = "Error" + NumText(number) + " in module " + NameAtCurrentPos();
@@ -222,4 +222,8 @@ void StartComputation() {
   S.CurrentPos = 0;
 }
 
-void Quit() { EndProgram(0); }
+void Quit() {
+  // A canal edited since it was last saved or loaded is not thrown away with the program.
+  if (S.CanalEdited) KeepCanal("Canal kept at the end of a session: it had not been saved");
+  EndProgram(0);
+}

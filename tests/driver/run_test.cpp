@@ -199,6 +199,26 @@ struct ErrorCase {
   const char* keptLine;
 };
 
+TEST_F(DriverRunTest, QuittingKeepsACanalEditedSinceItWasSaved) {
+  BuildLibrary();
+  for (bool edited : {true, false}) {
+    SCOPED_TRACE(edited ? "edited" : "saved");
+    platform::RemoveFile("STOCK\\RECOVER.CAN");
+    S.CanalCount = 1;
+    S.CanalModule(1) = 14;
+    S.CanalParam(1, 1) = "12.5";
+    S.CanalEdited = edited;
+    Keys(".");  // leaves the quit help page
+    EXPECT_EQ(ExitStatusOf([] { Quit(); }), 0);
+    std::string recovered;
+    EXPECT_EQ(platform::ReadWholeFile("STOCK\\RECOVER.CAN", recovered), edited);
+    if (edited) {
+      EXPECT_EQ(recovered.rfind("Canal kept at the end of a session: it had not been saved\r\n", 0), 0u) << recovered;
+      EXPECT_NE(recovered.find("\"12.5\""), std::string::npos);
+    }
+  }
+}
+
 TEST_F(DriverRunTest, RunErrorShowsItsNumberKeepsTheCanalAndEnds) {
   const ErrorCase cases[] = {
       {"kept", 2, true, "", "The canal has been kept in STOCK\\RECOVER.CAN"},
