@@ -103,6 +103,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "option --run excludes --script and --keys";
     return false;
   }
+  if (out.batch && !out.commandLine.empty()) {
+    error = "option --run takes no colours or beep length";
+    return false;
+  }
   if ((!out.screenLog.empty() || out.attrLog) && !out.headless) {
     error = "options --screen-log and --attr-log need --script or --keys";
     return false;

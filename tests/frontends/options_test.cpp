@@ -78,6 +78,7 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
       {{"--version=2"}, "option --version takes no value"},
       {{"--script", "a", "--keys", "b"}, "options --script and --keys exclude each other"},
       {{"--run", "X", "--keys", "b"}, "option --run excludes --script and --keys"},
+      {{"--run", "X", "14", "2"}, "option --run takes no colours or beep length"},
       {{"--screen-log", "s.log"}, "options --screen-log and --attr-log need --script or --keys"},
       {{"--keys", "", "--attr-log"}, "option --attr-log needs --screen-log"},
       {{"--png-dir", "d"}, "option --png-dir needs --run"},
