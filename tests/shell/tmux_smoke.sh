@@ -77,23 +77,12 @@ tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr
 wait_for "(icanon )?(echo )?STTY-DONE" -xE
 screen | grep -q "^icanon echo STTY-DONE" || fail "terminal modes not restored"
 [ "$(tm display -p -t smoke '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
+[ "$(tm display -p -t smoke '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 
-# SIGTERM: the terminal is restored and the status is 128 + 15.
-tm send-keys -t smoke "clear; '$binary'; echo STATUS=\$?" Enter
-wait_for "Screen #0"
+# Ended by a signal (SIGTERM, SIGHUP, a crash, SIGQUIT): the terminal is restored each time and
+# the status is 128 + the signal.
 shell_pid=$(tm display -p -t smoke '#{pane_pid}')
-program_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ')
-[ -n "$program_pid" ] || fail "program process not found"
-kill -TERM "$program_pid"
-wait_for "STATUS=[0-9]+" -xE
-screen | grep -qx "STATUS=143" || fail "status after SIGTERM is not 143"
-[ "$(tm display -p -t smoke '#{alternate_on}')" = 0 ] || fail "alternate screen left on after SIGTERM"
-tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-AGAIN" Enter
-wait_for "(icanon )?(echo )?STTY-AGAIN" -xE
-screen | grep -q "^icanon echo STTY-AGAIN" || fail "terminal modes not restored after SIGTERM"
-
-# SIGHUP, a crash signal and SIGQUIT: the same, with 128 + 1, 128 + 11 and 128 + 3.
-for sig in HUP:129 SEGV:139 QUIT:131; do
+for sig in TERM:143 HUP:129 SEGV:139 QUIT:131; do
   tm send-keys -t smoke "clear; '$binary'; echo STATUS=\$?" Enter
   wait_for "Screen #0"
   program_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ')
@@ -102,6 +91,7 @@ for sig in HUP:129 SEGV:139 QUIT:131; do
   wait_for "STATUS=[0-9]+" -xE
   screen | grep -qx "STATUS=${sig#*:}" || fail "status after SIG${sig%:*} is not ${sig#*:}"
   [ "$(tm display -p -t smoke '#{alternate_on}')" = 0 ] || fail "alternate screen left on after SIG${sig%:*}"
+  [ "$(tm display -p -t smoke '#{cursor_flag}')" = 1 ] || fail "cursor left hidden after SIG${sig%:*}"
   tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-$sig" Enter
   wait_for "(icanon )?(echo )?STTY-$sig" -xE
   screen | grep -q "^icanon echo STTY-$sig" || fail "terminal modes not restored after SIG${sig%:*}"
