@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "platform/png_writer.h"
 
@@ -26,6 +27,13 @@ bool SavePlotPng(const std::string& dir, const std::string& name, std::string& e
     return false;
   }
   return SaveScreenPng((std::filesystem::path(dir) / (name + ".png")).string(), error);
+}
+
+std::string ScreenWrittenNote(const std::string& dir, const std::string& name, size_t width) {
+  std::string note = "Screen written to " + (std::filesystem::path(dir) / name).string();
+  size_t characters = 0;
+  for (size_t pos = 0; pos < note.size(); ++characters) platform::DecodeUtf8(note, pos);
+  return characters <= width ? note : "Screen written to " + name + " in the working directory";
 }
 
 std::string NextScreenPngName(const std::string& dir) {

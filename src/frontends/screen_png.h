@@ -1,5 +1,6 @@
 // The current screen (graphics with its text overlay, or the text screen) saved as PNG files.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace frontends {
@@ -8,6 +9,9 @@ namespace frontends {
 bool SaveScreenPng(const std::string& path, std::string& error);
 // Writes the screen as <dir>/<name>.png, creating `dir` when missing; `name` must be a plain name.
 bool SavePlotPng(const std::string& dir, const std::string& name, std::string& error);
+// The line naming a screen written as `name` in the folder `dir` (UTF-8), at most `width`
+// characters: the folder is left out when the whole path would not fit.
+std::string ScreenWrittenNote(const std::string& dir, const std::string& name, size_t width);
 // The first of SCREEN01.PNG .. SCREEN99.PNG not present in `dir`; "" when all are taken.
 std::string NextScreenPngName(const std::string& dir);
 

@@ -230,7 +230,7 @@ void TerminalFrontend::SaveScreenShot() {
     note_ = "Screen not written: SCREEN01.PNG to SCREEN99.PNG all exist";
   } else if (SaveScreenPng(name, error)) {
     std::error_code ec;
-    note_ = "Screen written to " + (std::filesystem::current_path(ec) / name).string();
+    note_ = ScreenWrittenNote(std::filesystem::current_path(ec).string(), name, kMinCols);
   } else {
     note_ = "Screen not written: " + error;
   }
