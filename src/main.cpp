@@ -60,6 +60,7 @@ int RunBatchFrontend(const frontends::Options& o) {
   std::cout.flush();
   platform::SetFrontend(nullptr);
   if (!error.empty()) return Fail(status, error);
+  if (!std::cout) return Fail(kExitError, "the screens could not be written to standard output");
   return status == 0 && front.PlotLost() ? kExitError : status;  // a plot asked for and not written
 }
 

@@ -139,6 +139,14 @@ TEST_F(EndToEnd, BatchRunWhosePlotCannotBeWrittenDoesNotEndWithSuccess) {
   }
 }
 
+TEST_F(EndToEnd, BatchRunWhoseOutputIsLostDoesNotEndWithSuccess) {
+  std::string cmd = "cd '" + dir_.Path() + "' && timeout 30 '" TELVANOR_BINARY "' --run QPSK </dev/null >/dev/full 2>stderr.txt";
+  int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_NE(ReadFile(dir_.File("stderr.txt")).find("could not be written to standard output"), std::string::npos);
+}
+
 TEST_F(EndToEnd, BatchRunWritesEachModuleScreenUnderItsHeadingAsTrimmedUtf8) {
   Outcome o = RunBinary(dir_, "--run QPSK");
   EXPECT_EQ(o.status, 0) << o.err;
