@@ -86,7 +86,9 @@ int RunHeadless(const frontends::Options& o) {
   int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
   front->LogExit(status);
   platform::SetFrontend(nullptr);
-  return error.empty() ? status : Fail(status, error);
+  if (!error.empty()) return Fail(status, error);
+  if (front->LogLost()) return Fail(kExitError, "the screen log " + o.screenLog + " could not be written whole");
+  return status;
 }
 
 // The library listing (a first colour 0) shows one message and ends: it needs no terminal, so from a

@@ -100,6 +100,7 @@ TEST_F(EndToEnd, CommandLineAnswersAsCommandLinePrograms) {
       {"--script STOCK", 2, "", "telvanor: cannot read key script STOCK"},
       {"--keys '{NOKEY}'", 2, "", "unknown token {NOKEY}"},
       {"--keys x --screen-log no/such/dir/s.log", 2, "", "telvanor: cannot write screen log no/such/dir/s.log"},
+      {"--keys '{ESC}' --screen-log /dev/full", 1, "", "telvanor: the screen log /dev/full could not be written whole"},
       {"", 2, "", "standard input and output must be a terminal"},
   };
   for (const CommandLineCase& c : cases) {

@@ -138,6 +138,14 @@ TEST_F(HeadlessTest, LogInMissingFolderIsReportedNotOpen) {
   EXPECT_FALSE(f.LogOpen());
 }
 
+TEST_F(HeadlessTest, LogThatCannotBeWrittenIsReportedLost) {
+  HeadlessFrontend f("x", "/dev/full", false);
+  EXPECT_TRUE(f.LogOpen());
+  EXPECT_FALSE(f.LogLost());
+  f.Wait();
+  EXPECT_TRUE(f.LogLost());
+}
+
 TEST_F(HeadlessTest, BadScriptTokenIsAnError) {
   EXPECT_THROW(HeadlessFrontend("{NOSUCHKEY}", "", false), platform::KeyScriptError);
 }

@@ -35,6 +35,8 @@ class HeadlessFrontend : public platform::ScriptedFrontend {
   HeadlessFrontend(const std::string& script, const std::string& logPath, bool attributes);
 
   bool LogOpen() const { return log_.is_open() && log_.good(); }
+  // True once a write to the open log failed (a full disk): the log is incomplete.
+  bool LogLost() const { return log_.is_open() && !log_.good(); }
 
   void Tone(int hertz, double ticks) override;
   void Sleep(double seconds) override;
