@@ -43,10 +43,14 @@ class FakeTerminal {
   std::thread drain_;
 };
 
-// A front end whose poll does nothing at all: the floor to compare against.
+// A front end that never has a key: its poll lowers the attention flag as every front end's does,
+// and nothing raises it again. The floor to compare against.
 class NullFrontend : public platform::Frontend {
  public:
-  bool Poll(platform::KeyEvent&) override { return false; }
+  bool Poll(platform::KeyEvent&) override {
+    platform::attention.store(false, std::memory_order_relaxed);
+    return false;
+  }
   platform::KeyEvent Wait() override { return {27, 0}; }
   void Refresh() override {}
   void Tone(int, double) override {}
