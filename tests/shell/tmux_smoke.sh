@@ -80,16 +80,23 @@ screen | grep -q "^icanon echo STTY-DONE" || fail "terminal modes not restored"
 [ "$(tm display -p -t smoke '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 
 # Ended by a signal (SIGTERM, SIGHUP, a crash, SIGQUIT): the terminal is restored each time and
-# the status is 128 + the signal.
+# the status is 128 + the signal. After the crash the previous handler has its say: in a sanitizer
+# build the sanitizer reports it and picks the status, so any failure status is right there.
+crash_status=139
+grep -qa __asan_init "$binary" && crash_status=any
 shell_pid=$(tm display -p -t smoke '#{pane_pid}')
-for sig in TERM:143 HUP:129 SEGV:139 QUIT:131; do
+for sig in TERM:143 HUP:129 SEGV:$crash_status QUIT:131; do
   tm send-keys -t smoke "clear; '$binary'; echo STATUS=\$?" Enter
   wait_for "Screen #0"
   program_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ')
   [ -n "$program_pid" ] || fail "program process not found"
   kill -"${sig%:*}" "$program_pid"
   wait_for "STATUS=[0-9]+" -xE
-  screen | grep -qx "STATUS=${sig#*:}" || fail "status after SIG${sig%:*} is not ${sig#*:}"
+  if [ "${sig#*:}" = any ]; then
+    screen | grep -qxE "STATUS=[1-9][0-9]*" || fail "status after SIG${sig%:*} is not a failure"
+  else
+    screen | grep -qx "STATUS=${sig#*:}" || fail "status after SIG${sig%:*} is not ${sig#*:}"
+  fi
   [ "$(tm display -p -t smoke '#{alternate_on}')" = 0 ] || fail "alternate screen left on after SIG${sig%:*}"
   [ "$(tm display -p -t smoke '#{cursor_flag}')" = 1 ] || fail "cursor left hidden after SIG${sig%:*}"
   tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-$sig" Enter
