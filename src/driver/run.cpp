@@ -165,8 +165,22 @@ void BreakCheck(const std::string& key) {
   }
 }
 
+namespace {
+bool running = false;
+
+// Marks the run of the modules, whichever way it is left.
+struct RunningMark {
+  bool before = running;
+  RunningMark() { running = true; }
+  ~RunningMark() { running = before; }
+};
+}  // namespace
+
+bool RunningCanal() { return running; }
+
 void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,
               int pos3, int res3, std::string& out3) {
+  RunningMark mark;
   const int count = mode == "LOOP" ? S.CanalCount - 1 : S.CanalCount;
   S.NbwFirst = 1;
   if (S.FilterView == "ALL") {

@@ -21,6 +21,8 @@ bool CanalEndsWithLoop();
 // Runs the canal as ENTER on screen #1 starts it, under the run error handler: returns when the
 // run is over; an error in a module ends the program (status 1) after keeping the canal.
 void StartComputation();
+// True while RunCanal is running the canal's modules.
+bool RunningCanal();
 // Runs `body` under the run error handler: a numbered error (7 for a lack of memory, 5 for any
 // other failure) shows the error screen, keeps the canal as STOCK\RECOVER.CAN and ends the
 // program with status 1.

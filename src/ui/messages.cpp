@@ -231,7 +231,7 @@ void MessageBox(const std::string& text) {
 // Heading of the screen a batch run writes where a person would have been asked for a key.
 static std::string BatchWaitHeading() {
   std::string heading = "--- Key wait";
-  if (S.CurrentPos >= 1 && S.CurrentPos <= S.CanalCount)
+  if (RunningCanal() && S.CurrentPos >= 1 && S.CurrentPos <= S.CanalCount)
     heading += " in position" + Str(S.CurrentPos) + ": " + ShownTitle(S.LibName(S.CanalModule(S.CurrentPos)));
   return heading + " ---";
 }

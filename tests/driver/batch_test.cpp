@@ -42,6 +42,8 @@ TEST_F(DriverBatchTest, CleanRunWritesEachPositionAndEndsWithStatus0) {
     if (h.rfind("--- Position", 0) == 0) positions.push_back(h);
   EXPECT_EQ(positions, (std::vector<std::string>{"--- Position 1: Digital modulator ---",
                                                  "--- Position 2: Digital modulator ---"}));
+  ASSERT_FALSE(batch.headings.empty());
+  EXPECT_EQ(batch.headings.back(), "--- Key wait ---");  // "Hit any key" after the run: no module named
   EXPECT_EQ(S.Pause, "NO");
   EXPECT_EQ(S.Domain, "T");
   EXPECT_EQ(batch.KeysLeft(), 0u);

@@ -271,7 +271,7 @@ TEST_F(PlotArraysTest, OnTheHerculesLastRowTheCursorIsTwoPixelRowsHigher) {
   const int ink = platform::kDefaultGraphicsColour;
   auto lit = [&](size_t wait, int y) {
     int n = 0;
-    for (int x = 0; x < 9; ++x) n += f.waitPixels[wait][static_cast<size_t>(y) * 720 + static_cast<size_t>(x)] == ink;
+    for (int x = 0; x < 9; ++x) n += f.waitPixels.at(wait).at(static_cast<size_t>(y) * 720 + static_cast<size_t>(x)) == ink;
     return n;
   };
   const struct {
@@ -279,8 +279,8 @@ TEST_F(PlotArraysTest, OnTheHerculesLastRowTheCursorIsTwoPixelRowsHigher) {
     int y, pixels;
   } cases[] = {
       {0, 13, 9},             // row 1: the last pixel row of the cell
-      {1, 24 * 14 + 11, 9},   // row 25: the third-last
-      {1, 24 * 14 + 13, 0},
+      {1, 24 * 14 + 11, 9},   // row 25 (cut by the 348-pixel screen): the third-last, the screen's last
+      {1, 24 * 14 + 10, 0},
       {2, 23 * 14 + 13, 9},   // row 24: the last again
       {2, 24 * 14 + 11, 0},   // and nothing left behind on row 25
   };
