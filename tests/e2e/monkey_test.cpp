@@ -1,0 +1,201 @@
+// The real program driven headless by pseudo-random key scripts from fixed seeds: whatever the
+// keys, every session ends with a quit (status 0) or with its script used up (status 3), within a
+// time limit, with nothing on standard error and no half-written file left behind. Minimized
+// scripts of the faults found this way are kept as named cases.
+//
+// TELVANOR_MONKEY_RUNS, TELVANOR_MONKEY_KEYS and TELVANOR_MONKEY_SEED scale the random sessions
+// (number of scripts, keys per script, first seed); TELVANOR_MONKEY_KEEP names a directory where
+// the script of every failing session is written; TELVANOR_MONKEY_VERBOSE prints how each ended.
+#include <cstdio>
+#include <cstdint>
+#include <fstream>
+#include <set>
+
+#include "e2e/e2e_fixture.h"
+#include "platform/key_script.h"
+
+namespace {
+
+using e2e::Outcome;
+using e2e::Times;
+
+constexpr int kTimeLimitSeconds = 20;
+
+// A small deterministic generator (splitmix64), the same sequence on every host.
+class Dice {
+ public:
+  explicit Dice(uint64_t seed) : state_(seed) {}
+  // A value in 0..n-1 (n >= 1).
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+  bool OneIn(int n) { return Below(n) == 0; }
+
+ private:
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  uint64_t state_;
+};
+
+struct Weighted {
+  int weight;
+  const char* keys;
+};
+
+// The keys of the program, weighted so that sessions move forward into the screens more often than
+// they leave them; "q" and Ctrl-C end or restart a session and stay rare.
+const Weighted kKeys[] = {
+    {18, "{ENTER}"}, {10, "{DOWN}"}, {5, "{UP}"},   {4, "{LEFT}"}, {4, "{RIGHT}"},  {8, "{PGUP}"},
+    {4, "{PGDN}"},   {2, "{HOME}"},  {2, "{END}"},  {7, "{INS}"},  {3, "{DEL}"},    {3, "{TAB}"},
+    {3, "{BKSP}"},   {3, "{ESC}"},   {1, "{F1}"},   {1, "{F2}"},   {1, "{F3}"},     {1, "{F4}"},
+    {1, "{F5}"},     {1, "{F6}"},    {1, "{F7}"},   {1, "{F8}"},   {1, "{F9}"},     {1, "{F10}"},
+    {1, "{CTRL-C}"}, {2, "{CTRL-S}"}, {1, "{CTRL-Y}"}, {1, "q"},   {2, "9"},        {1, "@"},
+    {3, " "},        {1, "{#130}"},  {1, "{#129}"}, {1, "{#164}"}, {4, "S"},        {3, "H"},
+    {3, "N"},        {3, "C"},       {3, "R"},      {2, "y"},      {2, "b"},        {1, "-"},
+    {1, "."},        {1, "E"},       {1, "{POLL}{CTRL-C}"}, {1, "{POLL} "}, {1, "{POLL}{ESC}"},
+};
+
+// Words typed now and then: names of the shipped canals, the file list, numbers and odd texts.
+const char* const kWords[] = {
+    "999{ENTER}", "QPSK{ENTER}", "QAM16{ENTER}", "QPSKEYE{ENTER}", "QAM16CON{ENTER}", "QAM16SPE{ENTER}",
+    "RECOVER{ENTER}", "1D-4{ENTER}", "-1{ENTER}", "0{ENTER}", "1E30{ENTER}", "32{ENTER}", "8192{ENTER}",
+    "..\\X{ENTER}", "A:B{ENTER}", "LAST{ENTER}", "12345678901234567890{ENTER}", "3,4,5{ENTER}",
+};
+
+// Openings that take a session deep at once; the random keys go on from there.
+const std::string kToCanalField = " {DOWN}" + Times(7, "{ENTER}");
+const char* const kShippedCanals[] = {"QPSK", "QAM16", "QPSKEYE", "QAM16CON", "QAM16SPE"};
+
+std::string Opening(Dice& dice) {
+  switch (dice.Below(6)) {
+    case 0:  // a shipped canal loaded and run, a key after each module
+      return kToCanalField + kShippedCanals[dice.Below(5)] + "{ENTER}{ENTER}{ENTER}{ENTER}";
+    case 1:  // the file list of the canals
+      return kToCanalField + "999{ENTER}";
+    case 2:  // a shipped canal loaded, then its editor and a position's parameters
+      return kToCanalField + kShippedCanals[dice.Below(5)] + "{ENTER}{PGUP}{TAB}{PGUP}";
+    case 3: {  // screen #2 with a few modules inserted from random library rows
+      std::string keys = " {PGUP}";
+      for (int k = dice.Below(4) + 1; k > 0; --k) keys += Times(dice.Below(40), "{DOWN}") + "{INS}";
+      return keys + "{TAB}";
+    }
+    case 4:  // the notice
+      return " N";
+    default:
+      return " ";
+  }
+}
+
+// A script of about `length` keys drawn from `seed`.
+std::string MonkeyScript(uint64_t seed, int length) {
+  Dice dice(seed);
+  int total = 0;
+  for (const Weighted& w : kKeys) total += w.weight;
+  std::string script = Opening(dice);
+  for (int k = 0; k < length; ++k) {
+    if (dice.OneIn(25)) {
+      script += kWords[dice.Below(static_cast<int>(sizeof kWords / sizeof kWords[0]))];
+      continue;
+    }
+    if (dice.OneIn(12)) {
+      script += "ABCDEFGHIJKLMNOPRSTUVWXYZ"[dice.Below(25)];  // no Q: quitting stays rare
+      continue;
+    }
+    if (dice.OneIn(12)) {
+      script += static_cast<char>('0' + dice.Below(10));
+      continue;
+    }
+    int pick = dice.Below(total);
+    for (const Weighted& w : kKeys) {
+      if (pick < w.weight) {
+        script += w.keys;
+        break;
+      }
+      pick -= w.weight;
+    }
+  }
+  return script;
+}
+
+int EnvNumber(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::atoi(text) : fallback;
+}
+
+class Monkey : public e2e::Session {
+ protected:
+  // A session with `keys` in a working directory laid anew; status 124 or 137 means the time
+  // limit ended it, 128+n a signal.
+  Outcome PlayFresh(const std::string& keys) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    std::filesystem::create_directory(dir_);
+    std::filesystem::copy(TELVANOR_SOURCE_DIR "/share", dir_, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(TELVANOR_BUILD_SHARE "/CONTENTS", Path("CONTENTS"),
+                               std::filesystem::copy_options::overwrite_existing);
+    Write("e2e.keys", keys);
+    std::string cmd = "cd '" + dir_ + "' && timeout -k 2 " + std::to_string(kTimeLimitSeconds) + " '" TELVANOR_BINARY
+                      "' --script e2e.keys --screen-log e2e.log </dev/null >e2e.stdout 2>e2e.stderr";
+    int raw = std::system(cmd.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    o.out = Read("e2e.stdout");
+    o.err = Read("e2e.stderr");
+    o.screens = e2e::ParseScreenLog(Read("e2e.log"));
+    return o;
+  }
+
+  // Files the program left half-written (the temporary of an atomic write).
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir_, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      if (name.find(".tmp") != std::string::npos) found.push_back(it->path().string());
+    }
+    return found;
+  }
+
+  // What was wrong with the session, "" when it ended well.
+  std::string Fault(const Outcome& o) const {
+    if (o.status == 124 || o.status == 137) return "no end within " + std::to_string(kTimeLimitSeconds) + " s";
+    if (!o.err.empty()) return "standard error: " + o.err.substr(0, 2000);
+    if (o.status != 0 && o.status != 3) return "exit status " + std::to_string(o.status);
+    std::vector<std::string> left = Leftovers();
+    if (!left.empty()) return "half-written file " + left.front();
+    return "";
+  }
+
+  // Runs one script; on a fault, reports it with the script (kept in TELVANOR_MONKEY_KEEP too).
+  void Check(const std::string& label, const std::string& keys) {
+    Outcome o = PlayFresh(keys);
+    std::string fault = Fault(o);
+    if (std::getenv("TELVANOR_MONKEY_VERBOSE"))
+      std::printf("%s: status %d, %zu screens, %zu tones, last: %s\n", label.c_str(), o.status, o.screens.size(),
+                  o.Tones().size(), e2e::Trimmed(o.Last().Row(3)).c_str());
+    const char* keep = std::getenv("TELVANOR_MONKEY_KEEP");
+    if (keep && (!fault.empty() || std::getenv("TELVANOR_MONKEY_VERBOSE")))
+      std::ofstream(std::string(keep) + "/" + label + ".keys", std::ios::binary) << keys;
+    if (fault.empty()) return;
+    ADD_FAILURE() << label << ": " << fault << "\nscript: " << keys << "\nlast screen:\n" << o.Last().Rows(1, 25);
+  }
+};
+
+TEST_F(Monkey, RandomKeyScriptsEndWithAQuitOrTheirLastKey) {
+  const int runs = EnvNumber("TELVANOR_MONKEY_RUNS", 30);
+  const int length = EnvNumber("TELVANOR_MONKEY_KEYS", 300);
+  const int first = EnvNumber("TELVANOR_MONKEY_SEED", 1);
+  for (int seed = first; seed < first + runs; ++seed) Check("seed" + std::to_string(seed), MonkeyScript(seed, length));
+}
+
+TEST(MonkeyScript, IsTheSameForOneSeedAndDiffersBetweenSeeds) {
+  EXPECT_EQ(MonkeyScript(7, 300), MonkeyScript(7, 300));
+  EXPECT_NE(MonkeyScript(7, 300), MonkeyScript(8, 300));
+  std::string script = MonkeyScript(7, 300);
+  EXPECT_NO_THROW(platform::ParseKeyScript(script)) << script;
+}
+
+}  // namespace
