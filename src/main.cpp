@@ -14,6 +14,7 @@
 
 #include "driver/batch.h"
 #include "driver/errors.h"
+#include "driver/run.h"
 #include "driver/startup.h"
 #include "frontends/batch/batch_frontend.h"
 #include "frontends/headless/headless_frontend.h"
@@ -37,6 +38,9 @@ int Guarded(const std::function<int()>& body, std::string& error) {
     return e.status;
   } catch (const platform::ScriptExhausted&) {
     return frontends::kScriptExhaustedStatus;
+  } catch (const platform::Terminated& t) {
+    KeepEditedCanal();  // ended by a signal: the work in memory is kept all the same
+    return 128 + t.signal;
   } catch (const BasicError& e) {
     error = "error " + std::to_string(e.number) + " (" + e.what() + ")";
   } catch (const std::exception& e) {

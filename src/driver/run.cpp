@@ -236,8 +236,12 @@ void StartComputation() {
   S.CurrentPos = 0;
 }
 
+void KeepEditedCanal() {
+  if (S.CanalEdited) KeepCanal("Canal kept at the end of a session: it had not been saved");
+}
+
 void Quit() {
   // A canal edited since it was last saved or loaded is not thrown away with the program.
-  if (S.CanalEdited) KeepCanal("Canal kept at the end of a session: it had not been saved");
+  KeepEditedCanal();
   EndProgram(0);
 }

@@ -23,6 +23,8 @@ bool CanalEndsWithLoop();
 void StartComputation();
 // True while RunCanal is running the canal's modules.
 bool RunningCanal();
+// Keeps a canal edited since its last save or load as STOCK\RECOVER.CAN (the program is ending).
+void KeepEditedCanal();
 // Runs `body` under the run error handler: a numbered error (7 for a lack of memory, 5 for any
 // other failure) shows the error screen, keeps the canal as STOCK\RECOVER.CAN and ends the
 // program with status 1.

@@ -24,6 +24,12 @@ enum Scan : uint8_t {
 // Thrown by a scripted front end when a key is awaited and the script has none left.
 struct ScriptExhausted {};
 
+// Thrown by a front end's Poll or Wait when the program was asked to end (a signal such as SIGTERM
+// or SIGHUP): main() keeps what must not be lost, restores the terminal and exits with 128 + signal.
+struct Terminated {
+  int signal;
+};
+
 class Frontend {
  public:
   virtual ~Frontend() = default;

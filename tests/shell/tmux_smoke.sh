@@ -105,6 +105,22 @@ for sig in TERM:143 HUP:129 SEGV:$crash_status QUIT:131; do
 done
 
 # A terminal that cannot place the cursor is refused with a message, its modes untouched.
+# A canal edited and not saved is not lost when the program is ended by a signal: it is kept as
+# STOCK/RECOVER.CAN before the program ends.
+tm send-keys -t smoke "clear; '$binary'; echo STATUS=\$?" Enter
+wait_for "Screen #0"
+tm send-keys -t smoke " "
+wait_for "Screen # 1: General."
+tm send-keys -t smoke PPage
+wait_for "Library"
+tm send-keys -t smoke IC
+wait_for "1 +Graphics" -E
+program_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ')
+kill -TERM "$program_pid"
+wait_for "STATUS=[0-9]+" -xE
+screen | grep -qx "STATUS=143" || fail "status after SIGTERM with an edited canal is not 143"
+grep -q '"Graphics"' "$work/STOCK/RECOVER.CAN" 2>/dev/null || fail "the edited canal was not kept as STOCK/RECOVER.CAN"
+
 tm send-keys -t smoke "clear; TERM=dumb '$binary'; echo STATUS=\$?; stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-DUMB" Enter
 wait_for "(icanon )?(echo )?STTY-DUMB" -xE
 screen | grep -qx "telvanor: cannot use the terminal (TERM=dumb): it cannot place the cursor" || fail "no message for TERM=dumb"

@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kMinCols = 80, kMinLines = 25;
 constexpr auto kNoteTime = std::chrono::seconds(3);
+constexpr auto kEndDeadline = std::chrono::seconds(3);  // for the program to end in order after a signal
 
 // Where the screen goes in the terminal.
 struct Area {
@@ -140,6 +141,11 @@ bool TerminalFrontend::Start(std::string& error) {
 
 void TerminalFrontend::Stop() {
   if (!started_) return;
+  {
+    std::lock_guard<std::mutex> lock(endMutex_);
+    stopped_ = true;
+  }
+  endAcknowledged_.notify_all();
   reader_.reset();
   {
     std::lock_guard<std::mutex> lock(drawMutex_);
@@ -164,6 +170,15 @@ void TerminalFrontend::OnSignal(int sig) {
     resized_.store(true);
     return;
   }
+  // The program's thread learns it at its next poll or wait and ends in order (an edited canal is
+  // kept); if it has not ended after a few seconds, the terminal is restored and the process ends here.
+  int none = 0;
+  if (terminating_.compare_exchange_strong(none, sig)) {
+    platform::attention.store(true, std::memory_order_release);
+    reader_->Wake();
+    std::unique_lock<std::mutex> lock(endMutex_);
+    if (endAcknowledged_.wait_for(lock, kEndDeadline, [this] { return stopped_; })) return;
+  }
   {
     std::lock_guard<std::mutex> lock(drawMutex_);
     if (started_) endwin();
@@ -178,6 +193,7 @@ bool TerminalFrontend::TooSmall() const {
 
 bool TerminalFrontend::Poll(platform::KeyEvent& key) {
   platform::attention.store(false, std::memory_order_relaxed);  // lowered before looking, so nothing raised later is missed
+  if (int sig = terminating_.load()) throw platform::Terminated{sig};
   if (reader_->TickDue()) Draw(false);
   while (reader_->Pop(key))
     if (!OwnKey(key)) return true;
@@ -186,6 +202,7 @@ bool TerminalFrontend::Poll(platform::KeyEvent& key) {
 
 platform::KeyEvent TerminalFrontend::Wait() {
   for (;;) {
+    if (int sig = terminating_.load()) throw platform::Terminated{sig};
     Draw(false);
     platform::KeyEvent key;
     if (!reader_->WaitPop(key, KeyReader::kTickMs)) continue;
@@ -202,6 +219,7 @@ void TerminalFrontend::Tone(int hertz, double ticks) {
 void TerminalFrontend::Sleep(double seconds) {
   Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
   for (;;) {
+    if (int sig = terminating_.load()) throw platform::Terminated{sig};
     Draw(false);
     Clock::time_point now = Clock::now();
     if (now >= end) return;

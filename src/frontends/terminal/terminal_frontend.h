@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 
@@ -62,6 +63,10 @@ class TerminalFrontend : public platform::Frontend {
   std::unique_ptr<KeyReader> reader_;
   std::mutex drawMutex_;
   std::atomic<bool> resized_{false};
+  std::atomic<int> terminating_{0};  // the signal that asked the program to end, 0 for none
+  std::mutex endMutex_;
+  std::condition_variable endAcknowledged_;
+  bool stopped_ = false;  // Stop() has begun: the program's thread is ending in order
 
   // What the terminal shows, to skip unchanged redraws.
   struct Shown {
