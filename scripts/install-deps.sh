@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev googletest tmux locales console-setup-linux)
 [ "${1:-}" = "--bench" ] && packages+=(libbenchmark-dev libfftw3-dev)
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,90 @@
+// Shared set-up of the fuzz targets: a scratch working directory, the state with the real module
+// library, and scripted front ends fed with plenty of ENTER keys or with keys made from fuzz bytes.
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "driver/errors.h"
+#include "driver/library_build.h"
+#include "driver/state.h"
+#include "platform/frontend.h"
+#include "platform/scripted_frontend.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+
+namespace fuzz {
+
+// Moves the process, once, into a fresh directory under /tmp holding an empty STOCK/.
+inline void EnterScratchDir() {
+  static bool entered = false;
+  if (entered) return;
+  char pattern[] = "/tmp/telvanor_fuzz_XXXXXX";
+  if (!mkdtemp(pattern)) std::abort();
+  std::filesystem::create_directory(std::filesystem::path(pattern) / "STOCK");
+  std::filesystem::current_path(pattern);
+  entered = true;
+}
+
+// Writes bytes to a host path relative to the scratch directory.
+inline void WriteFile(const std::string& relative, const uint8_t* data, size_t size) {
+  std::ofstream(relative, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// A fresh state and console holding the library the modules build; the library is built once.
+inline void ResetWithLibrary() {
+  static State built = [] {
+    ResetState();
+    ResetConsole();
+    BuildLibrary();
+    return S;
+  }();
+  S = built;
+  ResetConsole();
+  ScreenFrame(0);
+}
+
+// A scripted front end holding `count` ENTER keys, so every message box returns.
+inline void FeedEnters(platform::ScriptedFrontend& front, int count = 200) {
+  front.FeedKeys(std::vector<platform::KeyEvent>(static_cast<size_t>(count), platform::KeyEvent{13, 0}));
+}
+
+// Keys from fuzz bytes: a 0 byte makes the next byte the scan code of an extended key; any other
+// byte is that character. At most `limit` keys are made.
+inline std::vector<platform::KeyEvent> KeysFromBytes(const uint8_t* data, size_t size, size_t limit = 4000) {
+  std::vector<platform::KeyEvent> keys;
+  for (size_t i = 0; i < size && keys.size() < limit; ++i) {
+    if (data[i] == 0 && i + 1 < size)
+      keys.push_back(platform::KeyEvent{0, data[++i]});
+    else
+      keys.push_back(platform::KeyEvent{data[i], 0});
+  }
+  return keys;
+}
+
+// Runs `body`, taking the ends a scripted session may have as normal: the keys ran out, or a key
+// (CTRL-C and the break menu's quit) ended the program.
+template <class Body>
+void RunSession(Body body) {
+  try {
+    body();
+  } catch (const platform::ScriptExhausted&) {
+  } catch (const ProgramExit&) {
+  }
+}
+
+// Installs a front end for the life of the object and removes it at the end.
+class FrontendScope {
+ public:
+  explicit FrontendScope(platform::Frontend* front) { platform::SetFrontend(front); }
+  ~FrontendScope() { platform::SetFrontend(nullptr); }
+  FrontendScope(const FrontendScope&) = delete;
+  FrontendScope& operator=(const FrontendScope&) = delete;
+};
+
+}  // namespace fuzz
