@@ -1,5 +1,6 @@
 // The real program driven headless by pseudo-random key scripts from fixed seeds: whatever the
-// keys, every session ends with a quit (status 0) or with its script used up (status 3), within a
+// keys, every session ends with a quit (status 0), with its script used up (status 3) or, after an
+// error inside a computation, through the run error screen (status 1), within a
 // time limit, with nothing on standard error and no half-written file left behind. Minimized
 // scripts of the faults found this way are kept as named cases.
 //
@@ -45,7 +46,8 @@ struct Weighted {
 };
 
 // The keys of the program, weighted so that sessions move forward into the screens more often than
-// they leave them; "q" and Ctrl-C end or restart a session and stay rare.
+// they leave them; "q" and Ctrl-C end or restart a session and stay rare. Letters of the plot
+// commands (M P E Z T Q) come now and then.
 const Weighted kKeys[] = {
     {18, "{ENTER}"}, {10, "{DOWN}"}, {5, "{UP}"},   {4, "{LEFT}"}, {4, "{RIGHT}"},  {8, "{PGUP}"},
     {4, "{PGDN}"},   {2, "{HOME}"},  {2, "{END}"},  {7, "{INS}"},  {3, "{DEL}"},    {3, "{TAB}"},
@@ -54,7 +56,8 @@ const Weighted kKeys[] = {
     {1, "{CTRL-C}"}, {2, "{CTRL-S}"}, {1, "{CTRL-Y}"}, {1, "q"},   {2, "9"},        {1, "@"},
     {3, " "},        {1, "{#130}"},  {1, "{#129}"}, {1, "{#164}"}, {4, "S"},        {3, "H"},
     {3, "N"},        {3, "C"},       {3, "R"},      {2, "y"},      {2, "b"},        {1, "-"},
-    {1, "."},        {1, "E"},       {1, "{POLL}{CTRL-C}"}, {1, "{POLL} "}, {1, "{POLL}{ESC}"},
+    {1, "."},        {1, "E"},       {1, "M"},      {1, "P"},      {1, "Z"},        {1, "T"},
+    {1, "Q"},       {1, "{POLL}{CTRL-C}"}, {1, "{POLL} "}, {1, "{POLL}{ESC}"},
 };
 
 // Words typed now and then: names of the shipped canals, the file list, numbers and odd texts.
@@ -71,11 +74,11 @@ const char* const kShippedCanals[] = {"QPSK", "QAM16", "QPSKEYE", "QAM16CON", "Q
 std::string Opening(Dice& dice) {
   switch (dice.Below(6)) {
     case 0:  // a shipped canal loaded and run, a key after each module
-      return kToCanalField + kShippedCanals[dice.Below(5)] + "{ENTER}{ENTER}{ENTER}{ENTER}";
+      return kToCanalField + kShippedCanals[dice.Below(5)] + Times(5, "{ENTER}");
     case 1:  // the file list of the canals
       return kToCanalField + "999{ENTER}";
     case 2:  // a shipped canal loaded, then its editor and a position's parameters
-      return kToCanalField + kShippedCanals[dice.Below(5)] + "{ENTER}{PGUP}{TAB}{PGUP}";
+      return kToCanalField + kShippedCanals[dice.Below(5)] + "{ENTER}{ENTER}{ENTER}{PGUP}{TAB}{PGUP}";
     case 3: {  // screen #2 with a few modules inserted from random library rows
       std::string keys = " {PGUP}";
       for (int k = dice.Below(4) + 1; k > 0; --k) keys += Times(dice.Below(40), "{DOWN}") + "{INS}";
@@ -118,6 +121,23 @@ std::string MonkeyScript(uint64_t seed, int length) {
   }
   return script;
 }
+
+// Places deep in the program, by a text only they show; the seeded scripts must reach them all.
+struct Place {
+  const char* name;
+  const char* text;
+};
+const Place kPlaces[] = {
+    {"canal editor", "Library"},
+    {"parameters of a position", "=other modules"},
+    {"a module computed", "Module # "},
+    {"a plot", "reTrace  Quit."},
+    {"file list", "Note the number xx"},
+    {"save dialogue", "Save on disk"},
+    {"comment editor", "Caract. ASCII > 31"},
+    {"notice", "PGUP : previous page"},
+    {"break menu", "Return to DOS (d)"},
+};
 
 int EnvNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -163,16 +183,21 @@ class Monkey : public e2e::Session {
   std::string Fault(const Outcome& o) const {
     if (o.status == 124 || o.status == 137) return "no end within " + std::to_string(kTimeLimitSeconds) + " s";
     if (!o.err.empty()) return "standard error: " + o.err.substr(0, 2000);
-    if (o.status != 0 && o.status != 3) return "exit status " + std::to_string(o.status);
+    // An error inside a computation ends the program with status 1 through its error screen.
+    bool runError = o.status == 1 && o.Find("Please see User's guide.") >= 0;
+    if (o.status != 0 && o.status != 3 && !runError) return "exit status " + std::to_string(o.status);
     std::vector<std::string> left = Leftovers();
     if (!left.empty()) return "half-written file " + left.front();
     return "";
   }
 
   // Runs one script; on a fault, reports it with the script (kept in TELVANOR_MONKEY_KEEP too).
-  void Check(const std::string& label, const std::string& keys) {
+  // The places of kPlaces the session showed are added to `reached`.
+  void Check(const std::string& label, const std::string& keys, std::set<std::string>* reached = nullptr) {
     Outcome o = PlayFresh(keys);
     std::string fault = Fault(o);
+    for (const Place& p : kPlaces)
+      if (reached && o.Find(p.text) >= 0) reached->insert(p.name);
     if (std::getenv("TELVANOR_MONKEY_VERBOSE"))
       std::printf("%s: status %d, %zu screens, %zu tones, last: %s\n", label.c_str(), o.status, o.screens.size(),
                   o.Tones().size(), e2e::Trimmed(o.Last().Row(3)).c_str());
@@ -188,7 +213,11 @@ TEST_F(Monkey, RandomKeyScriptsEndWithAQuitOrTheirLastKey) {
   const int runs = EnvNumber("TELVANOR_MONKEY_RUNS", 30);
   const int length = EnvNumber("TELVANOR_MONKEY_KEYS", 300);
   const int first = EnvNumber("TELVANOR_MONKEY_SEED", 1);
-  for (int seed = first; seed < first + runs; ++seed) Check("seed" + std::to_string(seed), MonkeyScript(seed, length));
+  std::set<std::string> reached;
+  for (int seed = first; seed < first + runs; ++seed)
+    Check("seed" + std::to_string(seed), MonkeyScript(seed, length), &reached);
+  if (runs < 30) return;
+  for (const Place& p : kPlaces) EXPECT_EQ(reached.count(p.name), 1u) << "no script reached the " << p.name;
 }
 
 TEST(MonkeyScript, IsTheSameForOneSeedAndDiffersBetweenSeeds) {
