@@ -5,7 +5,7 @@
 // scripts of the faults found this way are kept as named cases.
 //
 // TELVANOR_MONKEY_RUNS, TELVANOR_MONKEY_KEYS and TELVANOR_MONKEY_SEED scale the random sessions
-// (number of scripts, keys per script, first seed); TELVANOR_MONKEY_KEEP names a directory where
+// (number of seeds, keys per seed shared by its three sessions, first seed); TELVANOR_MONKEY_KEEP names a directory where
 // the script of every failing session is written; TELVANOR_MONKEY_VERBOSE prints how each ended.
 #include <cstdio>
 #include <cstdint>
@@ -47,7 +47,7 @@ struct Weighted {
 
 // The keys of the program, weighted so that sessions move forward into the screens more often than
 // they leave them; "q" and Ctrl-C end or restart a session and stay rare. Letters of the plot
-// commands (M P E Z T Q) come now and then.
+// commands (M P E Z T) come now and then; ESC leaves a plot.
 const Weighted kKeys[] = {
     {18, "{ENTER}"}, {10, "{DOWN}"}, {5, "{UP}"},   {4, "{LEFT}"}, {4, "{RIGHT}"},  {8, "{PGUP}"},
     {4, "{PGDN}"},   {2, "{HOME}"},  {2, "{END}"},  {7, "{INS}"},  {3, "{DEL}"},    {3, "{TAB}"},
@@ -57,7 +57,7 @@ const Weighted kKeys[] = {
     {3, " "},        {1, "{#130}"},  {1, "{#129}"}, {1, "{#164}"}, {4, "S"},        {3, "H"},
     {3, "N"},        {3, "C"},       {3, "R"},      {2, "y"},      {2, "b"},        {1, "-"},
     {1, "."},        {1, "E"},       {1, "M"},      {1, "P"},      {1, "Z"},        {1, "T"},
-    {1, "Q"},       {1, "{POLL}{CTRL-C}"}, {1, "{POLL} "}, {1, "{POLL}{ESC}"},
+    {1, "{POLL}{CTRL-C}"}, {1, "{POLL} "}, {1, "{POLL}{ESC}"},
 };
 
 // Words typed now and then: names of the shipped canals, the file list, numbers and odd texts.
@@ -91,9 +91,8 @@ std::string Opening(Dice& dice) {
   }
 }
 
-// A script of about `length` keys drawn from `seed`.
-std::string MonkeyScript(uint64_t seed, int length) {
-  Dice dice(seed);
+// A script of an opening and `length` keys drawn from `dice`.
+std::string MonkeyScript(Dice& dice, int length) {
   int total = 0;
   for (const Weighted& w : kKeys) total += w.weight;
   std::string script = Opening(dice);
@@ -122,6 +121,15 @@ std::string MonkeyScript(uint64_t seed, int length) {
   return script;
 }
 
+// The scripts of `sessions` sessions played one after the other in one working directory (the
+// settings, canals and recovered canal of one session are there for the next), `length` keys in all.
+std::vector<std::string> MonkeyChain(uint64_t seed, int length, int sessions = 3) {
+  Dice dice(seed);
+  std::vector<std::string> scripts;
+  for (int k = 0; k < sessions; ++k) scripts.push_back(MonkeyScript(dice, length / sessions));
+  return scripts;
+}
+
 // Places deep in the program, by a text only they show; the seeded scripts must reach them all.
 struct Place {
   const char* name;
@@ -146,15 +154,19 @@ int EnvNumber(const char* name, int fallback) {
 
 class Monkey : public e2e::Session {
  protected:
-  // A session with `keys` in a working directory laid anew; status 124 or 137 means the time
-  // limit ended it, 128+n a signal.
-  Outcome PlayFresh(const std::string& keys) {
+  // The working directory laid anew, as at the start of a test.
+  void LayAnew() {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
     std::filesystem::create_directory(dir_);
     std::filesystem::copy(TELVANOR_SOURCE_DIR "/share", dir_, std::filesystem::copy_options::recursive);
     std::filesystem::copy_file(TELVANOR_BUILD_SHARE "/CONTENTS", Path("CONTENTS"),
                                std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // A session with `keys` in the working directory as the sessions before left it; status 124 or
+  // 137 means the time limit ended it, 128+n a signal.
+  Outcome PlayLimited(const std::string& keys) {
     Write("e2e.keys", keys);
     std::string cmd = "cd '" + dir_ + "' && timeout -k 2 " + std::to_string(kTimeLimitSeconds) + " '" TELVANOR_BINARY
                       "' --script e2e.keys --screen-log e2e.log </dev/null >e2e.stdout 2>e2e.stderr";
@@ -191,21 +203,32 @@ class Monkey : public e2e::Session {
     return "";
   }
 
-  // Runs one script; on a fault, reports it with the script (kept in TELVANOR_MONKEY_KEEP too).
-  // The places of kPlaces the session showed are added to `reached`.
-  void Check(const std::string& label, const std::string& keys, std::set<std::string>* reached = nullptr) {
-    Outcome o = PlayFresh(keys);
-    std::string fault = Fault(o);
-    for (const Place& p : kPlaces)
-      if (reached && o.Find(p.text) >= 0) reached->insert(p.name);
-    if (std::getenv("TELVANOR_MONKEY_VERBOSE"))
-      std::printf("%s: status %d, %zu screens, %zu tones, last: %s\n", label.c_str(), o.status, o.screens.size(),
-                  o.Tones().size(), e2e::Trimmed(o.Last().Row(3)).c_str());
+  // Plays the sessions of `scripts` one after the other from a directory laid anew, up to the
+  // first fault, and reports it with the scripts (kept in TELVANOR_MONKEY_KEEP as <label>-<k>.keys
+  // too). The places of kPlaces the sessions showed are added to `reached`.
+  void Check(const std::string& label, const std::vector<std::string>& scripts,
+             std::set<std::string>* reached = nullptr) {
+    LayAnew();
     const char* keep = std::getenv("TELVANOR_MONKEY_KEEP");
-    if (keep && (!fault.empty() || std::getenv("TELVANOR_MONKEY_VERBOSE")))
-      std::ofstream(std::string(keep) + "/" + label + ".keys", std::ios::binary) << keys;
-    if (fault.empty()) return;
-    ADD_FAILURE() << label << ": " << fault << "\nscript: " << keys << "\nlast screen:\n" << o.Last().Rows(1, 25);
+    const bool verbose = std::getenv("TELVANOR_MONKEY_VERBOSE") != nullptr;
+    for (size_t k = 0; k < scripts.size(); ++k) {
+      Outcome o = PlayLimited(scripts[k]);
+      std::string fault = Fault(o);
+      for (const Place& p : kPlaces)
+        if (reached && o.Find(p.text) >= 0) reached->insert(p.name);
+      if (verbose)
+        std::printf("%s-%zu: status %d, %zu screens, %zu tones\n", label.c_str(), k + 1, o.status, o.screens.size(),
+                    o.Tones().size());
+      if (fault.empty() && !verbose) continue;
+      for (size_t j = 0; keep && j <= k; ++j)
+        std::ofstream(std::string(keep) + "/" + label + "-" + std::to_string(j + 1) + ".keys", std::ios::binary) << scripts[j];
+      if (fault.empty()) continue;
+      std::string played;
+      for (size_t j = 0; j <= k; ++j) played += "session " + std::to_string(j + 1) + ": " + scripts[j] + "\n";
+      ADD_FAILURE() << label << ", session " << k + 1 << ": " << fault << "\n" << played << "last screen:\n"
+                    << o.Last().Rows(1, 25);
+      return;
+    }
   }
 };
 
@@ -215,16 +238,18 @@ TEST_F(Monkey, RandomKeyScriptsEndWithAQuitOrTheirLastKey) {
   const int first = EnvNumber("TELVANOR_MONKEY_SEED", 1);
   std::set<std::string> reached;
   for (int seed = first; seed < first + runs; ++seed)
-    Check("seed" + std::to_string(seed), MonkeyScript(seed, length), &reached);
+    Check("seed" + std::to_string(seed), MonkeyChain(seed, length), &reached);
   if (runs < 30) return;
   for (const Place& p : kPlaces) EXPECT_EQ(reached.count(p.name), 1u) << "no script reached the " << p.name;
 }
 
-TEST(MonkeyScript, IsTheSameForOneSeedAndDiffersBetweenSeeds) {
-  EXPECT_EQ(MonkeyScript(7, 300), MonkeyScript(7, 300));
-  EXPECT_NE(MonkeyScript(7, 300), MonkeyScript(8, 300));
-  std::string script = MonkeyScript(7, 300);
-  EXPECT_NO_THROW(platform::ParseKeyScript(script)) << script;
+TEST(MonkeyScript, IsTheSameForOneSeedAndDiffersBetweenSeedsAndSessions) {
+  EXPECT_EQ(MonkeyChain(7, 300), MonkeyChain(7, 300));
+  EXPECT_NE(MonkeyChain(7, 300), MonkeyChain(8, 300));
+  std::vector<std::string> chain = MonkeyChain(7, 300);
+  ASSERT_EQ(chain.size(), 3u);
+  EXPECT_NE(chain[0], chain[1]);
+  for (const std::string& script : chain) EXPECT_NO_THROW(platform::ParseKeyScript(script)) << script;
 }
 
 }  // namespace
