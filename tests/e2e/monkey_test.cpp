@@ -67,22 +67,37 @@ const char* const kWords[] = {
     "..\\X{ENTER}", "A:B{ENTER}", "LAST{ENTER}", "12345678901234567890{ENTER}", "3,4,5{ENTER}",
 };
 
+const int kWordCount = static_cast<int>(sizeof kWords / sizeof kWords[0]);
+
 // Openings that take a session deep at once; the random keys go on from there.
 const std::string kToCanalField = " {DOWN}" + Times(7, "{ENTER}");
 const char* const kShippedCanals[] = {"QPSK", "QAM16", "QPSKEYE", "QAM16CON", "QAM16SPE"};
 
 std::string Opening(Dice& dice) {
-  switch (dice.Below(6)) {
+  switch (dice.Below(8)) {
     case 0:  // a shipped canal loaded and run, a key after each module
       return kToCanalField + kShippedCanals[dice.Below(5)] + Times(5, "{ENTER}");
     case 1:  // the file list of the canals
       return kToCanalField + "999{ENTER}";
     case 2:  // a shipped canal loaded, then its editor and a position's parameters
-      return kToCanalField + kShippedCanals[dice.Below(5)] + "{ENTER}{ENTER}{ENTER}{PGUP}{TAB}{PGUP}";
+      return kToCanalField + kShippedCanals[dice.Below(5)] + "{ENTER}{ENTER}{ENTER}{PGUP}{PGUP}";
     case 3: {  // screen #2 with a few modules inserted from random library rows
       std::string keys = " {PGUP}";
       for (int k = dice.Below(4) + 1; k > 0; --k) keys += Times(dice.Below(40), "{DOWN}") + "{INS}";
       return keys + "{TAB}";
+    }
+    case 6: {  // a shipped canal's position given odd values, then the canal run
+      std::string keys = kToCanalField + kShippedCanals[dice.Below(5)] + "{ENTER}{ENTER}{ENTER}{PGUP}" +
+                         Times(dice.Below(6), "{DOWN}") + "{PGUP}";
+      for (int k = dice.Below(5) + 1; k > 0; --k)
+        keys += Times(dice.Below(3), "{DOWN}") + Times(4, "{BKSP}") + Times(4, "{DEL}") + kWords[dice.Below(kWordCount)];
+      return keys + Times(12, "{ENTER}") + "{PGDN}" + Times(12, "{ENTER}");
+    }
+    case 7: {  // a plot of a shipped canal and its commands
+      std::string keys = kToCanalField + "QPSKEYE" + Times(5, "{ENTER}") + Times(5, " ");
+      const char* const commands[] = {"M", "P", "E", "Z", "T", "{F2}", "{F10}", "{ENTER}", "{RIGHT}", "{UP}", "{PGUP}", "2"};
+      for (int k = dice.Below(20) + 5; k > 0; --k) keys += commands[dice.Below(12)];
+      return keys;
     }
     case 4:  // the notice
       return " N";
@@ -98,7 +113,7 @@ std::string MonkeyScript(Dice& dice, int length) {
   std::string script = Opening(dice);
   for (int k = 0; k < length; ++k) {
     if (dice.OneIn(25)) {
-      script += kWords[dice.Below(static_cast<int>(sizeof kWords / sizeof kWords[0]))];
+      script += kWords[dice.Below(kWordCount)];
       continue;
     }
     if (dice.OneIn(12)) {
