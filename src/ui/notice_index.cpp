@@ -1,5 +1,7 @@
 #include "ui/notice_index.h"
 
+#include <cmath>
+
 #include "platform/host_files.h"
 #include "ui/basic_text.h"
 
@@ -92,16 +94,19 @@ bool ParseContents(const std::string& text, NoticeIndex& index) {
   double pages = Val(p), topics = Val(t);
   if (pages < 1 || topics < 1 || pages > 100000 || topics > 100000) return false;
   index = NoticeIndex{};
-  for (int k = 0; k < static_cast<int>(pages); ++k) {
+  // A byte position; a value no file could reach (beyond 1E15 either way) makes the index malformed.
+  const auto position = [&](std::vector<long>& out) {
     std::string s;
     if (!next(s)) return false;
-    index.pages.push_back(static_cast<long>(Val(s)));
-  }
-  for (int k = 0; k < static_cast<int>(topics); ++k) {
-    std::string s;
-    if (!next(s)) return false;
-    index.topics.push_back(static_cast<long>(Val(s)));
-  }
+    const double value = Val(s);
+    if (!(std::fabs(value) <= 1e15)) return false;
+    out.push_back(static_cast<long>(value));
+    return true;
+  };
+  for (int k = 0; k < static_cast<int>(pages); ++k)
+    if (!position(index.pages)) return false;
+  for (int k = 0; k < static_cast<int>(topics); ++k)
+    if (!position(index.topics)) return false;
   for (int k = 0; k < static_cast<int>(topics); ++k) {
     std::string s;
     if (!next(s)) return false;

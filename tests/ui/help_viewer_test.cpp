@@ -160,7 +160,8 @@ TEST_F(Notice, ContentsListsTopicsInTwoColumnsAndOpensTheChosenOne) {
 
 TEST_F(Notice, MissingOrDamagedIndexIsReportedNotFatal) {
   Write("NOTICE.TXT", "Alpha\r\n=====\r\ntext\r\n");
-  for (const char* contents : {"", "2\r\n1\r\n", "1\r\n1\r\n1\r\n999\r\nAlpha\r\n"}) {
+  for (const char* contents : {"", "2\r\n1\r\n", "1\r\n1\r\n1\r\n999\r\nAlpha\r\n",
+                               "1\r\n1\r\n1E300\r\n1\r\nAlpha\r\n", "1\r\n1\r\n1\r\n-1D+99\r\nAlpha\r\n"}) {
     SCOPED_TRACE(contents);
     if (*contents) Write("CONTENTS", contents);
     CapturingFrontend f("x");
@@ -168,6 +169,25 @@ TEST_F(Notice, MissingOrDamagedIndexIsReportedNotFatal) {
     HelpViewer("Alpha");
     ASSERT_EQ(f.screens.size(), 1u);  // the message box, then back
     EXPECT_NE(f.Row(0, 13).find("CONTENTS"), std::string::npos);
+  }
+}
+
+// Positions no file could reach are refused when read, instead of being cut to a long.
+TEST(NoticeIndexParse, PositionsBeyondAnyFileMakeTheIndexMalformed) {
+  struct Case {
+    const char* contents;
+    bool accepted;
+  } cases[] = {
+      {"1\r\n1\r\n1\r\n1\r\nAlpha\r\n", true},
+      {"1\r\n1\r\n1000000000000000\r\n1\r\nAlpha\r\n", true},
+      {"1\r\n1\r\n1E300\r\n1\r\nAlpha\r\n", false},
+      {"1\r\n1\r\n1\r\n-1D+99\r\nAlpha\r\n", false},
+      {"1\r\n1\r\n1\r\n1E16\r\nAlpha\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contents);
+    NoticeIndex index;
+    EXPECT_EQ(ParseContents(c.contents, index), c.accepted);
   }
 }
 
