@@ -61,8 +61,10 @@ SignalHeader ReadHeader(std::string image) {
   return h;
 }
 
+// A frame of the program's kind, held in a known domain (a file written before any module set the
+// domain, or a damaged one, would leave the frame in no domain at all).
 bool Compatible(const SignalHeader& h) {
-  return h.n == S.N && h.ut == S.Ut && h.uf == S.Uf && h.dt == S.dT && h.df == S.dF;
+  return (h.domain == "T" || h.domain == "F") && h.n == S.N && h.ut == S.Ut && h.uf == S.Uf && h.dt == S.dT && h.df == S.dF;
 }
 
 std::string IncompatibleText(const SignalHeader& h) {

@@ -226,6 +226,22 @@ TEST_F(SignalFileTest, IncompatibleOrMissingFilesAreRefused) {
   }
 }
 
+TEST_F(SignalFileTest, AFileInNoKnownDomainIsRefused) {
+  for (char domain : {'X', ' ', '\0'}) {
+    SCOPED_TRACE(static_cast<int>(domain));
+    Frame(32, "T");
+    Fill(4);
+    Run("W", "K.SIG");
+    std::string bytes = FileBytes("K.SIG");
+    bytes[256] = domain;
+    dir.Write("K.SIG", bytes);
+    front.screens.clear();
+    EXPECT_EQ(Run("RA", "K.SIG"), "ERROR");
+    EXPECT_NE(front.Seen().find("are not compatible with those of the programm"), std::string::npos);
+    EXPECT_EQ(S.Domain, "T");
+  }
+}
+
 TEST_F(SignalFileTest, DomainAdaptation) {
   struct Case {
     const char* op;
