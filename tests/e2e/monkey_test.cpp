@@ -136,12 +136,17 @@ std::string MonkeyScript(Dice& dice, int length) {
   return script;
 }
 
+// Keys that leave the program from wherever a session got to: ESC out of the notice, the comment
+// editor or a plot (which read their keys without the break menu), the break menu and its "d",
+// then a key for the quit help. A session whose script is used up (status 3) did not let them out.
+const std::string kWayOut = Times(3, "{ESC}") + "{CTRL-C}d" + Times(4, " ");
+
 // The scripts of `sessions` sessions played one after the other in one working directory (the
 // settings, canals and recovered canal of one session are there for the next), `length` keys in all.
 std::vector<std::string> MonkeyChain(uint64_t seed, int length, int sessions = 3) {
   Dice dice(seed);
   std::vector<std::string> scripts;
-  for (int k = 0; k < sessions; ++k) scripts.push_back(MonkeyScript(dice, length / sessions));
+  for (int k = 0; k < sessions; ++k) scripts.push_back(MonkeyScript(dice, length / sessions) + kWayOut);
   return scripts;
 }
 
@@ -212,7 +217,8 @@ class Monkey : public e2e::Session {
     if (!o.err.empty()) return "standard error: " + o.err.substr(0, 2000);
     // An error inside a computation ends the program with status 1 through its error screen.
     bool runError = o.status == 1 && o.Find("Please see User's guide.") >= 0;
-    if (o.status != 0 && o.status != 3 && !runError) return "exit status " + std::to_string(o.status);
+    if (o.status == 3) return "the break menu's \"d\" did not end the session";
+    if (o.status != 0 && !runError) return "exit status " + std::to_string(o.status);
     std::vector<std::string> left = Leftovers();
     if (!left.empty()) return "half-written file " + left.front();
     return "";
