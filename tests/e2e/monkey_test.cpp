@@ -75,8 +75,11 @@ const char* const kShippedCanals[] = {"QPSK", "QAM16", "QPSKEYE", "QAM16CON", "Q
 
 std::string Opening(Dice& dice) {
   switch (dice.Below(8)) {
-    case 0:  // a shipped canal loaded and run, a key after each module
-      return kToCanalField + kShippedCanals[dice.Below(5)] + Times(5, "{ENTER}");
+    case 0: {  // a shipped canal loaded and run, or refused for an N of the extremes
+      const char* const sizes[] = {"{ENTER}", "{ENTER}", "32{ENTER}", "8192{ENTER}"};
+      return " {DOWN}" + Times(6, "{ENTER}") + sizes[dice.Below(4)] + kShippedCanals[dice.Below(5)] +
+             Times(5, "{ENTER}");
+    }
     case 1:  // the file list of the canals
       return kToCanalField + "999{ENTER}";
     case 2:  // a shipped canal loaded, then its editor and a position's parameters
