@@ -135,6 +135,10 @@ class Session : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "telvanor-e2e-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+    CopyShare();
+  }
+  // share/ and the built notice index copied into the working directory.
+  void CopyShare() const {
     std::filesystem::copy(TELVANOR_SOURCE_DIR "/share", dir_, std::filesystem::copy_options::recursive);
     std::filesystem::copy_file(TELVANOR_BUILD_SHARE "/CONTENTS", dir_ + "/CONTENTS",
                                std::filesystem::copy_options::overwrite_existing);

@@ -182,9 +182,7 @@ class Monkey : public e2e::Session {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
     std::filesystem::create_directory(dir_);
-    std::filesystem::copy(TELVANOR_SOURCE_DIR "/share", dir_, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(TELVANOR_BUILD_SHARE "/CONTENTS", Path("CONTENTS"),
-                               std::filesystem::copy_options::overwrite_existing);
+    CopyShare();
   }
 
   // A session with `keys` in the working directory as the sessions before left it; status 124 or
