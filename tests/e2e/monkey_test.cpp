@@ -265,6 +265,48 @@ TEST_F(Monkey, RandomKeyScriptsEndWithAQuitOrTheirLastKey) {
   for (const Place& p : kPlaces) EXPECT_EQ(reached.count(p.name), 1u) << "no script reached the " << p.name;
 }
 
+// Sessions aimed at the places random keys seldom reach, each with the text it must show on the way.
+struct NamedSession {
+  const char* name;
+  std::string keys;
+  const char* shows;
+};
+
+TEST_F(Monkey, AimedSessionsEndWell) {
+  const NamedSession cases[] = {
+      {"break between two modules, then back to the beginning and the canal run again",
+       kToCanalField + "QPSKEYE" + Times(5, "{ENTER}") + "{CTRL-C}b" + kToCanalField + "QPSKEYE" + Times(5, "{ENTER}"),
+       "Return to DOS (d)"},
+      {"pause toggled between two modules, keys typed ahead of the next ones",
+       kToCanalField + "QAM16" + Times(5, "{ENTER}") + "{CTRL-S} {POLL}{CTRL-S}{POLL}x" + Times(8, " "), "Module # 1"},
+      {"a shipped canal killed from the file list, then asked for by name",
+       kToCanalField + "999{ENTER}K1{ENTER}{ENTER}{ESC}" + kToCanalField + "QAM16" + Times(5, "{ENTER}"),
+       "Note the number xx"},
+      {"comment lines typed past their end, every line deleted",
+       " {PGUP}C" + Times(90, "x") + "{ENTER}" + Times(30, "{DOWN}") + Times(26, "{CTRL-Y}") + Times(5, "{BKSP}") + "{ESC}",
+       "Caract. ASCII > 31"},
+      {"the canal filled past the screen, saved and loaded again",
+       " {PGUP}" + Times(40, "{INS}") + "SFULL{ENTER}{ENTER}{ENTER}{ESC}s{PGDN}" + Times(7, "{ENTER}") + "FULL" +
+           Times(5, "{ENTER}"),
+       "Save on disk"},
+      {"every position's parameters walked with RIGHT and LEFT",
+       kToCanalField + "QAM16SPE{ENTER}{ENTER}{ENTER}{PGUP}{PGUP}" + Times(8, "{RIGHT}") + Times(8, "{LEFT}") + "R{ENTER}",
+       "=other modules"},
+      {"plot commands typed ahead while the plot is drawn",
+       kToCanalField + "QPSKEYE" + Times(5, "{ENTER}") + Times(5, " ") + "{POLL}Z{POLL}E{POLL}T" + "PP{ESC}{ESC}",
+       "reTrace  Quit."},
+      {"notice paged past both ends and its contents", " N" + Times(40, "{PGDN}") + "{HOME}" + Times(40, "{PGUP}") + "{ESC}",
+       "PGUP : previous page"},
+  };
+  for (const NamedSession& c : cases) {
+    SCOPED_TRACE(c.name);
+    Check(c.name, {c.keys + kWayOut});
+    LayAnew();
+    Outcome o = PlayLimited(c.keys);
+    EXPECT_GE(o.Find(c.shows), 0) << "never showed \"" << c.shows << "\"\n" << o.Last().Rows(1, 25);
+  }
+}
+
 TEST(MonkeyScript, IsTheSameForOneSeedAndDiffersBetweenSeedsAndSessions) {
   EXPECT_EQ(MonkeyChain(7, 300), MonkeyChain(7, 300));
   EXPECT_NE(MonkeyChain(7, 300), MonkeyChain(8, 300));
