@@ -60,11 +60,13 @@ const Weighted kKeys[] = {
     {1, "{POLL}{CTRL-C}"}, {1, "{POLL} "}, {1, "{POLL}{ESC}"},
 };
 
-// Words typed now and then: names of the shipped canals, the file list, numbers and odd texts.
+// Words typed now and then: names of the shipped canals, the file list and its commands, numbers
+// and odd texts.
 const char* const kWords[] = {
     "999{ENTER}", "QPSK{ENTER}", "QAM16{ENTER}", "QPSKEYE{ENTER}", "QAM16CON{ENTER}", "QAM16SPE{ENTER}",
     "RECOVER{ENTER}", "1D-4{ENTER}", "-1{ENTER}", "0{ENTER}", "1E30{ENTER}", "32{ENTER}", "8192{ENTER}",
     "..\\X{ENTER}", "A:B{ENTER}", "LAST{ENTER}", "12345678901234567890{ENTER}", "3,4,5{ENTER}",
+    "L1{ENTER}", "V2{ENTER}", "K3{ENTER}", "L99{ENTER}",
 };
 
 const int kWordCount = static_cast<int>(sizeof kWords / sizeof kWords[0]);
