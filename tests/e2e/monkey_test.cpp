@@ -1,12 +1,14 @@
-// The real program driven headless by pseudo-random key scripts from fixed seeds: whatever the
-// keys, every session ends with a quit (status 0), with its script used up (status 3) or, after an
-// error inside a computation, through the run error screen (status 1), within a
-// time limit, with nothing on standard error and no half-written file left behind. Minimized
-// scripts of the faults found this way are kept as named cases.
+// The real program driven headless by pseudo-random key scripts from fixed seeds, each session
+// followed by keys that leave the program from anywhere: whatever the keys, every session ends with
+// a quit (status 0) or, after an error inside a computation, through the run error screen
+// (status 1), within a time limit, with nothing on standard error and no half-written file left
+// behind; a session still running when its script is used up (status 3) could not be left.
+// Sessions aimed at places random keys seldom reach are kept as named cases.
 //
 // TELVANOR_MONKEY_RUNS, TELVANOR_MONKEY_KEYS and TELVANOR_MONKEY_SEED scale the random sessions
-// (number of seeds, keys per seed shared by its three sessions, first seed); TELVANOR_MONKEY_KEEP names a directory where
-// the script of every failing session is written; TELVANOR_MONKEY_VERBOSE prints how each ended.
+// (number of seeds, keys per seed shared by its three sessions, first seed); TELVANOR_MONKEY_KEEP
+// names a directory where the scripts of every failing seed are written; TELVANOR_MONKEY_VERBOSE
+// prints how each session ended.
 #include <cstdio>
 #include <cstdint>
 #include <fstream>
@@ -256,7 +258,7 @@ class Monkey : public e2e::Session {
   }
 };
 
-TEST_F(Monkey, RandomKeyScriptsEndWithAQuitOrTheirLastKey) {
+TEST_F(Monkey, RandomKeySessionsEndCleanlyAndCanAlwaysBeLeft) {
   const int runs = EnvNumber("TELVANOR_MONKEY_RUNS", 30);
   const int length = EnvNumber("TELVANOR_MONKEY_KEYS", 300);
   const int first = EnvNumber("TELVANOR_MONKEY_SEED", 1);
