@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -15,13 +17,10 @@
 
 namespace {
 
-class NoiseBandwidthTest : public ::testing::Test {
+class NoiseBandwidthTest : public FreshState<platform::ScriptedFrontend> {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    Cls();
-    platform::SetFrontend(&front);
+    FreshState::SetUp();
     std::filesystem::create_directory(dir.Path() / "TMP");
     S.TempPath = "TMP\\";
     S.N = 32;
@@ -30,7 +29,7 @@ class NoiseBandwidthTest : public ::testing::Test {
   }
   void TearDown() override {
     CloseNoiseBandwidthFile();
-    platform::SetFrontend(nullptr);
+    FreshState::TearDown();
   }
 
   // The NBW file as doubles (the host is little-endian, as the file is).
@@ -51,7 +50,6 @@ class NoiseBandwidthTest : public ::testing::Test {
   }
 
   ScratchDir dir;
-  platform::ScriptedFrontend front;
 };
 
 TEST_F(NoiseBandwidthTest, IncludedFiltersMultiplyThePowerResponse) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -143,14 +145,8 @@ class PollWatch : public platform::ScriptedFrontend {
   std::string labelDuringTransform;
 };
 
-class FftTest : public ::testing::Test {
+class FftTest : public FreshState<PollWatch> {
  protected:
-  void SetUp() override {
-    ResetState();
-    ResetConsole();
-    platform::SetFrontend(&front);
-  }
-  void TearDown() override { platform::SetFrontend(nullptr); }
 
   // Sets up a frame of n samples with dT = 1 ns.
   void Frame(int n) {
@@ -168,7 +164,6 @@ class FftTest : public ::testing::Test {
     S.Domain = domain;
   }
 
-  PollWatch front;
 };
 
 constexpr int kSizes[] = {32, 64, 128, 256, 512, 1024, 2048, 4096, 8192};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -17,15 +19,8 @@ namespace {
 
 using Complex = std::complex<double>;
 
-class SpectralTest : public ::testing::Test {
+class SpectralTest : public FreshState<platform::ScriptedFrontend> {
  protected:
-  void SetUp() override {
-    ResetState();
-    ResetConsole();
-    Cls();
-    platform::SetFrontend(&front);
-  }
-  void TearDown() override { platform::SetFrontend(nullptr); }
 
   // A frame of n samples with dF = 1 MHz (the display unit), so bins print as whole MHz.
   void Frame(int n) {
@@ -37,7 +32,6 @@ class SpectralTest : public ::testing::Test {
   }
   Complex At(int k) const { return Complex(S.A(k), S.B(k)); }
 
-  platform::ScriptedFrontend front;
 };
 
 TEST_F(SpectralTest, DelayOfOneSampleMovesATimeImpulse) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -38,20 +40,17 @@ std::string AtColumn(const std::string& left, int column, const std::string& rig
   return left + std::string(static_cast<size_t>(column - 1) - left.size(), ' ') + right;
 }
 
-class CoherentDemodulationTest : public ::testing::Test {
+class CoherentDemodulationTest : public FreshState<> {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    Cls();
-    platform::SetFrontend(&front);
+    FreshState::SetUp();
+    front.Feed(RepeatKeys("{ENTER}", 10));
     S.SkipWaits = "Y";
     S.A.Redim(0, S.N - 1);
     S.B.Redim(0, S.N - 1);
     S.CanalCount = 5;
     S.CurrentPos = 2;
   }
-  void TearDown() override { platform::SetFrontend(nullptr); }
   void Modulate(const ParamChanges& params = {}) {
     ModulateAtUnitPeak(params);
     Cls();
@@ -62,7 +61,6 @@ class CoherentDemodulationTest : public ::testing::Test {
     CallModule(CoherentDemodulation, "COMPUTE");
   }
   ScratchDir dir;
-  ScreenCapture front{RepeatKeys("{ENTER}", 10)};
 };
 
 TEST_F(CoherentDemodulationTest, NoiselessSixteenQamIsDecidedPerfectly) {

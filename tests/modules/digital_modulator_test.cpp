@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -35,26 +37,22 @@ int RowStarting(const std::string& prefix) {
   return 0;
 }
 
-class DigitalModulatorTest : public ::testing::Test {
+class DigitalModulatorTest : public FreshState<> {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    Cls();
-    platform::SetFrontend(&front);
+    FreshState::SetUp();
+    front.Feed(RepeatKeys("{ENTER}", 10));
     S.A.Redim(0, S.N - 1);
     S.B.Redim(0, S.N - 1);
     S.CanalCount = 3;
     S.CurrentPos = 1;
   }
-  void TearDown() override { platform::SetFrontend(nullptr); }
   void Run(const std::vector<std::pair<int, std::string>>& changes = {}) {
     SetParams(DigitalModulator, changes);
     Locate(5, 1);
     CallModule(DigitalModulator, "COMPUTE");
   }
   int Nech() const { return S.N / S.SymbolCount; }
-  ScreenCapture front{RepeatKeys("{ENTER}", 10)};
 };
 
 TEST_F(DigitalModulatorTest, DefaultsGiveSixteenQamAtTenMegabauds) {

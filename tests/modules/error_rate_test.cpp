@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -86,18 +88,14 @@ TEST(ErrorFunctions, TheoryConstantsPerModulation) {
 
 // Frames straight from the modulator, scaled to unit peak amplitude: the decision samples a
 // Nyquist receiver sees at the symbol instants.
-class DecisionTest : public ::testing::Test {
+class DecisionTest : public FreshState<platform::ScriptedFrontend> {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    platform::SetFrontend(&front);
+    FreshState::SetUp();
     S.A.Redim(0, S.N - 1);
     S.B.Redim(0, S.N - 1);
   }
-  void TearDown() override { platform::SetFrontend(nullptr); }
   void Modulate(const ParamChanges& params = {}) { ModulateAtUnitPeak(params); }
-  platform::ScriptedFrontend front;
 };
 
 TEST_F(DecisionTest, NoiselessFramesAreDecidedWithoutError) {

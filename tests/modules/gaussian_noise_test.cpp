@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <cmath>
 #include <string>
 
@@ -13,16 +15,12 @@
 
 namespace {
 
-class GaussianNoiseTest : public ::testing::Test {
+class GaussianNoiseTest : public FreshState<> {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    Cls();
-    platform::SetFrontend(&front);
+    FreshState::SetUp();
     Frame(8192);
   }
-  void TearDown() override { platform::SetFrontend(nullptr); }
 
   // A frame sampled at 20 MHz holding an unmodulated carrier of amplitude 1 (power 1).
   void Frame(int n) {
@@ -49,7 +47,6 @@ class GaussianNoiseTest : public ::testing::Test {
     for (int i = 0; i < S.N; ++i) re(i) -= 1;
   }
 
-  ScreenCapture front;
 };
 
 TEST_F(GaussianNoiseTest, DefaultsPutTheNoiseAt7Point32DbBelowTheCarrierIn10Units) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -20,13 +22,10 @@ namespace {
 
 const double kRootHalf = 1 / std::sqrt(2.0);
 
-class RaisedCosineFilterTest : public ::testing::Test {
+class RaisedCosineFilterTest : public FreshState<> {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    Cls();
-    platform::SetFrontend(&front);
+    FreshState::SetUp();
     // dF = 0.1 MHz: the default bandwidth of 10 MHz puts B/2 at bin 50 of 128.
     S.N = 256;
     S.dF = 1e5;
@@ -41,7 +40,7 @@ class RaisedCosineFilterTest : public ::testing::Test {
   }
   void TearDown() override {
     CloseNoiseBandwidthFile();
-    platform::SetFrontend(nullptr);
+    FreshState::TearDown();
   }
 
   // "COMPUTE" with the parameter texts as the canal stores them, the cursor where the run puts it.
@@ -58,7 +57,6 @@ class RaisedCosineFilterTest : public ::testing::Test {
   double Gain(int k) const { return S.A(k); }
 
   ScratchDir dir;
-  ScreenCapture front;
 };
 
 TEST_F(RaisedCosineFilterTest, FullRaisedCosineHasHalfGainAtTheEdgeAndComplementarySlopes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -31,15 +33,13 @@ Complex SampleAt(const std::string& bytes, int i) {
   return Complex(DoubleAt(bytes, 299 + 16 * static_cast<size_t>(i)), DoubleAt(bytes, 307 + 16 * static_cast<size_t>(i)));
 }
 
-class SignalFileTest : public ::testing::Test {
+class SignalFileTest : public FreshState<> {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    platform::SetFrontend(&front);
+    FreshState::SetUp();
+    front.Feed(RepeatKeys("{ENTER}", 20));
     Frame(32, "T");
   }
-  void TearDown() override { platform::SetFrontend(nullptr); }
 
   void Frame(int n, const char* domain) {
     S.N = n;
@@ -72,7 +72,6 @@ class SignalFileTest : public ::testing::Test {
   }
 
   ScratchDir dir;
-  ScreenCapture front{RepeatKeys("{ENTER}", 20)};
 };
 
 TEST_F(SignalFileTest, WriteLaysOutTheHeaderAndTheSamples) {

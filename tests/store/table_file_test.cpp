@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <string>
 #include <vector>
 
@@ -20,20 +22,16 @@ std::string TableText(const std::string& title, const std::string& body) {
   return t + body;
 }
 
-class TableFileTest : public ::testing::Test {
+class TableFileTest : public FreshState<> {
  protected:
   void SetUp() override {
-    ResetState();
-    ResetConsole();
-    Cls();
-    platform::SetFrontend(&front);
+    FreshState::SetUp();
+    front.Feed(RepeatKeys("{ENTER}", 20));
   }
-  void TearDown() override { platform::SetFrontend(nullptr); }
   bool Read(const std::string& name, const std::string& ext, int columns) {
     return ReadTable(name, ext, rows, columns, c1, c2, c3);
   }
   ScratchDir dir;
-  ScreenCapture front{RepeatKeys("{ENTER}", 20)};  // one per message box
   int rows = -1;
   Array<double> c1, c2, c3;
 };

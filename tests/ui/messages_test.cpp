@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_state.h"
+
 #include <string>
 
 #include "driver/state.h"
@@ -17,15 +19,8 @@ const platform::Cell& CellAt(int row, int col) { return platform::Text().At(row,
 // Characters of row `row` from column `col`, `n` of them.
 std::string RowPart(int row, int col, int n) { return ScreenRow(row).append(80, ' ').substr(col - 1, n); }
 
-class Messages : public ::testing::Test {
+class Messages : public FreshState<> {
  protected:
-  void SetUp() override {
-    ResetState();
-    ResetConsole();
-    platform::SetFrontend(&front);
-  }
-  void TearDown() override { platform::SetFrontend(nullptr); }
-  ScreenCapture front;
 };
 
 TEST_F(Messages, BeepZeroSoundsAt900AndWritesItBack) {
