@@ -92,9 +92,7 @@ void DrawFrames(const Cursors& c) {
 }
 
 void DrawKeyLine(const Cursors& c) {
-  Locate(25, 1);
-  Color(7, 0);
-  Print(Space(80));
+  ClearKeyLine(7);
   Locate(25, 3);
   Print("\x19  \x18");
   Locate(25, 10);

@@ -80,9 +80,7 @@ void SaveCanal(const std::string& name) {
   std::string file = name;
   if (!AskFileName(file)) return;
   std::string path = "STOCK\\" + file + ".CAN";
-  Color(7, 0);
-  Locate(25, 1);
-  Print(Space(80));  // the field's key hints
+  ClearKeyLine(7);  // the field's key hints
   Color(7, S.ColorBack);
   Locate(row, 1);
   Print(Space(80));

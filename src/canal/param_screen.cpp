@@ -63,9 +63,7 @@ void RunFields(int entry, int firstRow, std::string mode) {
 }
 
 void DrawKeyLine(bool hasResults) {
-  Locate(25, 1);
-  Color(7, 0);
-  Print(Space(80));
+  ClearKeyLine(7);
   Locate(25, 1);
   Color(S.ColorKeys, 0);
   Print("\x19 =next field  ");

@@ -222,9 +222,7 @@ void ShowScreen(const PlotCall& c, int count) {
 }
 
 void ShowBottomLine() {
-  Locate(25, 1);
-  Color(S.ColorKeys, 0);
-  Print(Space(80));
+  ClearKeyLine();
   Locate(25, 3);
   Print("\x19 next entry field           ");
   KeyLabel("Notice    ", S.ColorKeys);

@@ -69,10 +69,7 @@ void ShowPage(const std::vector<std::string>& names, int first, const std::strin
 }
 
 void ShowKeyLine() {
-  Locate(25, 1);
-  Color(S.ColorKeys, 0);
-  Print(Space(80));
-  Locate(25, 1);
+  ClearKeyLine();
   Print("file xx: ");
   KeyLabel("Lxx (Load) ", S.ColorKeys);
   KeyLabel("Kxx (Kill) ", S.ColorKeys);

@@ -47,9 +47,7 @@ void HelpFile(const std::string& name) {
   for (;;) {
     Color(pageFg, pageBg);
     Cls();
-    Color(7, 0);
-    Locate(25, 1);
-    Print(Space(80));
+    ClearKeyLine(7);
     Color(plain ? 7 : S.ColorFrame, 0);
     Locate(25, 10);
     Print("PGDN : next (or first) page      Other key: return to programm");
@@ -140,9 +138,7 @@ class NoticeViewer {
   }
 
   void KeyLine() {
-    Color(7, 0);
-    Locate(25, 1);
-    Print(Space(80));
+    ClearKeyLine(7);
     Color(S.ColorFrame, 0);
     Locate(25, 1);
     Print("PGDN : next page      PGUP : previous page      HOME : contents    ESC");

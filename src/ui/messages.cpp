@@ -154,8 +154,10 @@ void SaveScreen(const std::string& op, int page) {
   }
 }
 
-void ClearKeyLine() {
-  Color(S.ColorKeys, 0);
+void ClearKeyLine() { ClearKeyLine(S.ColorKeys); }
+
+void ClearKeyLine(int colour) {
+  Color(colour, 0);
   Locate(kKeyLine, 1);
   Print(Space(platform::TextScreen::kCols));
   Locate(kKeyLine, 1);

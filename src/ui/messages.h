@@ -16,8 +16,9 @@ void KeyLabel(const std::string& text, int colour);
 // "W": visible screen to `page`; "R": clear, then `page` back to the screen.
 void SaveScreen(const std::string& op, int page);
 void ShowPatient();
-// Clears the key line (row 25) in ColorKeys on black and leaves the cursor at its column 1.
+// Clears the key line (row 25) in ColorKeys (or `colour`) on black; the cursor at its column 1.
 void ClearKeyLine();
+void ClearKeyLine(int colour);
 // 0 prepares page 1 with the three stacked frames; 1..3 shows the frame of screen #kind.
 void ScreenFrame(int kind);
 // Centred box of "@"-separated lines; a leading "@" draws it and returns without waiting.
