@@ -46,7 +46,8 @@ BENCHMARK(BM_EncodeScreenPng)->Unit(benchmark::kMillisecond);
 
 void BM_Braille80x24(benchmark::State& state) {
   DrawCurve(8192);
-  for (auto _ : state) benchmark::DoNotOptimize(platform::RenderBraille(platform::Graphics(), platform::Text(), 80, 24));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(platform::RenderBraille(platform::Graphics(), platform::Text(), 80, 24));
 }
 BENCHMARK(BM_Braille80x24)->Unit(benchmark::kMillisecond);
 

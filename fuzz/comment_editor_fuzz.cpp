@@ -16,9 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::ScriptedFrontend front;
   front.FeedKeys(fuzz::KeysFromBytes(data, size, 3000));
   fuzz::FrontendScope scope(&front);
-  fuzz::RunSession([&] {
-    CommentEditor(lines);
-  });
+  fuzz::RunSession([&] { CommentEditor(lines); });
   for (int k = 1; k <= 24; ++k)
     if (lines(k).size() > 80) std::abort();  // a line never grows past the page width
   return 0;

@@ -28,8 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   front.FeedKeys(fuzz::KeysFromBytes(rest.data(), rest.size(), 500));
   fuzz::FrontendScope scope(&front);
   Locate(row, 1);
-  fuzz::RunSession([&] {
-    EditField(label, value, "", width, type, startCol, endCol);
-  });
+  fuzz::RunSession([&] { EditField(label, value, "", width, type, startCol, endCol); });
   return 0;
 }

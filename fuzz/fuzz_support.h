@@ -33,7 +33,8 @@ inline void EnterScratchDir() {
 
 // Writes bytes to a host path relative to the scratch directory.
 inline void WriteFile(const std::string& relative, const uint8_t* data, size_t size) {
-  std::ofstream(relative, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::ofstream(relative, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 // A fresh state and console holding the library the modules build; the library is built once.

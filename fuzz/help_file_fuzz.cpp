@@ -15,8 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::ScriptedFrontend front;
   front.FeedKeys(fuzz::KeysFromBytes(data, keyBytes, 200));
   fuzz::FrontendScope scope(&front);
-  fuzz::RunSession([&] {
-    HelpViewer("FUZZ.HLP");
-  });
+  fuzz::RunSession([&] { HelpViewer("FUZZ.HLP"); });
   return 0;
 }

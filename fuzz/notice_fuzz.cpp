@@ -27,8 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   front.FeedKeys(fuzz::KeysFromBytes(rest.data(), rest.size(), 300));
   fuzz::FeedEnters(front, 4);
   fuzz::FrontendScope scope(&front);
-  fuzz::RunSession([&] {
-    HelpViewer(topic);
-  });
+  fuzz::RunSession([&] { HelpViewer(topic); });
   return 0;
 }

@@ -25,8 +25,7 @@ void ConfineTempPath(std::string& text) {
   const size_t first = line.find_first_not_of(" \t\"");
   const bool leaves = (first != std::string::npos && (line[first] == '/' || line[first] == '\\')) ||
                       line.find(':') != std::string::npos || line.find("..") != std::string::npos;
-  if (leaves)
-    text.replace(start, end - start, "\"\"");
+  if (leaves) text.replace(start, end - start, "\"\"");
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     im(i) = -i;
   }
   std::string comment;
-  fuzz::RunSession([&] {
-    RW(re, im, op, "STOCK\\FUZZ.SIG", comment, (data[1] & 0x40) ? 3.0 : 0.0, (data[1] & 0x20) ? 45.0 : 0.0);
-  });
+  fuzz::RunSession(
+      [&] { RW(re, im, op, "STOCK\\FUZZ.SIG", comment, (data[1] & 0x40) ? 3.0 : 0.0, (data[1] & 0x20) ? 45.0 : 0.0); });
   return 0;
 }

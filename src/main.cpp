@@ -73,7 +73,8 @@ int RunHeadless(const frontends::Options& o) {
   if (!o.scriptFile.empty()) {
     std::error_code ec;
     std::ifstream in(o.scriptFile, std::ios::binary);
-    if (!std::filesystem::is_regular_file(o.scriptFile, ec) || !in) return Fail(kExitUsage, "cannot read key script " + o.scriptFile);
+    if (!std::filesystem::is_regular_file(o.scriptFile, ec) || !in)
+      return Fail(kExitUsage, "cannot read key script " + o.scriptFile);
     std::ostringstream text;
     text << in.rdbuf();
     script = text.str();

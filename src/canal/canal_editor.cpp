@@ -189,9 +189,15 @@ void EditParameters(const Cursors& c) {
     ParamScreen(pos, move);
     if (move.empty()) break;
     if (move == "-") {
-      if (pos == 1) Beep(900); else --pos;
+      if (pos == 1)
+        Beep(900);
+      else
+        --pos;
     } else {
-      if (pos >= S.CanalCount) Beep(900); else ++pos;
+      if (pos >= S.CanalCount)
+        Beep(900);
+      else
+        ++pos;
     }
   }
   ShowCursor(false);
@@ -222,9 +228,15 @@ void CanalEditor(const std::string& name) {
     if (ch == 0 && scan == platform::kPgDn) break;
     if (ch == 0 && (scan == platform::kUp || scan == platform::kDown)) {
       if (scan == platform::kUp) {
-        if (c.canalActive) MoveUp(c.canalRow, c.canalTop); else MoveUp(c.libRow, c.libTop);
+        if (c.canalActive)
+          MoveUp(c.canalRow, c.canalTop);
+        else
+          MoveUp(c.libRow, c.libTop);
       } else {
-        if (c.canalActive) CanalDown(c); else LibraryDown(c);
+        if (c.canalActive)
+          CanalDown(c);
+        else
+          LibraryDown(c);
       }
     } else if (ch == kTab || (ch == 0 && (scan == platform::kLeft || scan == platform::kRight))) {
       c.canalActive = !c.canalActive;

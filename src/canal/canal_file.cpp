@@ -109,7 +109,8 @@ bool ReadHeader(LineReader& in, const std::string& path, StoredCanal& canal, int
     }
   }
   if (count < 0 || count > State::MaxModules) {
-    fault = "File " + path + " gives" + Str(count) + " modules, at most" + Str(State::MaxModules) + " are possible@It holds no canal";
+    fault = "File " + path + " gives" + Str(count) + " modules, at most" + Str(State::MaxModules) +
+            " are possible@It holds no canal";
     return false;
   }
   return true;
@@ -182,7 +183,8 @@ void StoreCanal(const StoredCanal& canal) {
 std::string UnknownModulesMessage(const std::vector<std::string>& unknown) {
   std::string text = "Modules not found in the library, positions skipped:";
   for (size_t i = 0; i < unknown.size() && i < kMaxListedUnknown; ++i) text += "@" + unknown[i];
-  if (unknown.size() > kMaxListedUnknown) text += "@and" + Str(static_cast<double>(unknown.size() - kMaxListedUnknown)) + " more";
+  if (unknown.size() > kMaxListedUnknown)
+    text += "@and" + Str(static_cast<double>(unknown.size() - kMaxListedUnknown)) + " more";
   return text;
 }
 

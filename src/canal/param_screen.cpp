@@ -144,7 +144,8 @@ void ParamScreen(int pos, std::string& move) {
         RunFields(entry, firstRow, "");
         DrawKeyLine(hasResults);
       }
-    } else if (ch == kEnter || (ch == 0 && scan == platform::kPgDn) || S.SkipWaits != "N" || platform::Front().Batch()) {
+    } else if (ch == kEnter || (ch == 0 && scan == platform::kPgDn) || S.SkipWaits != "N" ||
+               platform::Front().Batch()) {
       break;
     } else if (ch == 0 && scan == platform::kLeft) {
       move = "-";

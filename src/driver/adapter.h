@@ -6,9 +6,9 @@
 
 // Pixel and text geometry of a graphics mode.
 struct GraphGeometryValues {
-  int width = 640, height = 200;       // pixels
+  int width = 640, height = 200;  // pixels
   int textRows = 25;
-  int charWidth = 8, charHeight = 8;   // pixels of one text cell
+  int charWidth = 8, charHeight = 8;  // pixels of one text cell
 };
 
 // Tries modes 2, 3, 4, 9, 11 in turn: Adapter = the last one set, GraphMode = Adapter, or 9 when

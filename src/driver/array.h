@@ -54,7 +54,8 @@ class Array2 {
   }
   T& operator()(int i, int j) {
     if (i < lo1_ || i - lo1_ >= n1_ || j < lo2_ || j - lo2_ >= n2_) throw BasicError(kSubscriptOutOfRange);
-    return data_[static_cast<std::size_t>(i - lo1_) * static_cast<std::size_t>(n2_) + static_cast<std::size_t>(j - lo2_)];
+    return data_[static_cast<std::size_t>(i - lo1_) * static_cast<std::size_t>(n2_) +
+                 static_cast<std::size_t>(j - lo2_)];
   }
   const T& operator()(int i, int j) const { return const_cast<Array2*>(this)->operator()(i, j); }
 

@@ -8,7 +8,8 @@
 // 53 file not found, 62 input past end of file, 76 path not found.
 struct BasicError : std::runtime_error {
   int number;
-  explicit BasicError(int n, const std::string& what = "") : std::runtime_error(what.empty() ? "error " + std::to_string(n) : what), number(n) {}
+  explicit BasicError(int n, const std::string& what = "")
+      : std::runtime_error(what.empty() ? "error " + std::to_string(n) : what), number(n) {}
 };
 
 enum ErrorNumber {

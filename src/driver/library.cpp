@@ -17,15 +17,9 @@ struct LibraryEntry {
 
 // The whole library in number order. Numbers not listed have no module.
 const LibraryEntry kLibrary[] = {
-    {1, "@Utilities", nullptr},
-    {3, nullptr, GraphicsModule},
-    {12, "@General purpose", nullptr},
-    {14, nullptr, RaisedCosineFilter},
-    {24, nullptr, GaussianNoise},
-    {27, "@Digital", nullptr},
-    {29, nullptr, DigitalModulator},
-    {30, nullptr, CoherentDemodulation},
-    {40, "@Analog", nullptr},
+    {1, "@Utilities", nullptr},        {3, nullptr, GraphicsModule},        {12, "@General purpose", nullptr},
+    {14, nullptr, RaisedCosineFilter}, {24, nullptr, GaussianNoise},        {27, "@Digital", nullptr},
+    {29, nullptr, DigitalModulator},   {30, nullptr, CoherentDemodulation}, {40, "@Analog", nullptr},
 };
 
 }  // namespace

@@ -86,8 +86,7 @@ void ApplySettingsText(const std::string& text) {
   if (S.Storage == "F") S.FilterView = "///////";
   if (TimeUnitFactor(f[8], S.Ut)) S.TimeUnit = f[8];
   if (FreqUnitFactor(f[9], S.Uf)) S.FreqUnit = f[9];
-  if (f[10].empty() || (IsPrintablePath(f[10]) && EndsWithSeparator(f[10]) && TestTempPath(f[10])))
-    S.TempPath = f[10];
+  if (f[10].empty() || (IsPrintablePath(f[10]) && EndsWithSeparator(f[10]) && TestTempPath(f[10]))) S.TempPath = f[10];
   double n = Val(f[11]);
   const int rounded = ClampToInt(n);
   if (IsValidN(rounded)) S.N = rounded;

@@ -122,7 +122,8 @@ bool KeepCanal(const std::string& title) {
   PrintLn("Please see User's guide.");
   if (S.CanalCount > 0) {
     Locate(-1, 15);
-    PrintLn(kept ? "The canal has been kept in STOCK\\RECOVER.CAN" : "The canal could not be kept in STOCK\\RECOVER.CAN");
+    PrintLn(kept ? "The canal has been kept in STOCK\\RECOVER.CAN"
+                 : "The canal could not be kept in STOCK\\RECOVER.CAN");
   }
   if (platform::Front().Batch()) std::fprintf(stderr, "%s\n", line.c_str());
   WaitKey(-1);

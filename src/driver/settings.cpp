@@ -55,9 +55,7 @@ bool TimeUnitFactor(const std::string& unit, double& factor) { return FindFactor
 
 bool FreqUnitFactor(const std::string& unit, double& factor) { return FindFactor(kFreqUnits, unit, factor); }
 
-bool EndsWithSeparator(const std::string& path) {
-  return path.empty() || path.back() == '\\' || path.back() == '/';
-}
+bool EndsWithSeparator(const std::string& path) { return path.empty() || path.back() == '\\' || path.back() == '/'; }
 
 bool TestTempPath(const std::string& path) { return platform::WriteFileAtomic(path + "TEST", ""); }
 

@@ -9,35 +9,35 @@
 
 struct State {
   // --- Signal frame ---
-  int N = 256;                  // samples of the frame and FFT size, power of two 32..8192
-  Array<double> A, B;           // real and imaginary parts, 0..N-1
-  std::string Domain;           // "T" time samples, "F" spectrum, empty until a source module sets it
-  double dT = 0;                // sampling step, seconds
-  double dF = 0;                // frequency step, hertz: 1 / (N dT)
-  double Ut = 1e-9;             // seconds per displayed time unit
-  double Uf = 1e6;              // hertz per displayed frequency unit
-  std::string TimeUnit = "ns";  // "ps", "ns", "\xE6s", "ms", "s"
-  std::string FreqUnit = "MHz"; // "Hz", "kHz", "MHz", "GHz"
+  int N = 256;                   // samples of the frame and FFT size, power of two 32..8192
+  Array<double> A, B;            // real and imaginary parts, 0..N-1
+  std::string Domain;            // "T" time samples, "F" spectrum, empty until a source module sets it
+  double dT = 0;                 // sampling step, seconds
+  double dF = 0;                 // frequency step, hertz: 1 / (N dT)
+  double Ut = 1e-9;              // seconds per displayed time unit
+  double Uf = 1e6;               // hertz per displayed frequency unit
+  std::string TimeUnit = "ns";   // "ps", "ns", "\xE6s", "ms", "s"
+  std::string FreqUnit = "MHz";  // "Hz", "kHz", "MHz", "GHz"
 
   // --- Canal description ---
   static constexpr int MaxModules = 40;
   static constexpr int MaxParams = 10;
   int CanalCount = 0;
-  Array<int> CanalModule{0, MaxModules};                     // library entry of positions 1..CanalCount
+  Array<int> CanalModule{0, MaxModules};                        // library entry of positions 1..CanalCount
   Array2<std::string> CanalParam{0, MaxModules, 1, MaxParams};  // parameter texts, trimmed
-  Array<std::string> CanalComment{1, 24};                    // comment page, 24 lines of at most 80
-  int CurrentPos = 0;           // position being run or edited; 0 before the first module
+  Array<std::string> CanalComment{1, 24};                       // comment page, 24 lines of at most 80
+  int CurrentPos = 0;  // position being run or edited; 0 before the first module
 
   // --- Module library ---
   static constexpr int LibCount = 46;
-  Array<std::string> LibName{0, LibCount};          // "*" publishes results, "@" group header, "" no module
+  Array<std::string> LibName{0, LibCount};  // "*" publishes results, "@" group header, "" no module
   Array<int> LibParamCount{0, LibCount};
   Array2<std::string> LibDefault{1, LibCount, 1, MaxParams};
 
   // --- Module mailbox ---
-  std::string Action;           // "BEGIN", "HELP", "EXCEPT", "COMPUTE", "RESULT"
+  std::string Action;  // "BEGIN", "HELP", "EXCEPT", "COMPUTE", "RESULT"
   int ParamIndex = 0;
-  std::string Answer;           // "Y", "N", "NN", "+k"
+  std::string Answer;  // "Y", "N", "NN", "+k"
   std::string Title;
   int ParamCount = 0;
   Array<std::string> Param{1, MaxParams};
@@ -51,15 +51,15 @@ struct State {
   // --- Accumulators of a run ---
   Array<double> FilterRe, FilterIm;  // cumulated or last filter, 0..N-1, arrays mode only
   int NbwFirst = 1;
-  double GroupDelay = 0;        // seconds
-  std::string ModType;          // "AM", "QAM", "PM"
-  std::string ModVariant;       // "NO", "OFFSET", "K_2K", "LIN", "SINUS"
+  double GroupDelay = 0;   // seconds
+  std::string ModType;     // "AM", "QAM", "PM"
+  std::string ModVariant;  // "NO", "OFFSET", "K_2K", "LIN", "SINUS"
   int ModAxes = 0;
   int ModLevels = 0;
   int ModStates = 0;
   int BitsPerSymbol = 0;
   int SymbolCount = 0;
-  Array<int> Symbols;           // 0..SymbolCount-1
+  Array<int> Symbols;  // 0..SymbolCount-1
   int ResidualErrors = 0;
   double DemodGainDb = 0;
   double NoiseBwExcessDb = 0;
@@ -74,20 +74,20 @@ struct State {
   std::string Pause = "YES";
   std::string Storage = "A";
   std::string FilterView = "LAST";
-  std::string TempPath;         // empty or ending with a separator
+  std::string TempPath;  // empty or ending with a separator
   std::string SkipWaits = "N";
 
   // --- Screen ---
   int Adapter = 11;
   int GraphMode = 9;
-  int ScreenMode = 0;           // 0 text, else the graphics mode set
+  int ScreenMode = 0;                            // 0 text, else the graphics mode set
   std::vector<int> UsableModes{2, 3, 4, 9, 11};  // graphics modes the start-up could set
 
   // --- Driver items ---
-  std::string CanalToRestore;   // name typed on screen #1, kept in RS.VAL
-  std::string CanalLoaded;      // name of the canal last read from disk
+  std::string CanalToRestore;  // name typed on screen #1, kept in RS.VAL
+  std::string CanalLoaded;     // name of the canal last read from disk
   std::string Screen1Mode = "ALL";
-  bool CanalEdited = false;     // the canal in memory differs from its file (kept on a fatal error)
+  bool CanalEdited = false;  // the canal in memory differs from its file (kept on a fatal error)
 };
 
 extern State S;

@@ -151,9 +151,12 @@ const Radix4Tables& Radix4TablesFor(int n, int sign) {
     for (int j = 0; j < s; ++j) {
       double w2r = wr * wr - wi * wi, w2i = 2 * wr * wi;
       double w3r = wr * w2r - wi * w2i, w3i = wr * w2i + wi * w2r;
-      t.wr.push_back(wr); t.wi.push_back(wi);
-      t.w2r.push_back(w2r); t.w2i.push_back(w2i);
-      t.w3r.push_back(w3r); t.w3i.push_back(w3i);
+      t.wr.push_back(wr);
+      t.wi.push_back(wi);
+      t.w2r.push_back(w2r);
+      t.w2i.push_back(w2i);
+      t.w3r.push_back(w3r);
+      t.w3i.push_back(w3i);
       double nr = wr * c - wi * d;
       wi = wr * d + c * wi;
       wr = nr;
@@ -188,15 +191,23 @@ inline void StorePair(double* p, Pair v) { __builtin_memcpy(p, &v, sizeof v); }
 
 // sigma * v for sigma = +1 or -1, bit for bit.
 template <int Sigma, class T>
-inline T Signed(T v) { return Sigma < 0 ? -v : v; }
+inline T Signed(T v) {
+  return Sigma < 0 ? -v : v;
+}
 
 template <class V>
 V Load(const double* p) {
-  if constexpr (std::is_same<V, Pair>::value) return LoadPair(p); else return *p;
+  if constexpr (std::is_same<V, Pair>::value)
+    return LoadPair(p);
+  else
+    return *p;
 }
 template <class V>
 void Store(double* p, V v) {
-  if constexpr (std::is_same<V, Pair>::value) StorePair(p, v); else *p = v;
+  if constexpr (std::is_same<V, Pair>::value)
+    StorePair(p, v);
+  else
+    *p = v;
 }
 
 // The radix-2 butterfly: a <- a + b, b <- (a - b)(c + j d); V is double or Pair.
@@ -227,8 +238,8 @@ inline void Radix2Run(double* re, double* im, int s, int j, int count, const dou
 // e + s + h (e = j, or j and j + 1 side by side for a Pair): the two butterflies of stage s, then
 // the two of stage h, each computing exactly what the stage-by-stage order computes.
 template <int Sigma, class V>
-inline void Radix2TwoStages(double* re, double* im, int s, int j, const double* c1, const double* s1,
-                            const double* c2, const double* s2) {
+inline void Radix2TwoStages(double* re, double* im, int s, int j, const double* c1, const double* s1, const double* c2,
+                            const double* s2) {
   int h = s / 2;
   V x0r = Load<V>(re + j), x0i = Load<V>(im + j), x1r = Load<V>(re + j + h), x1i = Load<V>(im + j + h);
   V x2r = Load<V>(re + j + s), x2i = Load<V>(im + j + s), x3r = Load<V>(re + j + s + h), x3i = Load<V>(im + j + s + h);
@@ -237,8 +248,14 @@ inline void Radix2TwoStages(double* re, double* im, int s, int j, const double* 
   V c = Load<V>(c2 + j), d = Signed<Sigma>(Load<V>(s2 + j));
   Butterfly<V>(x0r, x0i, x1r, x1i, c, d);
   Butterfly<V>(x2r, x2i, x3r, x3i, c, d);
-  Store<V>(re + j, x0r); Store<V>(im + j, x0i); Store<V>(re + j + h, x1r); Store<V>(im + j + h, x1i);
-  Store<V>(re + j + s, x2r); Store<V>(im + j + s, x2i); Store<V>(re + j + s + h, x3r); Store<V>(im + j + s + h, x3i);
+  Store<V>(re + j, x0r);
+  Store<V>(im + j, x0i);
+  Store<V>(re + j + h, x1r);
+  Store<V>(im + j + h, x1i);
+  Store<V>(re + j + s, x2r);
+  Store<V>(im + j + s, x2i);
+  Store<V>(re + j + s + h, x3r);
+  Store<V>(im + j + s + h, x3i);
 }
 
 // Elements (0, 2) and (1, 3) of the four held in a, b.
@@ -312,7 +329,10 @@ void Radix2Stages(double* re, double* im, int n, double scale) {
         } else {  // n = 2: a single butterfly
           double ar = re[p], ai = im[p], br = re[p + 1], bi = im[p + 1];
           Butterfly<double>(ar, ai, br, bi, c[0], Signed<Sigma>(sn[0]));
-          re[p] = ar; im[p] = ai; re[p + 1] = br; im[p + 1] = bi;
+          re[p] = ar;
+          im[p] = ai;
+          re[p + 1] = br;
+          im[p + 1] = bi;
         }
       }
     c += s;
@@ -415,9 +435,15 @@ void Transform(Array<double>& re, Array<double>& im, int n, int sign, bool radix
   double* r = Elements(re, n);
   double* i = Elements(im, n);
   if (radix4) {
-    if (sign < 0) Radix4Stages<-1>(r, i, n, scale); else Radix4Stages<1>(r, i, n, scale);
+    if (sign < 0)
+      Radix4Stages<-1>(r, i, n, scale);
+    else
+      Radix4Stages<1>(r, i, n, scale);
   } else {
-    if (sign < 0) Radix2Stages<-1>(r, i, n, scale); else Radix2Stages<1>(r, i, n, scale);
+    if (sign < 0)
+      Radix2Stages<-1>(r, i, n, scale);
+    else
+      Radix2Stages<1>(r, i, n, scale);
   }
 }
 
@@ -434,7 +460,10 @@ void FFT(Array<double>& re, Array<double>& im) {
     throw ProgramExit{1};
   }
   int n = S.N;
-  ShowDomainLabel(toFrequency ? "   T\x1A" "F   " : "   F\x1A" "T   ");
+  ShowDomainLabel(toFrequency ? "   T\x1A"
+                                "F   "
+                              : "   F\x1A"
+                                "T   ");
   int sign = toFrequency ? -1 : 1;
   // log2 n even (n = 4, 16, 64, ...): the radix-4 variant.
   bool radix4 = IsPowerOfTwo(n) && (n & 0x55555555) != 0;

@@ -11,13 +11,13 @@ enum class SixelChoice { kDetect, kOn, kOff };
 struct Options {
   bool help = false;
   bool version = false;
-  std::string scriptFile;  // --script FILE
-  std::string keys;        // --keys TEXT
-  bool headless = false;   // --script or --keys given
-  std::string screenLog;   // --screen-log FILE
-  bool attrLog = false;    // --attr-log
-  std::string runName;     // --run NAME
-  bool batch = false;      // --run given
+  std::string scriptFile;        // --script FILE
+  std::string keys;              // --keys TEXT
+  bool headless = false;         // --script or --keys given
+  std::string screenLog;         // --screen-log FILE
+  bool attrLog = false;          // --attr-log
+  std::string runName;           // --run NAME
+  bool batch = false;            // --run given
   std::string pngDir = "plots";  // --png-dir DIR
   SixelChoice sixel = SixelChoice::kDetect;
   // Each remaining argument followed by one blank, as the DOS command line counted an item only
@@ -32,8 +32,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 std::string UsageText();
 
 // Exit statuses of the binary besides the program's own (0 after a normal end).
-constexpr int kExitError = 1;        // an error outside a computation (message on stderr)
-constexpr int kExitUsage = 2;        // bad command line, unreadable key script, log not writable
+constexpr int kExitError = 1;  // an error outside a computation (message on stderr)
+constexpr int kExitUsage = 2;  // bad command line, unreadable key script, log not writable
 // 3 is the headless front end's "key script exhausted" (headless_frontend.h); 128 + n: signal n.
 
 }  // namespace frontends

@@ -33,7 +33,7 @@ struct OrdinateGrads {
 
 // A reference curve read from a ".GAB" table, drawn dashed over the plot.
 struct PlotTemplate {
-  std::string name;       // empty: no template
+  std::string name;  // empty: no template
   int count = 0;
   Array<double> X, Y;     // abscissa in the display unit, ordinate in the unit of the ordinate
   std::string shiftText;  // down-shift S as typed
@@ -48,16 +48,16 @@ struct PlotCall {
   std::string object, coords, arrays, eye;
   const Array<std::string>* labels = nullptr;
 
-  int s = 1;              // samples per symbol
+  int s = 1;  // samples per symbol
   PlotGeometry g;
   PlotMargins mg;
   PlotStats st;
   OrdinateGrads ord;
   PlotTemplate tpl;
-  double z = 1;           // zoom
-  double m = 0;           // vertical margin, fraction of the height above and below the curve
-  double smoothB = 0;     // smoothing bandwidth, hertz
-  int h = 0;              // smoothing half-width, samples
+  double z = 1;        // zoom
+  double m = 0;        // vertical margin, fraction of the height above and below the curve
+  double smoothB = 0;  // smoothing bandwidth, hertz
+  int h = 0;           // smoothing half-width, samples
 
   bool Spe() const { return arrays == "SPE"; }
   bool Isotropic() const { return coords == "F" || coords == "C"; }

@@ -61,20 +61,40 @@ void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int&
     int row = CsrLin(), col = Pos();
     if (c == 0) {
       switch (scan) {
-        case platform::kUp: if (row > 1) Locate(row - 1, col); break;
-        case platform::kDown: if (row < R) Locate(row + 1, col); break;
-        case platform::kPgUp: Locate(1, col); break;
-        case platform::kPgDn: Locate(R, col); break;
-        case platform::kLeft: if (col > 1) Locate(row, col - 1); break;
-        case platform::kRight: if (col < 80) Locate(row, col + 1); break;
-        case platform::kHome: Locate(row, 1); break;
-        case platform::kEnd: Locate(row, 80); break;
-        case platform::kF2: shown = 1 - shown; break;
+        case platform::kUp:
+          if (row > 1) Locate(row - 1, col);
+          break;
+        case platform::kDown:
+          if (row < R) Locate(row + 1, col);
+          break;
+        case platform::kPgUp:
+          Locate(1, col);
+          break;
+        case platform::kPgDn:
+          Locate(R, col);
+          break;
+        case platform::kLeft:
+          if (col > 1) Locate(row, col - 1);
+          break;
+        case platform::kRight:
+          if (col < 80) Locate(row, col + 1);
+          break;
+        case platform::kHome:
+          Locate(row, 1);
+          break;
+        case platform::kEnd:
+          Locate(row, 80);
+          break;
+        case platform::kF2:
+          shown = 1 - shown;
+          break;
         case platform::kF1:
           ShowPlotHelp();
           done = true;
           continue;
-        case platform::kF3: case platform::kF4: case platform::kF6:
+        case platform::kF3:
+        case platform::kF4:
+        case platform::kF6:
           done = true;
           continue;
         case platform::kF10:
@@ -88,7 +108,8 @@ void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int&
           Locate(row, col);
           TextCursor(row == 1 ? 2 : 1, shown, buffer, ch, cw);
           continue;
-        default: continue;
+        default:
+          continue;
       }
       TextCursor(1, shown, buffer, ch, cw);
       continue;

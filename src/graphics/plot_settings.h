@@ -4,17 +4,17 @@
 #include <string>
 
 struct PlotSettings {
-  bool initialised = false;             // set by the first plot of the program
-  std::string PlotSmoothing;            // smoothing bandwidth in FreqUnit, as typed ("" reads 0)
-  double PlotDynamic = 40;              // dB spanned by the height of a logarithmic plot
-  std::string PlotZeroDB = "0DB_LEVEL"; // "0DB_LEVEL" or "MODULE_MAX"
-  std::string PlotHalfShift = "Y";      // half-graduation shift of the vertical graduations
-  std::string PlotStems = "N";          // one vertical line per sample from the zero level
-  std::string PlotFrame = "Y";          // frame around the plot area ("N" none)
-  int PlotMarks = 0;                    // 1: small squares around constellation and result points
-  double PlotXStep = 0;                 // step of the vertical graduations in FreqUnit (0 none)
+  bool initialised = false;                  // set by the first plot of the program
+  std::string PlotSmoothing;                 // smoothing bandwidth in FreqUnit, as typed ("" reads 0)
+  double PlotDynamic = 40;                   // dB spanned by the height of a logarithmic plot
+  std::string PlotZeroDB = "0DB_LEVEL";      // "0DB_LEVEL" or "MODULE_MAX"
+  std::string PlotHalfShift = "Y";           // half-graduation shift of the vertical graduations
+  std::string PlotStems = "N";               // one vertical line per sample from the zero level
+  std::string PlotFrame = "Y";               // frame around the plot area ("N" none)
+  int PlotMarks = 0;                         // 1: small squares around constellation and result points
+  double PlotXStep = 0;                      // step of the vertical graduations in FreqUnit (0 none)
   int PlotCursorRow = 1, PlotCursorCol = 1;  // text cursor of the annotation editor
-  int PlotFormRow = 1;                  // row of the first field of the presentation screen
+  int PlotFormRow = 1;                       // row of the first field of the presentation screen
 };
 
 // The program-wide settings.

@@ -52,21 +52,33 @@ std::vector<FieldDef> FieldDefs() {
 std::string FieldValue(const PlotCall& c, int k) {
   const PlotSettings& ps = Plot();
   switch (k) {
-    case 1: return Trim(Str(S.GraphMode));
+    case 1:
+      return Trim(Str(S.GraphMode));
     case 2:
       return Trim(Str(c.mg.Left)) + "," + Trim(Str(c.mg.Right)) + "," + Trim(Str(c.mg.High)) + "," +
              Trim(Str(c.mg.Low));
-    case 3: return Str(c.ord.gmin_o);
-    case 4: return Str(c.ord.gmax_o);
-    case 5: return Str(c.ord.K);
-    case 6: return Str(ps.PlotXStep);
-    case 7: return ps.PlotHalfShift;
-    case 8: return Str(ps.PlotDynamic);
-    case 9: return ps.PlotZeroDB;
-    case 10: return ps.PlotSmoothing;
-    case 11: return c.tpl.name;
-    case 12: return c.tpl.shiftText;
-    default: return ps.PlotStems;
+    case 3:
+      return Str(c.ord.gmin_o);
+    case 4:
+      return Str(c.ord.gmax_o);
+    case 5:
+      return Str(c.ord.K);
+    case 6:
+      return Str(ps.PlotXStep);
+    case 7:
+      return ps.PlotHalfShift;
+    case 8:
+      return Str(ps.PlotDynamic);
+    case 9:
+      return ps.PlotZeroDB;
+    case 10:
+      return ps.PlotSmoothing;
+    case 11:
+      return c.tpl.name;
+    case 12:
+      return c.tpl.shiftText;
+    default:
+      return ps.PlotStems;
   }
 }
 
@@ -110,20 +122,40 @@ bool StoreField(PlotCall& c, int k, const std::string& value) {
         return false;
       }
       return true;
-    case 3: c.ord.gmin_o = num; return true;
-    case 4: c.ord.gmax_o = num; return true;
-    case 5: c.ord.K = ClampToInt(num); return true;
-    case 6: ps.PlotXStep = num; return true;
-    case 7: ps.PlotHalfShift = value; return true;
-    case 8: ps.PlotDynamic = num; return true;
-    case 9: ps.PlotZeroDB = value; return true;
-    case 10: ps.PlotSmoothing = value; return true;
-    case 11: c.tpl.name = value; return true;
+    case 3:
+      c.ord.gmin_o = num;
+      return true;
+    case 4:
+      c.ord.gmax_o = num;
+      return true;
+    case 5:
+      c.ord.K = ClampToInt(num);
+      return true;
+    case 6:
+      ps.PlotXStep = num;
+      return true;
+    case 7:
+      ps.PlotHalfShift = value;
+      return true;
+    case 8:
+      ps.PlotDynamic = num;
+      return true;
+    case 9:
+      ps.PlotZeroDB = value;
+      return true;
+    case 10:
+      ps.PlotSmoothing = value;
+      return true;
+    case 11:
+      c.tpl.name = value;
+      return true;
     case 12:
       c.tpl.shiftText = value;
       c.tpl.S = num;
       return true;
-    default: ps.PlotStems = UCase(value); return true;
+    default:
+      ps.PlotStems = UCase(value);
+      return true;
   }
 }
 

@@ -99,15 +99,32 @@ void DrawBlockGlyph(BitmapFont& f, uint8_t ch) {
     for (int x = 0; x < w; ++x) {
       bool lit = false;
       switch (ch) {
-        case 0xB0: lit = (x % 2 == 0) && (y % 2 == 0); break;
-        case 0xB1: lit = (x + y) % 2 == 0; break;
-        case 0xB2: lit = !((x % 2 == 1) && (y % 2 == 1)); break;
-        case 0xDB: lit = true; break;
-        case 0xDC: lit = y >= h / 2; break;
-        case 0xDD: lit = x < w / 2; break;
-        case 0xDE: lit = x >= w / 2; break;
-        case 0xDF: lit = y < h / 2; break;
-        default: break;
+        case 0xB0:
+          lit = (x % 2 == 0) && (y % 2 == 0);
+          break;
+        case 0xB1:
+          lit = (x + y) % 2 == 0;
+          break;
+        case 0xB2:
+          lit = !((x % 2 == 1) && (y % 2 == 1));
+          break;
+        case 0xDB:
+          lit = true;
+          break;
+        case 0xDC:
+          lit = y >= h / 2;
+          break;
+        case 0xDD:
+          lit = x < w / 2;
+          break;
+        case 0xDE:
+          lit = x >= w / 2;
+          break;
+        case 0xDF:
+          lit = y < h / 2;
+          break;
+        default:
+          break;
       }
       f.Set(ch, x, y, lit);
     }
@@ -130,11 +147,16 @@ void DrawHollowBox(BitmapFont& f, uint8_t ch) {
 // Unicode characters a console font may hold in place of the cp437 one.
 char32_t Alternative(char32_t u) {
   switch (u) {
-    case 0x00B5: return 0x03BC;  // micro sign -> Greek mu
-    case 0x00DF: return 0x03B2;  // sharp s -> Greek beta
-    case 0x2219: return 0x00B7;  // bullet operator -> middle dot
-    case 0x03A9: return 0x2126;  // Omega -> ohm sign
-    default: return 0;
+    case 0x00B5:
+      return 0x03BC;  // micro sign -> Greek mu
+    case 0x00DF:
+      return 0x03B2;  // sharp s -> Greek beta
+    case 0x2219:
+      return 0x00B7;  // bullet operator -> middle dot
+    case 0x03A9:
+      return 0x2126;  // Omega -> ohm sign
+    default:
+      return 0;
   }
 }
 
@@ -155,8 +177,10 @@ bool ReadGzipOrPlain(const std::string& path, std::string& bytes) {
 }
 
 uint32_t Le32(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 
 // The glyphs of a parsed PSF file and, per glyph, the Unicode characters it shows.
@@ -207,8 +231,10 @@ bool ParsePsf(const std::string& b, PsfData& d) {
         const unsigned u = static_cast<uint8_t>(b[pos]) | static_cast<unsigned>(static_cast<uint8_t>(b[pos + 1])) << 8;
         pos += 2;
         if (u == 0xFFFF) break;
-        if (u == 0xFFFE) inSequence = true;
-        else if (!inSequence) d.unicode[static_cast<size_t>(g)].push_back(u);
+        if (u == 0xFFFE)
+          inSequence = true;
+        else if (!inSequence)
+          d.unicode[static_cast<size_t>(g)].push_back(u);
       } else {
         const uint8_t c = static_cast<uint8_t>(b[pos]);
         if (c == 0xFF) {
@@ -242,7 +268,7 @@ FontCache& Cache() {
 // glyphs completed from the other fonts of that height.
 bool BestConsoleFont(int height, BitmapFont& out) {
   const std::string h = std::to_string(height);
-  const std::string names[] = {"Uni2-VGA" + h + ".psf.gz", "Lat15-VGA" + h + ".psf.gz", "Uni1-VGA" + h + ".psf.gz",
+  const std::string names[] = {"Uni2-VGA" + h + ".psf.gz",   "Lat15-VGA" + h + ".psf.gz",  "Uni1-VGA" + h + ".psf.gz",
                                "Uni2-Fixed" + h + ".psf.gz", "default8x" + h + ".psfu.gz", "default8x" + h + ".psf.gz"};
   std::vector<BitmapFont> found;
   for (const auto& dir : Cache().dirs) {
@@ -252,8 +278,9 @@ bool BestConsoleFont(int height, BitmapFont& out) {
     }
   }
   if (found.empty()) return false;
-  auto best = std::max_element(found.begin(), found.end(),
-                               [](const BitmapFont& x, const BitmapFont& y) { return x.LoadedGlyphs() < y.LoadedGlyphs(); });
+  auto best = std::max_element(found.begin(), found.end(), [](const BitmapFont& x, const BitmapFont& y) {
+    return x.LoadedGlyphs() < y.LoadedGlyphs();
+  });
   out = *best;
   for (const BitmapFont& other : found) {
     for (int ch = 0; ch < 256; ++ch) {
@@ -270,7 +297,9 @@ bool BestConsoleFont(int height, BitmapFont& out) {
 }  // namespace
 
 BitmapFont::BitmapFont(int width, int height)
-    : width_(std::clamp(width, 1, 16)), height_(std::clamp(height, 1, 32)), rows_(static_cast<size_t>(256 * height_), 0) {}
+    : width_(std::clamp(width, 1, 16)),
+      height_(std::clamp(height, 1, 32)),
+      rows_(static_cast<size_t>(256 * height_), 0) {}
 
 int BitmapFont::LoadedGlyphs() const { return static_cast<int>(std::count(loaded_.begin(), loaded_.end(), true)); }
 
@@ -296,7 +325,8 @@ BitmapFont DrawnFont(int width, int height) {
       if (sy >= 7) continue;
       for (int x = 0; x < w; ++x) {
         const int sx = x * 8 / w - 1;
-        if (sx >= 0 && sx < 5 && ((kAscii5x7[ch - 32][sy] >> (4 - sx)) & 1)) f.Set(static_cast<uint8_t>(ch), x, y, true);
+        if (sx >= 0 && sx < 5 && ((kAscii5x7[ch - 32][sy] >> (4 - sx)) & 1))
+          f.Set(static_cast<uint8_t>(ch), x, y, true);
       }
     }
   }
@@ -401,8 +431,10 @@ const BitmapFont& FontForCell(int cellWidth, int cellHeight) {
       font.SetLoaded(c, true);
     }
   }
-  if (cellWidth == 9 && font.Width() == 8) font = WidenToNine(font);
-  else if (font.Width() != cellWidth) font = ScaleFont(font, cellWidth, cellHeight);
+  if (cellWidth == 9 && font.Width() == 8)
+    font = WidenToNine(font);
+  else if (font.Width() != cellWidth)
+    font = ScaleFont(font, cellWidth, cellHeight);
   return fonts.emplace(key, std::move(font)).first->second;
 }
 

@@ -73,13 +73,16 @@ TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, 
   // reads as words rather than letters among dots.
   constexpr int kWordGap = 4;
   const auto blank = [](const Cell& t) { return t.ch == ' ' || t.ch == 0 || t.ch == 255; };
-  const auto gridCol = [&](int col) { return static_cast<int>(static_cast<int64_t>(col - 1) * grid.cols / TextScreen::kCols); };
+  const auto gridCol = [&](int col) {
+    return static_cast<int>(static_cast<int64_t>(col - 1) * grid.cols / TextScreen::kCols);
+  };
   const auto cellAt = [&](int row, int col) -> TermCell& {
     return grid.cells[static_cast<size_t>(row) * static_cast<size_t>(grid.cols) + static_cast<size_t>(col)];
   };
   const int textRows = text.Rows();
   for (int r = 1; r <= textRows; ++r) {
-    const int gr = static_cast<int>((2 * static_cast<int64_t>(r) - 1) * grid.rows / (2 * static_cast<int64_t>(textRows)));
+    const int gr =
+        static_cast<int>((2 * static_cast<int64_t>(r) - 1) * grid.rows / (2 * static_cast<int64_t>(textRows)));
     int lastText = 0;  // text column of the last character placed on this row (0: none yet)
     int lastCol = -1;  // its grid column
     for (int c = 1; c <= TextScreen::kCols; ++c) {
@@ -89,10 +92,12 @@ TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, 
       gc = std::min(gc, grid.cols - 1);
       if (lastText > 0 && c - lastText - 1 <= kWordGap)
         for (int g = lastCol + 1; g < gc; ++g)
-          if (!cellAt(gr, g).text) cellAt(gr, g) = TermCell{U' ', static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
+          if (!cellAt(gr, g).text)
+            cellAt(gr, g) = TermCell{U' ', static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
       const bool taken = cellAt(gr, gc).text && gc != lastCol;  // by an earlier text row sharing this grid row
       const int row = taken && gr + 1 < grid.rows && !cellAt(gr + 1, gc).text ? gr + 1 : gr;
-      cellAt(row, gc) = TermCell{Cp437ToUnicode(t.ch), static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
+      cellAt(row, gc) =
+          TermCell{Cp437ToUnicode(t.ch), static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
       lastText = c;
       lastCol = gc;
     }

@@ -15,15 +15,15 @@ namespace platform {
 // colour of its dots, or a character of the text screen in that cell's colours.
 struct TermCell {
   char32_t ch = U' ';
-  uint8_t fg = 7;  // 0..15
-  uint8_t bg = 0;  // 0..7
+  uint8_t fg = 7;     // 0..15
+  uint8_t bg = 0;     // 0..7
   bool text = false;  // true for a character of the text screen
   bool operator==(const TermCell& o) const { return ch == o.ch && fg == o.fg && bg == o.bg && text == o.text; }
 };
 
 struct TermGrid {
   int cols = 0, rows = 0;
-  std::vector<TermCell> cells;  // row by row
+  std::vector<TermCell> cells;                  // row by row
   const TermCell& At(int col, int row) const {  // 0-based
     return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col)];
   }

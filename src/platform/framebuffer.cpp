@@ -9,16 +9,28 @@
 namespace platform {
 
 const std::array<Rgb, 16> kPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 namespace {
 
 const ModeGeometry kModes[] = {
-    {0, 640, 400, 25, 8, 16}, {2, 640, 200, 25, 8, 8},  {3, 720, 348, 25, 9, 14},
+    {0, 640, 400, 25, 8, 16}, {2, 640, 200, 25, 8, 8}, {3, 720, 348, 25, 9, 14},
     {4, 640, 400, 25, 8, 16}, {9, 640, 344, 43, 8, 8}, {11, 640, 480, 60, 8, 8},
 };
 const std::vector<int> kGraphicsModes = {2, 3, 4, 9, 11};
@@ -147,7 +159,8 @@ int Framebuffer::RoundX(double worldX) const { return static_cast<int>(RoundPixe
 int Framebuffer::RoundY(double worldY) const { return static_cast<int>(RoundPixel(PixelY(worldY))); }
 
 void Framebuffer::PlotClipped(int px, int py, uint8_t colour) {
-  if (InView(px, py)) pixels_[static_cast<size_t>(py) * static_cast<size_t>(Width()) + static_cast<size_t>(px)] = colour;
+  if (InView(px, py))
+    pixels_[static_cast<size_t>(py) * static_cast<size_t>(Width()) + static_cast<size_t>(px)] = colour;
 }
 
 void Framebuffer::ResetLinePattern() {
@@ -243,7 +256,8 @@ void Framebuffer::FillBox(double x1, double y1, double x2, double y2, int colour
   const int top = static_cast<int>(std::max<int64_t>(ay, vt_)), bottom = static_cast<int>(std::min<int64_t>(by, vb_));
   const auto c = static_cast<uint8_t>(colour & 15);
   for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) pixels_[static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)] = c;
+    for (int x = left; x <= right; ++x)
+      pixels_[static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)] = c;
   }
   ++version_;
 }
@@ -285,7 +299,8 @@ PixelBlock Framebuffer::Get(double x1, double y1, double x2, double y2) const {
 void Framebuffer::Put(double x, double y, const PixelBlock& block) {
   if (!IsGraphics()) return;
   const int64_t ox = RoundPixel(PixelX(x)), oy = RoundPixel(PixelY(y));
-  if (block.pixels.size() < static_cast<size_t>(std::max(block.width, 0)) * static_cast<size_t>(std::max(block.height, 0)))
+  if (block.pixels.size() <
+      static_cast<size_t>(std::max(block.width, 0)) * static_cast<size_t>(std::max(block.height, 0)))
     throw BasicError(kIllegalFunctionCall);
   for (int r = 0; r < block.height; ++r) {
     const int64_t py = oy + r;
@@ -293,8 +308,10 @@ void Framebuffer::Put(double x, double y, const PixelBlock& block) {
     for (int c = 0; c < block.width; ++c) {
       const int64_t px = ox + c;
       if (px < vl_ || px > vr_) continue;
-      PlotClipped(static_cast<int>(px), static_cast<int>(py),
-                  static_cast<uint8_t>(block.pixels[static_cast<size_t>(r) * static_cast<size_t>(block.width) + static_cast<size_t>(c)] & 15));
+      PlotClipped(
+          static_cast<int>(px), static_cast<int>(py),
+          static_cast<uint8_t>(
+              block.pixels[static_cast<size_t>(r) * static_cast<size_t>(block.width) + static_cast<size_t>(c)] & 15));
     }
   }
   ++version_;

@@ -12,13 +12,11 @@ namespace {
 
 const std::map<std::string, KeyEvent>& NamedKeys() {
   static const std::map<std::string, KeyEvent> m = {
-      {"ENTER", {13, 0}}, {"ESC", {27, 0}},       {"TAB", {9, 0}},        {"BKSP", {8, 0}},
-      {"SPACE", {32, 0}}, {"INS", {0, kIns}},      {"DEL", {0, kDel}},     {"HOME", {0, kHome}},
-      {"END", {0, kEnd}}, {"UP", {0, kUp}},        {"DOWN", {0, kDown}},   {"LEFT", {0, kLeft}},
-      {"RIGHT", {0, kRight}}, {"PGUP", {0, kPgUp}}, {"PGDN", {0, kPgDn}},
-      {"F1", {0, kF1}},   {"F2", {0, kF2}},        {"F3", {0, kF3}},       {"F4", {0, kF4}},
-      {"F5", {0, kF5}},   {"F6", {0, kF6}},        {"F7", {0, kF7}},       {"F8", {0, kF8}},
-      {"F9", {0, kF9}},   {"F10", {0, kF10}},
+      {"ENTER", {13, 0}},   {"ESC", {27, 0}},     {"TAB", {9, 0}},        {"BKSP", {8, 0}},     {"SPACE", {32, 0}},
+      {"INS", {0, kIns}},   {"DEL", {0, kDel}},   {"HOME", {0, kHome}},   {"END", {0, kEnd}},   {"UP", {0, kUp}},
+      {"DOWN", {0, kDown}}, {"LEFT", {0, kLeft}}, {"RIGHT", {0, kRight}}, {"PGUP", {0, kPgUp}}, {"PGDN", {0, kPgDn}},
+      {"F1", {0, kF1}},     {"F2", {0, kF2}},     {"F3", {0, kF3}},       {"F4", {0, kF4}},     {"F5", {0, kF5}},
+      {"F6", {0, kF6}},     {"F7", {0, kF7}},     {"F8", {0, kF8}},       {"F9", {0, kF9}},     {"F10", {0, kF10}},
   };
   return m;
 }
@@ -42,7 +40,9 @@ std::vector<ScriptKey> ParseKeyScript(const std::string& script) {
     if (c != '{') {
       char32_t u = DecodeUtf8(script, pos);
       int code = UnicodeToCp437(u);
-      if (code < 0) throw KeyScriptError("key script: character U+" + std::to_string(static_cast<unsigned>(u)) + " has no code page 437 code");
+      if (code < 0)
+        throw KeyScriptError("key script: character U+" + std::to_string(static_cast<unsigned>(u)) +
+                             " has no code page 437 code");
       add({static_cast<uint8_t>(code), 0});
       continue;
     }

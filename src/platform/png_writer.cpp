@@ -47,7 +47,9 @@ bool EncodeRows(int width, int height, std::vector<png_bytep>& rows, std::string
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
-  for (int i = 0; i < 16; ++i) palette[i] = png_color{kPalette[static_cast<size_t>(i)].r, kPalette[static_cast<size_t>(i)].g, kPalette[static_cast<size_t>(i)].b};
+  for (int i = 0; i < 16; ++i)
+    palette[i] = png_color{kPalette[static_cast<size_t>(i)].r, kPalette[static_cast<size_t>(i)].g,
+                           kPalette[static_cast<size_t>(i)].b};
   png_set_PLTE(png, info, palette, 16);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_rows(png, info, rows.data());

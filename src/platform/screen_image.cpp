@@ -19,8 +19,10 @@ void DrawCell(IndexedImage& img, const BitmapFont& font, const Cell& cell, int x
       const int px = x0 + x;
       if (px < 0 || px >= img.width) continue;
       uint8_t& p = img.pixels[static_cast<size_t>(py) * static_cast<size_t>(img.width) + static_cast<size_t>(px)];
-      if (font.Lit(cell.ch, x, y)) p = fg;
-      else if (paintBack) p = bg;
+      if (font.Lit(cell.ch, x, y))
+        p = fg;
+      else if (paintBack)
+        p = bg;
     }
   }
 }
@@ -47,7 +49,8 @@ IndexedImage ComposeScreen(const Framebuffer& fb, const TextScreen& text) {
   img.height = text.Rows() * font.Height();
   img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
   for (int r = 1; r <= text.Rows(); ++r) {
-    for (int c = 1; c <= TextScreen::kCols; ++c) DrawCell(img, font, text.At(r, c), (c - 1) * font.Width(), (r - 1) * font.Height(), true);
+    for (int c = 1; c <= TextScreen::kCols; ++c)
+      DrawCell(img, font, text.At(r, c), (c - 1) * font.Width(), (r - 1) * font.Height(), true);
   }
   return img;
 }

@@ -15,7 +15,9 @@ struct IndexedImage {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
   uint8_t At(int x, int y) const {
-    return x < 0 || y < 0 || x >= width || y >= height ? 0 : pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return x < 0 || y < 0 || x >= width || y >= height
+               ? 0
+               : pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
 };
 

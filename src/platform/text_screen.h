@@ -33,7 +33,10 @@ class TextScreen {
 
   int CursorRow() const { return cursorRow_; }
   int CursorCol() const { return cursorCol_; }
-  void SetCursor(int row, int col) { cursorRow_ = row; cursorCol_ = col; }
+  void SetCursor(int row, int col) {
+    cursorRow_ = row;
+    cursorCol_ = col;
+  }
   bool CursorVisible() const { return cursorVisible_; }
   void SetCursorVisible(bool v) { cursorVisible_ = v; }
 

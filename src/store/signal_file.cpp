@@ -25,9 +25,7 @@ struct SignalHeader {
 
 size_t SampleOffset(int i) { return kHeaderBytes + 16 * static_cast<size_t>(i); }
 
-unsigned char* Bytes(std::string& image, size_t offset) {
-  return reinterpret_cast<unsigned char*>(&image[offset]);
-}
+unsigned char* Bytes(std::string& image, size_t offset) { return reinterpret_cast<unsigned char*>(&image[offset]); }
 
 // A new file image of N samples: `comment` (cut to 256 bytes, blank-padded) and the frame's parameters.
 std::string NewImage(const std::string& comment) {
@@ -51,8 +49,8 @@ SignalHeader ReadHeader(std::string image) {
   if (image.size() < kHeaderBytes) image.resize(kHeaderBytes, '\0');
   SignalHeader h;
   if (image[256] != '\0') h.domain = std::string(1, image[256]);
-  auto n = static_cast<std::uint16_t>(static_cast<unsigned char>(image[257]) |
-                                      static_cast<unsigned char>(image[258]) << 8);
+  auto n =
+      static_cast<std::uint16_t>(static_cast<unsigned char>(image[257]) | static_cast<unsigned char>(image[258]) << 8);
   h.n = static_cast<std::int16_t>(n);
   h.ut = GetDoubleLE(Bytes(image, 259));
   h.uf = GetDoubleLE(Bytes(image, 267));
@@ -64,12 +62,13 @@ SignalHeader ReadHeader(std::string image) {
 // A frame of the program's kind, held in a known domain (a file written before any module set the
 // domain, or a damaged one, would leave the frame in no domain at all).
 bool Compatible(const SignalHeader& h) {
-  return (h.domain == "T" || h.domain == "F") && h.n == S.N && h.ut == S.Ut && h.uf == S.Uf && h.dt == S.dT && h.df == S.dF;
+  return (h.domain == "T" || h.domain == "F") && h.n == S.N && h.ut == S.Ut && h.uf == S.Uf && h.dt == S.dT &&
+         h.df == S.dF;
 }
 
 std::string IncompatibleText(const SignalHeader& h) {
-  return "Parameters of file:@Domain = " + h.domain + "@N = " + Str(h.n) + "@Ut = " + Str(h.ut) + "@Uf = " +
-         Str(h.uf) + "@dT = " + Str(h.dt) + "@dF = " + Str(h.df) +
+  return "Parameters of file:@Domain = " + h.domain + "@N = " + Str(h.n) + "@Ut = " + Str(h.ut) + "@Uf = " + Str(h.uf) +
+         "@dT = " + Str(h.dt) + "@dF = " + Str(h.df) +
          "@are not compatible with those of the programm, or file does not exist";
 }
 
@@ -99,10 +98,26 @@ Gain MakeGain(double attDb, double phaseDeg) {
 // x <- x combined with y by `how`: '=' y, '+' x + y, '*' x y, '/' x conj(y).
 void Combine(char how, double& xr, double& xi, double yr, double yi) {
   switch (how) {
-    case '=': xr = yr; xi = yi; break;
-    case '+': xr += yr; xi += yi; break;
-    case '*': { double r = xr * yr - xi * yi; xi = xr * yi + xi * yr; xr = r; break; }
-    default:  { double r = xr * yr + xi * yi; xi = xi * yr - xr * yi; xr = r; break; }
+    case '=':
+      xr = yr;
+      xi = yi;
+      break;
+    case '+':
+      xr += yr;
+      xi += yi;
+      break;
+    case '*': {
+      double r = xr * yr - xi * yi;
+      xi = xr * yi + xi * yr;
+      xr = r;
+      break;
+    }
+    default: {
+      double r = xr * yr + xi * yi;
+      xi = xi * yr - xr * yi;
+      xr = r;
+      break;
+    }
   }
 }
 

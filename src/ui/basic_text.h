@@ -34,7 +34,7 @@ double Int(double x);
 int ClampToInt(double& x);
 
 // String helpers with BASIC meaning; a negative count or a start below 1 raises error 5 as in BASIC.
-std::string Trim(const std::string& s);   // blanks removed at both ends
+std::string Trim(const std::string& s);  // blanks removed at both ends
 std::string LTrim(const std::string& s);
 std::string RTrim(const std::string& s);
 std::string UCase(const std::string& s);  // a..z only; code page 437 letters are left as they are

@@ -68,24 +68,43 @@ class Editor {
   void Handle(platform::KeyEvent key) {
     if (key.ch == 0) {
       switch (key.scan) {
-        case platform::kUp: if (line_ > 1) --line_; break;
-        case platform::kDown: if (line_ < kLines) ++line_; break;
+        case platform::kUp:
+          if (line_ > 1) --line_;
+          break;
+        case platform::kDown:
+          if (line_ < kLines) ++line_;
+          break;
         case platform::kLeft:
-          if (col_ > 1) --col_;
-          else if (line_ > 1) { --line_; col_ = kWidth; }
+          if (col_ > 1)
+            --col_;
+          else if (line_ > 1) {
+            --line_;
+            col_ = kWidth;
+          }
           break;
         case platform::kRight:
-          if (col_ < kWidth) ++col_;
-          else if (line_ < kLines) { ++line_; col_ = 1; }
+          if (col_ < kWidth)
+            ++col_;
+          else if (line_ < kLines) {
+            ++line_;
+            col_ = 1;
+          }
           break;
-        case platform::kHome: col_ = 1; break;
-        case platform::kEnd: col_ = Length(line_) + 1 > kWidth ? kWidth : Length(line_) + 1; break;
-        case platform::kDel: Delete(); break;
+        case platform::kHome:
+          col_ = 1;
+          break;
+        case platform::kEnd:
+          col_ = Length(line_) + 1 > kWidth ? kWidth : Length(line_) + 1;
+          break;
+        case platform::kDel:
+          Delete();
+          break;
         case platform::kF1:
           HelpViewer("WordProc.HLP");
           Color(7, S.ColorBack);
           break;
-        default: break;
+        default:
+          break;
       }
       return;
     }

@@ -96,7 +96,9 @@ void PrintNum(double v) { Print(NumText(v)); }
 void PrintNumSingle(double v) { Print(NumTextSingle(v)); }
 
 int CsrLin() { return Screen().CursorRow(); }
-int Pos() { return Screen().CursorCol() > platform::TextScreen::kCols ? platform::TextScreen::kCols : Screen().CursorCol(); }
+int Pos() {
+  return Screen().CursorCol() > platform::TextScreen::kCols ? platform::TextScreen::kCols : Screen().CursorCol();
+}
 
 uint8_t ScreenChar(int row, int col) { return Screen().At(row, col).ch; }
 

@@ -27,18 +27,18 @@ const char* const kLettersHint = "0 .. 9   A .. Z   a .. z";
 // What a field type allows: accepted characters, case folding, hint and check on validation.
 struct FieldRules {
   enum Kind { kText, kChoice } kind = kText;
-  std::string extra;           // characters accepted besides digits (letters and "any" aside)
-  bool digits = true;          // digits accepted
-  bool letters = false;        // A..Z and a..z accepted
-  bool anyChar = false;        // every code 32..163 accepted
-  bool upper = false;          // lower-case letters turned to upper case
-  bool notZero = false;        // the value must not read as 0
-  int commas = -1;             // exact number of commas required (comma lists), -1 none
-  bool range = false;          // digit-range type: value between rangeLow and rangeHigh
+  std::string extra;     // characters accepted besides digits (letters and "any" aside)
+  bool digits = true;    // digits accepted
+  bool letters = false;  // A..Z and a..z accepted
+  bool anyChar = false;  // every code 32..163 accepted
+  bool upper = false;    // lower-case letters turned to upper case
+  bool notZero = false;  // the value must not read as 0
+  int commas = -1;       // exact number of commas required (comma lists), -1 none
+  bool range = false;    // digit-range type: value between rangeLow and rangeHigh
   double rangeLow = 0, rangeHigh = 0;
-  int choiceStart = 0;         // choice fields: character of the label where the choices begin
-  bool choiceUpper = false;    // choice result in upper case ("FL") or as written ("fl")
-  std::string hint;            // shown on the key line after the editing keys
+  int choiceStart = 0;       // choice fields: character of the label where the choices begin
+  bool choiceUpper = false;  // choice result in upper case ("FL") or as written ("fl")
+  std::string hint;          // shown on the key line after the editing keys
 };
 
 // True for "0".."9".
@@ -285,8 +285,8 @@ std::vector<std::string> ChoicesOf(const std::string& label, int start) {
 }
 
 // Choice fields: LEFT and RIGHT move over the choices drawn in the label, DOWN/ENTER takes one.
-std::string EditChoice(const FieldPlace& f, const FieldRules& r, const std::string& label,
-                       const std::string& value, KeySource keys) {
+std::string EditChoice(const FieldPlace& f, const FieldRules& r, const std::string& label, const std::string& value,
+                       KeySource keys) {
   const std::vector<std::string> choices = ChoicesOf(label, r.choiceStart);
   if (choices.empty()) {
     DrawNormal(f, RightAligned(Trim(value), f.width));
@@ -312,7 +312,7 @@ std::string EditChoice(const FieldPlace& f, const FieldRules& r, const std::stri
     keys.Next(ch, scan);
     const bool noKey = ch == kNoKey && scan == kNoKey;
     if (noKey || ch == kEnter || scan == platform::kDown) break;
-    const int next = scan == platform::kRight ? std::min(current + 1, last)
+    const int next = scan == platform::kRight  ? std::min(current + 1, last)
                      : scan == platform::kLeft ? std::max(current - 1, 0)
                                                : current;
     if (ch == 0 && next != current) {

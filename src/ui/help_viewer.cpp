@@ -118,7 +118,8 @@ class NoticeViewer {
     Color(0, S.ColorFrame);
     Cls();
     KeyLine();
-    size_t line = static_cast<size_t>(std::lower_bound(notice_.starts.begin(), notice_.starts.end(), start) - notice_.starts.begin());
+    size_t line = static_cast<size_t>(std::lower_bound(notice_.starts.begin(), notice_.starts.end(), start) -
+                                      notice_.starts.begin());
     for (int row = 2; row < 2 + kNoticePageLines && line < notice_.lines.size(); ++row, ++line) {
       long pos = notice_.starts[line];
       if (row > 2 && std::binary_search(index_.pages.begin(), index_.pages.end(), pos)) break;
@@ -134,7 +135,8 @@ class NoticeViewer {
     }
     long after = line < notice_.starts.size() ? notice_.starts[line] : -1;
     auto it = std::find(index_.pages.begin(), index_.pages.end(), after);
-    current_ = it == index_.pages.end() ? static_cast<int>(index_.pages.size()) : static_cast<int>(it - index_.pages.begin());
+    current_ =
+        it == index_.pages.end() ? static_cast<int>(index_.pages.size()) : static_cast<int>(it - index_.pages.begin());
   }
 
   void KeyLine() {

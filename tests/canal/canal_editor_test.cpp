@@ -42,9 +42,7 @@ void SetCanal(const std::vector<int>& entries) {
 
 class CanalEditorTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    canal_test::ResetWithTestLibrary();
-  }
+  void SetUp() override { canal_test::ResetWithTestLibrary(); }
   void TearDown() override { platform::SetFrontend(nullptr); }
 
   // Runs screen #2 with `keys` then PGDN.
@@ -70,18 +68,28 @@ TEST_F(CanalEditorTest, ColumnsFramesAndKeyLine) {
   EXPECT_EQ(Cells(3, 57, 63), "Library");
   EXPECT_EQ(Cells(4, 3, 78), "\xDA" + std::string(36, '\xC4') + "\xBF" + std::string(38, ' '));
   const char* rows[] = {
-      "\xB3" "1             Level meter           \xB3               Utilities              ",
-      "\xB3" "2                Tone               \xB3               Level meter            ",
-      "\xB3" "3                                   \xB3                                      ",
+      "\xB3"
+      "1             Level meter           \xB3               Utilities              ",
+      "\xB3"
+      "2                Tone               \xB3               Level meter            ",
+      "\xB3"
+      "3                                   \xB3                                      ",
   };
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Cells(5 + i, 3, 78), rows[i]) << "row " << 5 + i;
-  EXPECT_EQ(Cells(14, 3, 78), "\xB3" "10                                  \xB3                                      ");
-  EXPECT_EQ(Cells(15, 3, 78), "\xB3" "11                                  \xB3               Test filter            ");
-  EXPECT_EQ(Cells(16, 3, 78), "\xB3" "12                                  \xB3             General purpose          ");
-  EXPECT_EQ(Cells(17, 3, 78), "\xB3" "13                                  \xB3               Delay line             ");
+  EXPECT_EQ(Cells(14, 3, 78),
+            "\xB3"
+            "10                                  \xB3                                      ");
+  EXPECT_EQ(Cells(15, 3, 78),
+            "\xB3"
+            "11                                  \xB3               Test filter            ");
+  EXPECT_EQ(Cells(16, 3, 78),
+            "\xB3"
+            "12                                  \xB3             General purpose          ");
+  EXPECT_EQ(Cells(17, 3, 78),
+            "\xB3"
+            "13                                  \xB3               Delay line             ");
   EXPECT_EQ(Cells(22, 3, 78), "\xC0" + std::string(36, '\xC4') + "\xD9" + std::string(38, ' '));
-  EXPECT_EQ(Cells(25, 1, 80),
-            "  \x19  \x18   TAB   DEL    INS      Save   Help   Notice   Comment.     PGUP    PGDN ");
+  EXPECT_EQ(Cells(25, 1, 80), "  \x19  \x18   TAB   DEL    INS      Save   Help   Notice   Comment.     PGUP    PGDN ");
 
   // Colours: position numbers and titles black on white, the canal cursor row white on black;
   // the library cursor row (entry 3) in inverse, a group header in the title colour.
@@ -124,7 +132,12 @@ TEST_F(CanalEditorTest, InsertAndDelete) {
   const Case cases[] = {
       {"insert into an empty canal", {}, "{TAB}{UP}{INS}", {2}, {"1"}, true},
       {"insert before the cursor position", {41, 13}, "{TAB}{UP}{INS}", {2, 41, 13}, {"1", "p1", "p2"}, true},
-      {"insert at position 2, from the library column", {41, 13}, "{DOWN}{TAB}{UP}{INS}", {41, 2, 13}, {"p1", "1", "p2"}, true},
+      {"insert at position 2, from the library column",
+       {41, 13},
+       "{DOWN}{TAB}{UP}{INS}",
+       {41, 2, 13},
+       {"p1", "1", "p2"},
+       true},
       {"insert on the free slot", {41}, "{DOWN}{TAB}{UP}{INS}", {41, 2}, {"p1", "1"}, true},
       {"two inserts follow each other", {}, "{TAB}{UP}{INS}{INS}", {2, 2}, {"1", "1"}, true},
       {"delete", {41, 2, 13}, "{DOWN}{DEL}", {41, 13}, {"p1", "p3"}, true},
@@ -144,7 +157,8 @@ TEST_F(CanalEditorTest, InsertAndDelete) {
     SetCanal(c.before);
     Edit(c.keys);
     EXPECT_EQ(Canal(), c.after);
-    for (size_t p = 0; p < c.firstParams.size(); ++p) EXPECT_EQ(S.CanalParam(static_cast<int>(p) + 1, 1), c.firstParams[p]);
+    for (size_t p = 0; p < c.firstParams.size(); ++p)
+      EXPECT_EQ(S.CanalParam(static_cast<int>(p) + 1, 1), c.firstParams[p]);
     EXPECT_EQ(S.CanalEdited, c.edited);
     for (int p = S.CanalCount + 1; p <= State::MaxModules; ++p) {
       EXPECT_EQ(S.CanalModule(p), 0) << "position " << p;

@@ -50,9 +50,7 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
 
 class CanalFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    canal_test::ResetWithTestLibrary();
-  }
+  void SetUp() override { canal_test::ResetWithTestLibrary(); }
   void TearDown() override { platform::SetFrontend(nullptr); }
 
   // Loads STOCK\<name>.CAN with `keys` for the message boxes; the screens seen are kept in `seen`.
@@ -127,7 +125,8 @@ TEST_F(CanalFileTest, SavedAndLoadedCanalIsIdentical) {
   S.CanalCount = static_cast<int>(canal.size());
   for (int p = 1; p <= S.CanalCount; ++p) {
     S.CanalModule(p) = canal[p - 1].entry;
-    for (size_t k = 0; k < canal[p - 1].values.size(); ++k) S.CanalParam(p, static_cast<int>(k) + 1) = canal[p - 1].values[k];
+    for (size_t k = 0; k < canal[p - 1].values.size(); ++k)
+      S.CanalParam(p, static_cast<int>(k) + 1) = canal[p - 1].values[k];
   }
   ASSERT_TRUE(WriteCanalFile("STOCK\\ROUND.CAN", "Round trip"));
 
@@ -197,8 +196,8 @@ TEST_F(CanalFileTest, LastMatchingLibraryTitleWins) {
 TEST_F(CanalFileTest, DamagedFilesAreReportedAndReadAsFarAsPossible) {
   struct Case {
     const char* what;
-    int keepLines;        // lines kept from the good file (0: all)
-    int changedLine;      // 1-based line replaced by `text` (0: none)
+    int keepLines;    // lines kept from the good file (0: all)
+    int changedLine;  // 1-based line replaced by `text` (0: none)
     const char* text;
     bool loads;
     int count;            // CanalCount afterwards (when loaded)

@@ -170,7 +170,7 @@ TEST_F(ParamScreenTest, NoParametersShowsOnlyHelpAndKeyLine) {
   S.CanalModule(1) = 41;
   EXPECT_EQ(Open("{DOWN}{ENTER}"), "");
   ASSERT_EQ(screens.size(), 2u);
-  EXPECT_EQ(screens[1], screens[0]);  // DOWN did nothing
+  EXPECT_EQ(screens[1], screens[0]);                            // DOWN did nothing
   EXPECT_EQ(Rows(screens[0])[3].substr(34, 10), "Parameters");  // row 4: after the empty row 3
   EXPECT_FALSE(S.CanalEdited);
 }

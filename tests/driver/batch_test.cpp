@@ -53,7 +53,9 @@ TEST_F(DriverBatchTest, CleanRunWritesEachPositionAndEndsWithStatus0) {
 TEST_F(DriverBatchTest, BatchRunTakesNFromTheSettingsFile) {
   WriteCanalOf("MOD", {kModulatorEntry});
   ResetState();
-  dir->Write("RS.VAL", "14\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" 512\"\r\n\"\"\r\n");
+  dir->Write(
+      "RS.VAL",
+      "14\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" 512\"\r\n\"\"\r\n");
   EXPECT_EQ(Run("MOD"), 0);
   EXPECT_EQ(S.N, 512);  // the canal was saved with 256: warned, N kept
   EXPECT_EQ(S.A.Size(), 512);

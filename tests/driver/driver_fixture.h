@@ -78,4 +78,3 @@ inline void WriteCanalOf(const std::string& name, std::initializer_list<int> ent
   S.CanalCount = 0;
   S.CanalModule.Fill(0);
 }
-

@@ -23,15 +23,12 @@ struct TakeCase {
 
 TEST(DriverTakeItem, SplitsAtTheFirstSeparatorAfterLeadingOnes) {
   const TakeCase cases[] = {
-      {"a,b", ",", "a", "b"},
-      {",,a,b,c", ",", "a", "b,c"},
-      {"abc", ",", "", "abc"},          // no separator: text unchanged
-      {",,,abc", ",", "", "abc"},       // leading separators are dropped even then
-      {"abc,", ",", "abc", ""},
-      {"", ",", "", ""},
-      {"14 2 3 ", " ", "14", "2 3 "},
-      {"x\xB3y\xB3z", "\xB3", "x", "y\xB3z"},
-      {"a--b", "--", "a", "b"},         // a separator of two characters
+      {"a,b", ",", "a", "b"},         {",,a,b,c", ",", "a", "b,c"},
+      {"abc", ",", "", "abc"},     // no separator: text unchanged
+      {",,,abc", ",", "", "abc"},  // leading separators are dropped even then
+      {"abc,", ",", "abc", ""},       {"", ",", "", ""},
+      {"14 2 3 ", " ", "14", "2 3 "}, {"x\xB3y\xB3z", "\xB3", "x", "y\xB3z"},
+      {"a--b", "--", "a", "b"},  // a separator of two characters
   };
   for (const TakeCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -62,15 +59,31 @@ struct DefinitionCase {
 
 TEST_F(DriverLibraryTest, DefinitionsSplitIntoTheFieldTables) {
   const DefinitionCase cases[] = {
-      {"Value of time shift                   \xB3     \xB3" "10\xB3" "CHIF\xB3UT", "MHz", "Value of time shift", 10, "CHIF",
-       "     ns"},
+      {"Value of time shift                   \xB3     \xB3"
+       "10\xB3"
+       "CHIF\xB3UT",
+       "MHz", "Value of time shift", 10, "CHIF", "     ns"},
       {"no separator at all", "MHz", "", 0, "", " at all"},
-      {"Bandwidth \xB3 1 \xB3 8 \xB3" "CHI+\xB3UF", "GHz", "Bandwidth", 8, "CHI+", "    GHz"},
-      {"  Gain  \xB3 0 \xB3 6 \xB3" "CHIF\xB3" "dB", "MHz", "  Gain", 6, "CHIF", "     dB"},
-      {"Shift in    time      frequency       \xB3 TIME\xB3 9\xB3" "FL12\xB3  ", "MHz", "Shift in    time      frequency", 9,
-       "FL12", "       "},
-      {"Rate\xB3" "1\xB3" "2.5\xB3" "ENT+\xB3UF/UT UF", "kHz", "Rate", 2, "ENT+", "z/ns UF"},  // halves to even; first UF/UT only
-      {"Many\xB3" "1\xB3" "3.5\xB3" "CO02\xB3", "Hz", "Many", 4, "CO02", "      "},  // no unit: six blanks
+      {"Bandwidth \xB3 1 \xB3 8 \xB3"
+       "CHI+\xB3UF",
+       "GHz", "Bandwidth", 8, "CHI+", "    GHz"},
+      {"  Gain  \xB3 0 \xB3 6 \xB3"
+       "CHIF\xB3"
+       "dB",
+       "MHz", "  Gain", 6, "CHIF", "     dB"},
+      {"Shift in    time      frequency       \xB3 TIME\xB3 9\xB3"
+       "FL12\xB3  ",
+       "MHz", "Shift in    time      frequency", 9, "FL12", "       "},
+      {"Rate\xB3"
+       "1\xB3"
+       "2.5\xB3"
+       "ENT+\xB3UF/UT UF",
+       "kHz", "Rate", 2, "ENT+", "z/ns UF"},  // halves to even; first UF/UT only
+      {"Many\xB3"
+       "1\xB3"
+       "3.5\xB3"
+       "CO02\xB3",
+       "Hz", "Many", 4, "CO02", "      "},  // no unit: six blanks
   };
   for (const DefinitionCase& c : cases) {
     SCOPED_TRACE(c.definition);
@@ -85,9 +98,21 @@ TEST_F(DriverLibraryTest, DefinitionsSplitIntoTheFieldTables) {
 
 TEST_F(DriverLibraryTest, ParseDefinitionsCoversTheModuleParametersOnly) {
   S.ParamCount = 2;
-  S.Param(1) = "One\xB3" "1\xB3" "4\xB3" "CHIF\xB3UF";
-  S.Param(2) = "Two\xB3" "2\xB3" "5\xB3" "ENT+\xB3UT";
-  S.Param(3) = "Three\xB3" "3\xB3" "6\xB3" "DOS\xB3";
+  S.Param(1) =
+      "One\xB3"
+      "1\xB3"
+      "4\xB3"
+      "CHIF\xB3UF";
+  S.Param(2) =
+      "Two\xB3"
+      "2\xB3"
+      "5\xB3"
+      "ENT+\xB3UT";
+  S.Param(3) =
+      "Three\xB3"
+      "3\xB3"
+      "6\xB3"
+      "DOS\xB3";
   S.FieldLabel(3) = "untouched";
   ParseDefinitions();
   EXPECT_EQ(S.FieldLabel(1), "One");

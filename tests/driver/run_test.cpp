@@ -56,7 +56,7 @@ TEST_F(DriverRunTest, BreakKeysThatEndTheProgram) {
   } cases[] = {
       {"d.", 3, 14},  // "d" quits, "." leaves the quit help page
       {"D.", 0, 14},
-      {"b.", 0, 14},  // "b" outside a run quits as well
+      {"b.", 0, 14},         // "b" outside a run quits as well
       {".", 3, kLoopEntry},  // a canal ending with Loop quits at once
   };
   for (const auto& c : cases) {
@@ -193,8 +193,8 @@ TEST_F(DriverRunPositionsTest, BatchRunWritesTheScreenAfterEachPosition) {
 
 struct ErrorCase {
   const char* name;
-  int entry;        // library entry of position 1
-  bool stock;       // a STOCK directory exists
+  int entry;   // library entry of position 1
+  bool stock;  // a STOCK directory exists
   const char* moduleName;
   const char* keptLine;
 };
@@ -243,8 +243,7 @@ TEST_F(DriverRunTest, RunErrorShowsItsNumberKeepsTheCanalAndEnds) {
     const std::string& seen = f.screens[0];
     const std::string name = c.entry == 2 ? "*Broken" : "";
     const std::string errorLine = RTrim("              Error 9  in module " + name);
-    EXPECT_NE(seen.find("\n" + errorLine + "\n\n              Please see User's guide.\n"), std::string::npos)
-        << seen;
+    EXPECT_NE(seen.find("\n" + errorLine + "\n\n              Please see User's guide.\n"), std::string::npos) << seen;
     if (c.keptLine) {
       EXPECT_NE(seen.find("\n              " + std::string(c.keptLine) + "\n"), std::string::npos) << seen;
     }

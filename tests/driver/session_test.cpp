@@ -62,9 +62,9 @@ TEST_F(DriverSessionTest, EnterLoadsANewCanalFirstAndComputesAtTheNextEnter) {
   EXPECT_EQ(S.CanalLoaded, "MOD");
   EXPECT_EQ(S.CanalCount, 1);
   ASSERT_GE(f.screens.size(), 4u);
-  EXPECT_NE(f.screens[1].find("Accustom yourself"), std::string::npos);     // back on screen #1 after the load
+  EXPECT_NE(f.screens[1].find("Accustom yourself"), std::string::npos);  // back on screen #1 after the load
   EXPECT_NE(f.screens[2].find("All parameters of the canal are OK ?"), std::string::npos);
-  EXPECT_NE(f.screens[3].find("Module # 1 "), std::string::npos);           // the run, paused after module 1
+  EXPECT_NE(f.screens[3].find("Module # 1 "), std::string::npos);  // the run, paused after module 1
   EXPECT_NE(f.screens[3].find("Digital modulator"), std::string::npos);
   EXPECT_EQ(Count(f, "Module # 1 "), 1);
   EXPECT_EQ(f.pauses.front(), 1);  // the "Loading file" box stays one second
@@ -78,7 +78,7 @@ TEST_F(DriverSessionTest, AnyOtherKeyInTheConfirmationBoxGoesBackToScreen1) {
   ScreenCapture& f = Keys("{ENTER}n{CTRL-C}d.");
   EXPECT_EQ(ExitStatusOf([] { Session(); }), 0);
   EXPECT_EQ(Count(f, "Module # 1 "), 0);
-  EXPECT_EQ(S.CanalCount, 0);  // the name was recorded as loaded: nothing read
+  EXPECT_EQ(S.CanalCount, 0);                    // the name was recorded as loaded: nothing read
   EXPECT_FALSE(platform::FileExists("RS.VAL"));  // a break key ends without writing the settings
 }
 
@@ -146,7 +146,9 @@ TEST_F(DriverSessionTest, ProgramWithFirstColourZeroWritesTheModuleListingOnly) 
 }
 
 TEST_F(DriverSessionTest, ProgramStartsWithTheStoredSettingsAndEscEnds) {
-  dir->Write("RS.VAL", "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"A\"\r\n\"LAST\"\r\n\"ms\"\r\n\"kHz\"\r\n\"\"\r\n\" 1024\"\r\n\"\"\r\n");
+  dir->Write(
+      "RS.VAL",
+      "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"A\"\r\n\"LAST\"\r\n\"ms\"\r\n\"kHz\"\r\n\"\"\r\n\" 1024\"\r\n\"\"\r\n");
   ScreenCapture& f = Keys("x{CTRL-C}b.");
   EXPECT_EQ(ProgramMain(""), 0);
   ASSERT_GE(f.screens.size(), 2u);

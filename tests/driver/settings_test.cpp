@@ -68,8 +68,8 @@ TEST_F(DriverSettingsTest, CommandLineItemsCountOnlyWhenABlankFollows) {
   } cases[] = {
       {"", {14, 2, 3, 12, 1}, 3},
       {"15 4 5 6 0 2 ", {15, 4, 5, 6, 0}, 2},
-      {"15 4 5 6 0 2", {15, 4, 5, 6, 0}, 0},   // the last item has no blank after it
-      {"9", {0, 0, 0, 0, 0}, 0},               // so a lone number reads as empty: colour 0
+      {"15 4 5 6 0 2", {15, 4, 5, 6, 0}, 0},  // the last item has no blank after it
+      {"9", {0, 0, 0, 0, 0}, 0},              // so a lone number reads as empty: colour 0
       {"0 ", {0, 0, 0, 0, 0}, 0},
       {"  7   8 ", {7, 8, 0, 0, 0}, 0},
       {"99 -1 abc 3 3 -5 ", {14, 2, 0, 3, 3}, 3},  // out-of-range colours and beep keep their values
@@ -102,9 +102,9 @@ TEST_F(DriverSettingsTest, GeometryOfThePlotMode) {
     GraphGeometryValues g;
     const char* name;
   } cases[] = {
-      {2, {640, 200, 25, 8, 8}, "CGA"},       {3, {720, 348, 25, 9, 14}, "HERCULES"},
+      {2, {640, 200, 25, 8, 8}, "CGA"},           {3, {720, 348, 25, 9, 14}, "HERCULES"},
       {4, {640, 400, 25, 8, 16}, "ATT-OLIVETTI"}, {9, {640, 344, 43, 8, 8}, "EGA"},
-      {11, {640, 480, 60, 8, 8}, "VGA"},      {0, {640, 200, 25, 8, 8}, ""},
+      {11, {640, 480, 60, 8, 8}, "VGA"},          {0, {640, 200, 25, 8, 8}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -146,9 +146,10 @@ TEST_F(DriverSettingsTest, SettingsFileHasThirteenLinesInItsLayout) {
   S.TempPath = "TMP\\";
   S.N = 1024;
   S.CanalToRestore = "QPSK";
-  EXPECT_EQ(SettingsFileText(),
-            "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"A\"\r\n\"LAST\"\r\n\"\xE6s\"\r\n\"MHz\"\r\n\"TMP\\\"\r\n\" 1024\"\r\n"
-            "\"QPSK\"\r\n");
+  EXPECT_EQ(
+      SettingsFileText(),
+      "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"A\"\r\n\"LAST\"\r\n\"\xE6s\"\r\n\"MHz\"\r\n\"TMP\\\"\r\n\" 1024\"\r\n"
+      "\"QPSK\"\r\n");
 }
 
 TEST_F(DriverSettingsTest, SettingsFileRoundTrip) {
@@ -184,20 +185,31 @@ TEST_F(DriverSettingsTest, MissingSettingsFileKeepsTheDefaults) {
 
 // Each bad line of an otherwise good file falls back to the value it would replace.
 TEST_F(DriverSettingsTest, BadValuesFallBackToTheDefault) {
-  const char* good[13] = {"15", "4", "5", "6", "0", "\"NO\"", "\"A\"", "\"ALL\"", "\"ps\"", "\"GHz\"", "\"\"",
-                          "\" 512\"", "\"QPSK\""};
+  const char* good[13] = {"15",      "4",      "5",       "6",    "0",        "\"NO\"",  "\"A\"",
+                          "\"ALL\"", "\"ps\"", "\"GHz\"", "\"\"", "\" 512\"", "\"QPSK\""};
   const struct {
     int line;  // 1..13
     const char* bad;
     const char* why;
   } cases[] = {
-      {1, "16", "colour above 15"},     {2, "-1", "negative colour"},    {3, "abc", "colour that is no number"},
-      {4, "", "empty colour"},          {5, "3.5", "colour with decimals"}, {6, "\"MAYBE\"", "pause choice"},
-      {7, "\"X\"", "storage choice"},   {8, "\"SOME\"", "filter view choice"},
-      {8, "\"///////\"", "filter view of files mode in arrays mode"},   {9, "\"us\"", "time unit"},      {10, "\"mhz\"", "frequency unit"},
-      {11, "\"NOWHERE\\\"", "path that does not exist"}, {11, "\"TMP\"", "path without separator"},
-      {12, "\" 100\"", "N not a power of two"}, {12, "\" 16384\"", "N above 8192"}, {12, "\" 16\"", "N below 32"},
-      {12, "\"\"", "empty N"},          {13, "\"..\\X\"", "canal name with a path"},
+      {1, "16", "colour above 15"},
+      {2, "-1", "negative colour"},
+      {3, "abc", "colour that is no number"},
+      {4, "", "empty colour"},
+      {5, "3.5", "colour with decimals"},
+      {6, "\"MAYBE\"", "pause choice"},
+      {7, "\"X\"", "storage choice"},
+      {8, "\"SOME\"", "filter view choice"},
+      {8, "\"///////\"", "filter view of files mode in arrays mode"},
+      {9, "\"us\"", "time unit"},
+      {10, "\"mhz\"", "frequency unit"},
+      {11, "\"NOWHERE\\\"", "path that does not exist"},
+      {11, "\"TMP\"", "path without separator"},
+      {12, "\" 100\"", "N not a power of two"},
+      {12, "\" 16384\"", "N above 8192"},
+      {12, "\" 16\"", "N below 32"},
+      {12, "\"\"", "empty N"},
+      {13, "\"..\\X\"", "canal name with a path"},
       {13, "\"TOOLONGNAME\"", "canal name over 8"},
   };
   std::filesystem::create_directory(dir->Path() / "TMP");
@@ -218,7 +230,8 @@ TEST_F(DriverSettingsTest, BadValuesFallBackToTheDefault) {
     std::vector<std::string> all = platform::SplitLines(SettingsFileText());
     for (int i = 0; i < 13; ++i) {
       const bool isBad = i + 1 == c.line;
-      EXPECT_EQ(got[static_cast<size_t>(i)], isBad ? def[static_cast<size_t>(i)] : all[static_cast<size_t>(i)]) << "line " << i + 1;
+      EXPECT_EQ(got[static_cast<size_t>(i)], isBad ? def[static_cast<size_t>(i)] : all[static_cast<size_t>(i)])
+          << "line " << i + 1;
     }
   }
 }

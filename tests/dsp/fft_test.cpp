@@ -147,7 +147,6 @@ class PollWatch : public platform::ScriptedFrontend {
 
 class FftTest : public FreshState<PollWatch> {
  protected:
-
   // Sets up a frame of n samples with dT = 1 ns.
   void Frame(int n) {
     S.N = n;
@@ -163,7 +162,6 @@ class FftTest : public FreshState<PollWatch> {
     S.B = ToArray(y);
     S.Domain = domain;
   }
-
 };
 
 constexpr int kSizes[] = {32, 64, 128, 256, 512, 1024, 2048, 4096, 8192};
@@ -225,17 +223,29 @@ TEST_F(FftTest, KnownTransforms) {
     Complex (*expected)(int n, int k);
   };
   static const Case kCases[] = {
-      {"impulse at 0 gives dT everywhere", "T",
-       [](int n) { S.A(0) = 1; },
+      {"impulse at 0 gives dT everywhere", "T", [](int n) { S.A(0) = 1; },
        [](int n, int k) { return Complex(S.dT, 0); }},
       {"constant in F gives c N dF at 0", "F",
-       [](int n) { S.A.Fill(0.75); S.B.Fill(-0.25); },
+       [](int n) {
+         S.A.Fill(0.75);
+         S.B.Fill(-0.25);
+       },
        [](int n, int k) { return k == 0 ? Complex(0.75, -0.25) * (n * S.dF) : Complex(0, 0); }},
       {"e^(+j2pi 5n/N) peaks at 5", "T",
-       [](int n) { for (int t = 0; t < n; ++t) { S.A(t) = std::cos(2 * M_PI * 5 * t / n); S.B(t) = std::sin(2 * M_PI * 5 * t / n); } },
+       [](int n) {
+         for (int t = 0; t < n; ++t) {
+           S.A(t) = std::cos(2 * M_PI * 5 * t / n);
+           S.B(t) = std::sin(2 * M_PI * 5 * t / n);
+         }
+       },
        [](int n, int k) { return k == 5 ? Complex(n * S.dT, 0) : Complex(0, 0); }},
       {"e^(-j2pi 5n/N) peaks at N-5", "T",
-       [](int n) { for (int t = 0; t < n; ++t) { S.A(t) = std::cos(2 * M_PI * 5 * t / n); S.B(t) = -std::sin(2 * M_PI * 5 * t / n); } },
+       [](int n) {
+         for (int t = 0; t < n; ++t) {
+           S.A(t) = std::cos(2 * M_PI * 5 * t / n);
+           S.B(t) = -std::sin(2 * M_PI * 5 * t / n);
+         }
+       },
        [](int n, int k) { return k == n - 5 ? Complex(n * S.dT, 0) : Complex(0, 0); }},
   };
   for (const Case& c : kCases) {
@@ -323,9 +333,18 @@ TEST_F(FftTest, DomainIndicator) {
     const char* indicator;
   };
   static const Case kCases[] = {
-      {"T", 0, "   T\x1A" "F   ", "Frequency"},
-      {"F", 0, "   F\x1A" "T   ", "     Time"},
-      {"T", 9, "   T\x1A" "F   ", "Frequency"},
+      {"T", 0,
+       "   T\x1A"
+       "F   ",
+       "Frequency"},
+      {"F", 0,
+       "   F\x1A"
+       "T   ",
+       "     Time"},
+      {"T", 9,
+       "   T\x1A"
+       "F   ",
+       "Frequency"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "from " << c.domain << " in screen mode " << c.screenMode);

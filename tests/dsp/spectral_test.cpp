@@ -21,7 +21,6 @@ using Complex = std::complex<double>;
 
 class SpectralTest : public FreshState<platform::ScriptedFrontend> {
  protected:
-
   // A frame of n samples with dF = 1 MHz (the display unit), so bins print as whole MHz.
   void Frame(int n) {
     S.N = n;
@@ -31,7 +30,6 @@ class SpectralTest : public FreshState<platform::ScriptedFrontend> {
     S.B.Redim(0, n - 1);
   }
   Complex At(int k) const { return Complex(S.A(k), S.B(k)); }
-
 };
 
 TEST_F(SpectralTest, DelayOfOneSampleMovesATimeImpulse) {
@@ -71,9 +69,9 @@ TEST_F(SpectralTest, DelayIsAPhaseRampOnPositiveAndNegativeFrequencies) {
 TEST_F(SpectralTest, FrequencyShiftRoundsToWholeBins) {
   struct Case {
     const char* mode;
-    double bins;      // value in units of dF
-    int shift;        // bins the spectrum moves up
-    const char* line; // printed line, "" for none
+    double bins;       // value in units of dF
+    int shift;         // bins the spectrum moves up
+    const char* line;  // printed line, "" for none
   };
   static const Case kCases[] = {
       {"FA", 2.5, 3, "Frequency shift rounded to  3 MHz i.e.  3  samples"},
@@ -150,8 +148,8 @@ TEST_F(SpectralTest, RotateArrayMovesContentTowardHigherIndices) {
   struct Case {
     int n, shift;
   };
-  static const Case kCases[] = {{8, 3}, {8, -3}, {8, 0}, {8, 8}, {8, 16}, {8, 11}, {8, -13},
-                                {12, 4}, {9, 6}, {1, 5}, {7, 1}, {6, -1}};
+  static const Case kCases[] = {{8, 3},   {8, -3}, {8, 0}, {8, 8}, {8, 16}, {8, 11},
+                                {8, -13}, {12, 4}, {9, 6}, {1, 5}, {7, 1},  {6, -1}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "n = " << c.n << ", shift " << c.shift);
     // One element more than rotated: it must stay untouched.
@@ -186,9 +184,16 @@ TEST_F(SpectralTest, PhaseOfKnownPoints) {
     double x, y, phase;
   };
   const Case kCases[] = {
-      {-1, 0, -pi},   {0, -2, -halfPi}, {0, 0, 0},        {-1, 1, std::atan(-1.0) + pi},
-      {-1, -1, std::atan(1.0) - pi}, {1, 1, std::atan(1.0)}, {2, 0, 0}, {0, 3, halfPi},
-      {-5, 0, -pi},   {3, -4, std::atan(-4.0 / 3)},
+      {-1, 0, -pi},
+      {0, -2, -halfPi},
+      {0, 0, 0},
+      {-1, 1, std::atan(-1.0) + pi},
+      {-1, -1, std::atan(1.0) - pi},
+      {1, 1, std::atan(1.0)},
+      {2, 0, 0},
+      {0, 3, halfPi},
+      {-5, 0, -pi},
+      {3, -4, std::atan(-4.0 / 3)},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "(" << c.x << ", " << c.y << ")");

@@ -76,7 +76,8 @@ TEST_F(BatchSession, CanalThatCannotBeReadFailsWithOneLine) {
     const char* inError;
   };
   const Case cases[] = {
-      {"NOSUCH", "NOSUCH"}, {"JUNK", "JUNK"}, {"EMPTY", "EMPTY"}, {"BINARY", "BINARY"}, {"../x", "../x"}, {"TOOLONGNAME", "TOOLONGNAME"},
+      {"NOSUCH", "NOSUCH"}, {"JUNK", "JUNK"}, {"EMPTY", "EMPTY"},
+      {"BINARY", "BINARY"}, {"../x", "../x"}, {"TOOLONGNAME", "TOOLONGNAME"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -84,8 +84,10 @@ TEST_F(CanalEditorSession, InsertDeleteAndTabChangeTheCanalColumnAsExpected) {
   const EditCase cases[] = {
       {"insert into an empty canal", "{INS}", {"Graphics"}, 6},
       {"insert from the library column", "{TAB}{INS}", {"Graphics"}, 6},
-      {"LEFT and RIGHT switch columns", "{RIGHT}" + Times(kRaisedCosine - kGraphics, "{DOWN}") + "{LEFT}{INS}",
-       {"Raised cosine filter"}, 6},
+      {"LEFT and RIGHT switch columns",
+       "{RIGHT}" + Times(kRaisedCosine - kGraphics, "{DOWN}") + "{LEFT}{INS}",
+       {"Raised cosine filter"},
+       6},
       {"insert before a module", "{INS}{UP}" + InsertAll({kRaisedCosine}), {"Raised cosine filter", "Graphics"}, 6},
       {"delete a module", "{INS}{INS}{UP}{DEL}", {"Graphics"}, 6},
       {"delete the only module", "{INS}{UP}{DEL}", {}, 5},
@@ -131,7 +133,9 @@ TEST_F(CanalEditorSession, CanalAndLibraryColumnsScrollPastTheirSeventeenRows) {
 
 // Keys from the start to the parameter screen of the modulator in the canal modulator, noise,
 // coherent demodulation.
-std::string ToModulatorParameters() { return kToEditor + InsertAll({kModulator, kNoise, kCoherent}) + "{UP}{UP}{UP}{PGUP}"; }
+std::string ToModulatorParameters() {
+  return kToEditor + InsertAll({kModulator, kNoise, kCoherent}) + "{UP}{UP}{UP}{PGUP}";
+}
 
 TEST_F(CanalEditorSession, ParameterScreenShowsTheHelpBlockAndTheLibraryDefaultsWithSkips) {
   Outcome o = Play(ToModulatorParameters());
@@ -143,14 +147,16 @@ TEST_F(CanalEditorSession, ParameterScreenShowsTheHelpBlockAndTheLibraryDefaults
   const char* values[] = {"QAM", "NO", "/////", "4", "10", "16", "PSEU", "////////", "FLAT"};
   for (int k = 0; k < 9; ++k) EXPECT_EQ(FieldValue(s, 13 + k), values[k]) << s.Row(13 + k);
   EXPECT_EQ(Trimmed(s.Cols(17, 72, 79)), "MHz") << "unit of the symbol rate";
-  EXPECT_NE(s.Row(25).find("=next field  \xE2\x86\x90 \xE2\x86\x92 =other modules    Notice  Comment."), std::string::npos)
+  EXPECT_NE(s.Row(25).find("=next field  \xE2\x86\x90 \xE2\x86\x92 =other modules    Notice  Comment."),
+            std::string::npos)
       << s.Row(25);
   EXPECT_EQ(s.Row(25).find("Results"), std::string::npos) << "the modulator publishes no results";
 }
 
 TEST_F(CanalEditorSession, RefusedValueBeepsAndStaysUntilAnAcceptedOneIsKeptInTheCanal) {
   // Field 4 (levels): 3 is refused by the module, 8 accepted; then leave and come back.
-  Outcome o = Play(ToModulatorParameters() + "{DOWN}{ENTER}{ENTER}3{ENTER}8{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{PGDN}{PGUP}");
+  Outcome o =
+      Play(ToModulatorParameters() + "{DOWN}{ENTER}{ENTER}3{ENTER}8{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{PGDN}{PGUP}");
   std::vector<std::string> tones = o.Tones();
   ASSERT_EQ(tones.size(), 1u) << o.Dump();
   EXPECT_EQ(tones[0].rfind("900 Hz", 0), 0u);
@@ -163,8 +169,8 @@ TEST_F(CanalEditorSession, RefusedValueBeepsAndStaysUntilAnAcceptedOneIsKeptInTh
 
 TEST_F(CanalEditorSession, ModuleAnswersSkipFollowingFieldsWithTheMark) {
   struct SkipCase {
-    const char* keys;                  // on field 1
-    std::vector<std::string> values;   // fields 1..3
+    const char* keys;                 // on field 1
+    std::vector<std::string> values;  // fields 1..3
   };
   const SkipCase cases[] = {
       {"{LEFT}{ENTER}", {"AM", "//////", "/////"}},

@@ -44,7 +44,12 @@ struct Screen {
     for (size_t i = 0; i < row.size() && column <= last; ++column) {
       size_t len = 1;
       unsigned char lead = static_cast<unsigned char>(row[i]);
-      if (lead >= 0xF0) len = 4; else if (lead >= 0xE0) len = 3; else if (lead >= 0xC0) len = 2;
+      if (lead >= 0xF0)
+        len = 4;
+      else if (lead >= 0xE0)
+        len = 3;
+      else if (lead >= 0xC0)
+        len = 2;
       if (column >= first) out += row.substr(i, len);
       i += len;
     }
@@ -158,8 +163,8 @@ class Session : public ::testing::Test {
 
   // Runs the binary in the working directory with `args` (already quoted for the shell).
   Outcome Run(const std::string& args) const {
-    std::string cmd = "cd '" + dir_ + "' && timeout 30 '" TELVANOR_BINARY "' " + args +
-                      " </dev/null >e2e.stdout 2>e2e.stderr";
+    std::string cmd =
+        "cd '" + dir_ + "' && timeout 30 '" TELVANOR_BINARY "' " + args + " </dev/null >e2e.stdout 2>e2e.stderr";
     int raw = std::system(cmd.c_str());
     Outcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -83,8 +83,8 @@ TEST_F(HelpBreakSession, NoticeOpensAtItsTopicAndItsContentsPageChoosesAnother) 
 }
 
 struct CommentCase {
-  const char* keys;                 // typed in the comment editor
-  std::vector<std::string> lines;   // comment lines 1.. of the saved canal (the rest empty)
+  const char* keys;                // typed in the comment editor
+  std::vector<std::string> lines;  // comment lines 1.. of the saved canal (the rest empty)
 };
 
 TEST_F(HelpBreakSession, CommentEditedOnScreenTwoIsSavedWithTheCanal) {
@@ -150,7 +150,8 @@ TEST_F(HelpBreakSession, CtrlCTypedDuringTheComputationReachesThePollOfTheRun) {
   int during = o.Find(box);
   ASSERT_GE(during, 0) << o.Dump();
   EXPECT_EQ(o.Find("Screen #0", during), -1) << "the box opened on the introduction screen";
-  EXPECT_NE(o.screens[during].Row(2).find("Module # 2 "), std::string::npos) << "asked during the run: " << o.screens[during].Rows(1, 3);
+  EXPECT_NE(o.screens[during].Row(2).find("Module # 2 "), std::string::npos)
+      << "asked during the run: " << o.screens[during].Rows(1, 3);
   EXPECT_TRUE(o.Last().Has("Screen # 1: General.")) << o.Last().Rows(1, 25);
 }
 

@@ -51,24 +51,84 @@ struct Weighted {
 // they leave them; "q" and Ctrl-C end or restart a session and stay rare. Letters of the plot
 // commands (M P E Z T) come now and then; ESC leaves a plot.
 const Weighted kKeys[] = {
-    {18, "{ENTER}"}, {10, "{DOWN}"}, {5, "{UP}"},   {4, "{LEFT}"}, {4, "{RIGHT}"},  {8, "{PGUP}"},
-    {4, "{PGDN}"},   {2, "{HOME}"},  {2, "{END}"},  {7, "{INS}"},  {3, "{DEL}"},    {3, "{TAB}"},
-    {3, "{BKSP}"},   {3, "{ESC}"},   {1, "{F1}"},   {1, "{F2}"},   {1, "{F3}"},     {1, "{F4}"},
-    {1, "{F5}"},     {1, "{F6}"},    {1, "{F7}"},   {1, "{F8}"},   {1, "{F9}"},     {1, "{F10}"},
-    {1, "{CTRL-C}"}, {2, "{CTRL-S}"}, {1, "{CTRL-Y}"}, {1, "q"},   {2, "9"},        {1, "@"},
-    {3, " "},        {1, "{#130}"},  {1, "{#129}"}, {1, "{#164}"}, {4, "S"},        {3, "H"},
-    {3, "N"},        {3, "C"},       {3, "R"},      {2, "y"},      {2, "b"},        {1, "-"},
-    {1, "."},        {1, "E"},       {1, "M"},      {1, "P"},      {1, "Z"},        {1, "T"},
-    {1, "{POLL}{CTRL-C}"}, {1, "{POLL} "}, {1, "{POLL}{ESC}"},
+    {18, "{ENTER}"},
+    {10, "{DOWN}"},
+    {5, "{UP}"},
+    {4, "{LEFT}"},
+    {4, "{RIGHT}"},
+    {8, "{PGUP}"},
+    {4, "{PGDN}"},
+    {2, "{HOME}"},
+    {2, "{END}"},
+    {7, "{INS}"},
+    {3, "{DEL}"},
+    {3, "{TAB}"},
+    {3, "{BKSP}"},
+    {3, "{ESC}"},
+    {1, "{F1}"},
+    {1, "{F2}"},
+    {1, "{F3}"},
+    {1, "{F4}"},
+    {1, "{F5}"},
+    {1, "{F6}"},
+    {1, "{F7}"},
+    {1, "{F8}"},
+    {1, "{F9}"},
+    {1, "{F10}"},
+    {1, "{CTRL-C}"},
+    {2, "{CTRL-S}"},
+    {1, "{CTRL-Y}"},
+    {1, "q"},
+    {2, "9"},
+    {1, "@"},
+    {3, " "},
+    {1, "{#130}"},
+    {1, "{#129}"},
+    {1, "{#164}"},
+    {4, "S"},
+    {3, "H"},
+    {3, "N"},
+    {3, "C"},
+    {3, "R"},
+    {2, "y"},
+    {2, "b"},
+    {1, "-"},
+    {1, "."},
+    {1, "E"},
+    {1, "M"},
+    {1, "P"},
+    {1, "Z"},
+    {1, "T"},
+    {1, "{POLL}{CTRL-C}"},
+    {1, "{POLL} "},
+    {1, "{POLL}{ESC}"},
 };
 
 // Words typed now and then: names of the shipped canals, the file list and its commands, numbers
 // and odd texts.
 const char* const kWords[] = {
-    "999{ENTER}", "QPSK{ENTER}", "QAM16{ENTER}", "QPSKEYE{ENTER}", "QAM16CON{ENTER}", "QAM16SPE{ENTER}",
-    "RECOVER{ENTER}", "1D-4{ENTER}", "-1{ENTER}", "0{ENTER}", "1E30{ENTER}", "32{ENTER}", "8192{ENTER}",
-    "..\\X{ENTER}", "A:B{ENTER}", "LAST{ENTER}", "12345678901234567890{ENTER}", "3,4,5{ENTER}",
-    "L1{ENTER}", "V2{ENTER}", "K3{ENTER}", "L99{ENTER}",
+    "999{ENTER}",
+    "QPSK{ENTER}",
+    "QAM16{ENTER}",
+    "QPSKEYE{ENTER}",
+    "QAM16CON{ENTER}",
+    "QAM16SPE{ENTER}",
+    "RECOVER{ENTER}",
+    "1D-4{ENTER}",
+    "-1{ENTER}",
+    "0{ENTER}",
+    "1E30{ENTER}",
+    "32{ENTER}",
+    "8192{ENTER}",
+    "..\\X{ENTER}",
+    "A:B{ENTER}",
+    "LAST{ENTER}",
+    "12345678901234567890{ENTER}",
+    "3,4,5{ENTER}",
+    "L1{ENTER}",
+    "V2{ENTER}",
+    "K3{ENTER}",
+    "L99{ENTER}",
 };
 
 const int kWordCount = static_cast<int>(sizeof kWords / sizeof kWords[0]);
@@ -97,12 +157,14 @@ std::string Opening(Dice& dice) {
       std::string keys = kToCanalField + kShippedCanals[dice.Below(5)] + "{ENTER}{ENTER}{ENTER}{PGUP}" +
                          Times(dice.Below(6), "{DOWN}") + "{PGUP}";
       for (int k = dice.Below(5) + 1; k > 0; --k)
-        keys += Times(dice.Below(3), "{DOWN}") + Times(4, "{BKSP}") + Times(4, "{DEL}") + kWords[dice.Below(kWordCount)];
+        keys +=
+            Times(dice.Below(3), "{DOWN}") + Times(4, "{BKSP}") + Times(4, "{DEL}") + kWords[dice.Below(kWordCount)];
       return keys + Times(12, "{ENTER}") + "{PGDN}" + Times(12, "{ENTER}");
     }
     case 7: {  // a plot of a shipped canal and its commands
       std::string keys = kToCanalField + "QPSKEYE" + Times(5, "{ENTER}") + Times(5, " ");
-      const char* const commands[] = {"M", "P", "E", "Z", "T", "{F2}", "{F10}", "{ENTER}", "{RIGHT}", "{UP}", "{PGUP}", "2"};
+      const char* const commands[] = {"M",     "P",       "E",       "Z",    "T",      "{F2}",
+                                      "{F10}", "{ENTER}", "{RIGHT}", "{UP}", "{PGUP}", "2"};
       for (int k = dice.Below(20) + 5; k > 0; --k) keys += commands[dice.Below(12)];
       return keys;
     }
@@ -193,7 +255,8 @@ class Monkey : public e2e::Session {
   // 137 means the time limit ended it, 128+n a signal.
   Outcome PlayLimited(const std::string& keys) {
     Write("e2e.keys", keys);
-    std::string cmd = "cd '" + dir_ + "' && timeout -k 2 " + std::to_string(kTimeLimitSeconds) + " '" TELVANOR_BINARY
+    std::string cmd = "cd '" + dir_ + "' && timeout -k 2 " + std::to_string(kTimeLimitSeconds) +
+                      " '" TELVANOR_BINARY
                       "' --script e2e.keys --screen-log e2e.log </dev/null >e2e.stdout 2>e2e.stderr";
     int raw = std::system(cmd.c_str());
     Outcome o;
@@ -247,11 +310,13 @@ class Monkey : public e2e::Session {
                     o.Tones().size());
       if (fault.empty() && !verbose) continue;
       for (size_t j = 0; keep && j <= k; ++j)
-        std::ofstream(std::string(keep) + "/" + label + "-" + std::to_string(j + 1) + ".keys", std::ios::binary) << scripts[j];
+        std::ofstream(std::string(keep) + "/" + label + "-" + std::to_string(j + 1) + ".keys", std::ios::binary)
+            << scripts[j];
       if (fault.empty()) continue;
       std::string played;
       for (size_t j = 0; j <= k; ++j) played += "session " + std::to_string(j + 1) + ": " + scripts[j] + "\n";
-      ADD_FAILURE() << label << ", session " << k + 1 << ": " << fault << "\n" << played << "last screen:\n"
+      ADD_FAILURE() << label << ", session " << k + 1 << ": " << fault << "\n"
+                    << played << "last screen:\n"
                     << o.Last().Rows(1, 25);
       return;
     }
@@ -287,20 +352,22 @@ TEST_F(Monkey, AimedSessionsEndWell) {
        kToCanalField + "999{ENTER}K1{ENTER}{ENTER}{ESC}" + kToCanalField + "QAM16" + Times(5, "{ENTER}"),
        "Note the number xx"},
       {"comment lines typed past their end, every line deleted",
-       " {PGUP}C" + Times(90, "x") + "{ENTER}" + Times(30, "{DOWN}") + Times(26, "{CTRL-Y}") + Times(5, "{BKSP}") + "{ESC}",
+       " {PGUP}C" + Times(90, "x") + "{ENTER}" + Times(30, "{DOWN}") + Times(26, "{CTRL-Y}") + Times(5, "{BKSP}") +
+           "{ESC}",
        "Caract. ASCII > 31"},
       {"the canal filled past the screen, saved and loaded again",
        " {PGUP}" + Times(40, "{INS}") + "SFULL{ENTER}{ENTER}{ENTER}{ESC}s{PGDN}" + Times(7, "{ENTER}") + "FULL" +
            Times(5, "{ENTER}"),
        "Save on disk"},
       {"every position's parameters walked with RIGHT and LEFT",
-       kToCanalField + "QAM16SPE{ENTER}{ENTER}{ENTER}{PGUP}{PGUP}" + Times(8, "{RIGHT}") + Times(8, "{LEFT}") + "R{ENTER}",
+       kToCanalField + "QAM16SPE{ENTER}{ENTER}{ENTER}{PGUP}{PGUP}" + Times(8, "{RIGHT}") + Times(8, "{LEFT}") +
+           "R{ENTER}",
        "=other modules"},
       {"plot commands typed ahead while the plot is drawn",
        kToCanalField + "QPSKEYE" + Times(5, "{ENTER}") + Times(5, " ") + "{POLL}Z{POLL}E{POLL}T" + "PP{ESC}{ESC}",
        "reTrace  Quit."},
-      {"notice paged past both ends and its contents", " N" + Times(40, "{PGDN}") + "{HOME}" + Times(40, "{PGUP}") + "{ESC}",
-       "PGUP : previous page"},
+      {"notice paged past both ends and its contents",
+       " N" + Times(40, "{PGDN}") + "{HOME}" + Times(40, "{PGUP}") + "{ESC}", "PGUP : previous page"},
   };
   for (const NamedSession& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,8 +10,8 @@ using e2e::Times;
 using e2e::Trimmed;
 
 // From the start: screen #2, then modulator, noise and coherent demodulation inserted.
-const std::string kBuildCanal = " {PGUP}{TAB}" + Times(26, "{DOWN}") + "{INS}" + Times(5, "{UP}") + "{INS}" +
-                                Times(6, "{DOWN}") + "{INS}{TAB}";
+const std::string kBuildCanal =
+    " {PGUP}{TAB}" + Times(26, "{DOWN}") + "{INS}" + Times(5, "{UP}") + "{INS}" + Times(6, "{DOWN}") + "{INS}{TAB}";
 // Save as MYCANAL with a new title and a one-line comment.
 const std::string kSaveWithTitle = "SMYCANAL{ENTER}{ENTER}{ENTER}My QPSK link{ENTER}{ENTER}line one{ESC}s";
 // From the start: type the canal name in screen #1's canal field, leave the quit field empty.
@@ -112,12 +112,14 @@ TEST_F(SaveLoadRunSession, FileListChosenWithLAndANumberFillsTheCanalField) {
   // Find MYCANAL's number on the page and load it.
   int number = 0;
   for (int r = 3; r <= 22 && number == 0; ++r)
-    if (page.Row(r).find("MYCANAL  My QPSK link") != std::string::npos || page.Row(r).find("MYCANAL My QPSK link") != std::string::npos)
+    if (page.Row(r).find("MYCANAL  My QPSK link") != std::string::npos ||
+        page.Row(r).find("MYCANAL My QPSK link") != std::string::npos)
       number = std::stoi(page.Row(r).substr(0, 2));
   ASSERT_GT(number, 0) << page.Rows(1, 25);
   Outcome chosen = Play(" {DOWN}" + Times(7, "{ENTER}") + "999{ENTER}L" + std::to_string(number) + "{ENTER}");
   EXPECT_NE(chosen.Last().Row(22).find("MYCANAL"), std::string::npos) << chosen.Dump();
-  Outcome accepted = Play(" {DOWN}" + Times(7, "{ENTER}") + "999{ENTER}L" + std::to_string(number) + "{ENTER}{ENTER}{ENTER}");
+  Outcome accepted =
+      Play(" {DOWN}" + Times(7, "{ENTER}") + "999{ENTER}L" + std::to_string(number) + "{ENTER}{ENTER}{ENTER}");
   EXPECT_NE(accepted.Last().Row(25).find("ENTER =computation"), std::string::npos) << accepted.Dump();
 }
 

@@ -14,7 +14,8 @@ std::string ToField(int k) { return " {DOWN}" + Times(k - 1, "{ENTER}"); }
 // Keys that validate the fields after field k, quit with "q" and leave the quit help.
 std::string QuitAfter(int k) { return Times(8 - k, "{ENTER}") + "q{ENTER}{ENTER}"; }
 
-const char kDefaultSettings[] = "14\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" 256\"\r\n\"\"\r\n";
+const char kDefaultSettings[] =
+    "14\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" 256\"\r\n\"\"\r\n";
 
 class StartSession : public e2e::Session {};
 
@@ -27,7 +28,8 @@ TEST_F(StartSession, IntroductionScreenIsLaidOutToTheCharacterAndAKeyShowsTheSet
   std::smatch m;
   ASSERT_TRUE(std::regex_search(memory, m, std::regex("Available memory  ([0-9]+)  bytes")));
   EXPECT_GT(std::stoull(m[1]), 1000000u) << "the host's free memory";
-  intro.rows[5] = std::regex_replace(memory, std::regex("memory  [0-9]+  bytes +\xE2\x95\x91"), "memory  #  bytes \xE2\x95\x91");
+  intro.rows[5] =
+      std::regex_replace(memory, std::regex("memory  [0-9]+  bytes +\xE2\x95\x91"), "memory  #  bytes \xE2\x95\x91");
   e2e::ExpectRows(intro, Golden("screen0.txt"));
   EXPECT_NE(memory.find("bytes"), std::string::npos);
 
@@ -81,7 +83,8 @@ TEST_F(StartSession, NumberOfSamplesIsAPowerOfTwoFrom32To8192) {
     EXPECT_EQ(lines[11], c.stored);
     std::vector<std::string> tones = o.Tones();
     ASSERT_EQ(tones.size(), c.beeps.size()) << o.Dump();
-    for (size_t i = 0; i < tones.size(); ++i) EXPECT_EQ(tones[i].rfind(std::to_string(c.beeps[i]) + " Hz", 0), 0u) << tones[i];
+    for (size_t i = 0; i < tones.size(); ++i)
+      EXPECT_EQ(tones[i].rfind(std::to_string(c.beeps[i]) + " Hz", 0), 0u) << tones[i];
   }
 }
 
@@ -122,17 +125,20 @@ TEST_F(StartSession, TemporaryPathMustEndWithASeparatorAndBeWritable) {
 
 TEST_F(StartSession, SettingsChangedAndQuitAreFoundAgainAtTheNextStart) {
   // Pause NO, files, µs, GHz, N 512.
-  Outcome first = Play(ToField(1) + "{RIGHT}{ENTER}{RIGHT}{ENTER}{RIGHT}{ENTER}{RIGHT}{ENTER}{ENTER}512{ENTER}" + QuitAfter(7));
+  Outcome first =
+      Play(ToField(1) + "{RIGHT}{ENTER}{RIGHT}{ENTER}{RIGHT}{ENTER}{RIGHT}{ENTER}{ENTER}512{ENTER}" + QuitAfter(7));
   ASSERT_EQ(first.status, 0) << first.Dump();
-  EXPECT_EQ(Read("RS.VAL"),
-            "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"F\"\r\n\"///////\"\r\n\"\xE6s\"\r\n\"GHz\"\r\n\"\"\r\n\" 512\"\r\n\"\"\r\n");
+  EXPECT_EQ(
+      Read("RS.VAL"),
+      "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"F\"\r\n\"///////\"\r\n\"\xE6s\"\r\n\"GHz\"\r\n\"\"\r\n\" 512\"\r\n\"\"\r\n");
 
   Outcome second = Play(" ");
   ASSERT_GE(second.screens.size(), 2u);
   const e2e::Screen& settings = second.screens[1];
   EXPECT_NE(settings.Row(15).find("Yes No......................    NO"), std::string::npos) << settings.Row(15);
   EXPECT_NE(settings.Row(16).find("a f...................   F"), std::string::npos) << settings.Row(16);
-  EXPECT_NE(settings.Row(17).find(".....   ////  "), std::string::npos) << "filter view not editable with files: " << settings.Row(17);
+  EXPECT_NE(settings.Row(17).find(".....   ////  "), std::string::npos)
+      << "filter view not editable with files: " << settings.Row(17);
   EXPECT_NE(settings.Row(18).find("s........   \xC2\xB5s"), std::string::npos) << settings.Row(18);
   EXPECT_NE(settings.Row(19).find("GHz.......   GHz"), std::string::npos) << settings.Row(19);
   EXPECT_NE(settings.Row(21).find("...............     512"), std::string::npos) << settings.Row(21);
@@ -141,23 +147,33 @@ TEST_F(StartSession, SettingsChangedAndQuitAreFoundAgainAtTheNextStart) {
 struct BadSettingsCase {
   const char* name;
   std::string content;
-  const char* frameAttribute;  // attribute of the top-left corner of screen #3's frame
+  const char* frameAttribute;        // attribute of the top-left corner of screen #3's frame
   std::vector<const char*> rowEnds;  // text ending rows 15..21 (field values) on screen #1
 };
 
 TEST_F(StartSession, SettingsFileHoldingNonsenseFallsBackToTheDefaultsOfThoseValues) {
   const BadSettingsCase cases[] = {
-      {"colour 99", "99\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" 512\"\r\n\"\"\r\n",
-       "1e", {"YES", "A", "LAST", "ns", "MHz", "", "512"}},
-      {"N 100", "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" 100\"\r\n\"\"\r\n",
-       "1e", {"NO", "A", "LAST", "ns", "MHz", "", "256"}},
-      {"binary garbage", std::string("\x01\xff\xfe zz\n\n,,,,\"\0\0\n", 15), "1e",
+      {"colour 99",
+       "99\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" 512\"\r\n\"\"\r\n",
+       "1e",
+       {"YES", "A", "LAST", "ns", "MHz", "", "512"}},
+      {"N 100",
+       "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" 100\"\r\n\"\"\r\n",
+       "1e",
+       {"NO", "A", "LAST", "ns", "MHz", "", "256"}},
+      {"binary garbage",
+       std::string("\x01\xff\xfe zz\n\n,,,,\"\0\0\n", 15),
+       "1e",
        {"YES", "A", "LAST", "ns", "MHz", "", "256"}},
       {"cut short", "4\r\n2\r\n3\r\n", "14", {"YES", "A", "LAST", "ns", "MHz", "", "256"}},
-      {"gone path, unsafe canal", "14\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ps\"\r\n\"GHz\"\r\n\"NOWHERE/\"\r\n\" 1024\"\r\n\"../X\"\r\n",
-       "1e", {"YES", "A", "LAST", "ps", "GHz", "", "1024"}},
-      {"unknown words", "14\r\n2\r\n3\r\n12\r\n1\r\n\"MAYBE\"\r\n\"Q\"\r\n\"SOME\"\r\n\"yy\"\r\n\"zz\"\r\n\"\"\r\n\" 64\"\r\n\"\"\r\n",
-       "1e", {"YES", "A", "LAST", "ns", "MHz", "", "64"}},
+      {"gone path, unsafe canal",
+       "14\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ps\"\r\n\"GHz\"\r\n\"NOWHERE/\"\r\n\" 1024\"\r\n\"../X\"\r\n",
+       "1e",
+       {"YES", "A", "LAST", "ps", "GHz", "", "1024"}},
+      {"unknown words",
+       "14\r\n2\r\n3\r\n12\r\n1\r\n\"MAYBE\"\r\n\"Q\"\r\n\"SOME\"\r\n\"yy\"\r\n\"zz\"\r\n\"\"\r\n\" 64\"\r\n\"\"\r\n",
+       "1e",
+       {"YES", "A", "LAST", "ns", "MHz", "", "64"}},
       {"empty file", "", "1e", {"YES", "A", "LAST", "ns", "MHz", "", "256"}},
   };
   for (const BadSettingsCase& c : cases) {

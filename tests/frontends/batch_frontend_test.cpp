@@ -26,7 +26,8 @@ class BatchTest : public ::testing::Test {
     platform::Text().Clear(7, 0);
   }
   static void Put(int row, int col, const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) platform::Text().Put(row, col + static_cast<int>(i), {static_cast<uint8_t>(text[i]), 7, 0});
+    for (size_t i = 0; i < text.size(); ++i)
+      platform::Text().Put(row, col + static_cast<int>(i), {static_cast<uint8_t>(text[i]), 7, 0});
   }
   std::ostringstream out_;
 };

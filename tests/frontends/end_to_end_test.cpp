@@ -22,7 +22,8 @@ struct Outcome {
 
 // Runs the binary with `args` (already quoted for the shell) in `dir`, stdin from /dev/null.
 Outcome RunBinary(const TempDir& dir, const std::string& args) {
-  std::string cmd = "cd '" + dir.Path() + "' && timeout 30 '" TELVANOR_BINARY "' " + args + " </dev/null >stdout.txt 2>stderr.txt";
+  std::string cmd =
+      "cd '" + dir.Path() + "' && timeout 30 '" TELVANOR_BINARY "' " + args + " </dev/null >stdout.txt 2>stderr.txt";
   int raw = std::system(cmd.c_str());
   Outcome o;
   o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -141,7 +142,8 @@ TEST_F(EndToEnd, BatchRunWhosePlotCannotBeWrittenDoesNotEndWithSuccess) {
 }
 
 TEST_F(EndToEnd, BatchRunWhoseOutputIsLostDoesNotEndWithSuccess) {
-  std::string cmd = "cd '" + dir_.Path() + "' && timeout 30 '" TELVANOR_BINARY "' --run QPSK </dev/null >/dev/full 2>stderr.txt";
+  std::string cmd =
+      "cd '" + dir_.Path() + "' && timeout 30 '" TELVANOR_BINARY "' --run QPSK </dev/null >/dev/full 2>stderr.txt";
   int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 1);
@@ -158,7 +160,8 @@ TEST_F(EndToEnd, BatchRunWritesEachModuleScreenUnderItsHeadingAsTrimmedUtf8) {
   EXPECT_EQ(o.out.find(" \n"), std::string::npos) << "trailing blanks are removed";
   EXPECT_EQ(o.out.find("\n\n--- Position"), std::string::npos) << "empty rows at the bottom are left out";
   EXPECT_EQ(o.out.find('\r'), std::string::npos);
-  for (size_t pos = 0; pos < o.out.size();) ASSERT_NE(platform::DecodeUtf8(o.out, pos), U'\uFFFD') << "not UTF-8 at " << pos;
+  for (size_t pos = 0; pos < o.out.size();)
+    ASSERT_NE(platform::DecodeUtf8(o.out, pos), U'\uFFFD') << "not UTF-8 at " << pos;
 }
 
 }  // namespace

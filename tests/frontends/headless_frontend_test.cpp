@@ -39,7 +39,8 @@ class HeadlessTest : public ::testing::Test {
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
-  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) lines.push_back(text.substr(start, nl - start));
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
   EXPECT_EQ(start, text.size()) << "log must end with a line feed";
   return lines;
 }
@@ -94,10 +95,11 @@ TEST_F(HeadlessTest, LogRecordsWaitsTonesPausesAndExitInOrder) {
   std::vector<std::string> lines = Lines(ReadFile(log));
   std::vector<std::string> outline;
   for (const std::string& l : lines)
-    if (l.rfind("===", 0) == 0 || l.rfind("tone", 0) == 0 || l.rfind("pause", 0) == 0 || l == "first" || l == "second") outline.push_back(l);
-  const std::vector<std::string> expected = {
-      "=== wait 1 ===", "first", "tone 900 Hz 3.5 ticks", "pause 2 s", "=== wait 2 ===", "second",
-      "=== wait 3 ===", "second", "=== exit status 3 ===", "second"};
+    if (l.rfind("===", 0) == 0 || l.rfind("tone", 0) == 0 || l.rfind("pause", 0) == 0 || l == "first" || l == "second")
+      outline.push_back(l);
+  const std::vector<std::string> expected = {"=== wait 1 ===",        "first",  "tone 900 Hz 3.5 ticks", "pause 2 s",
+                                             "=== wait 2 ===",        "second", "=== wait 3 ===",        "second",
+                                             "=== exit status 3 ===", "second"};
   EXPECT_EQ(outline, expected);
   EXPECT_EQ(lines.size(), 4u * 26u + 2u);
 }

@@ -25,7 +25,9 @@ class KeyReaderTest : public ::testing::Test {
     for (int fd : {input_[0], input_[1], signals_[0], signals_[1]})
       if (fd >= 0) close(fd);
   }
-  void Type(const std::string& bytes) { ASSERT_EQ(write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   void Signal(int sig) {
     char b = static_cast<char>(sig);
     ASSERT_EQ(write(signals_[1], &b, 1), 1);

@@ -38,7 +38,8 @@ TEST(ScreenPngTest, NoteNamesThePathWhenItFitsTheKeyLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dir);
-    EXPECT_EQ(ScreenWrittenNote(c.dir, "SCREEN01.PNG", 80), c.whole ? "Screen written to " + c.dir + "/SCREEN01.PNG" : shortName);
+    EXPECT_EQ(ScreenWrittenNote(c.dir, "SCREEN01.PNG", 80),
+              c.whole ? "Screen written to " + c.dir + "/SCREEN01.PNG" : shortName);
   }
 }
 

@@ -16,13 +16,13 @@ struct Case {
 TEST(TerminalPaletteTest, PcColoursOnTerminalsOf256_16And8Colours) {
   const Case cases[] = {
       // 256 colours: the nearest xterm shade of the PC's exact colour.
-      {0, 256, 16, false},   // black 000000
-      {1, 256, 19, false},   // blue 0000AA
-      {6, 256, 130, false},  // brown AA5500, not the yellow of ANSI colour 3
-      {7, 256, 248, false},  // light grey AAAAAA (grey ramp)
-      {8, 256, 240, false},  // dark grey 555555
-      {14, 256, 227, false}, // yellow FFFF55
-      {15, 256, 231, false}, // white
+      {0, 256, 16, false},    // black 000000
+      {1, 256, 19, false},    // blue 0000AA
+      {6, 256, 130, false},   // brown AA5500, not the yellow of ANSI colour 3
+      {7, 256, 248, false},   // light grey AAAAAA (grey ramp)
+      {8, 256, 240, false},   // dark grey 555555
+      {14, 256, 227, false},  // yellow FFFF55
+      {15, 256, 231, false},  // white
       // 16 colours: the ANSI colour of the same name.
       {1, 16, 4, false},
       {3, 16, 6, false},

@@ -15,7 +15,9 @@ TEST_F(GraphicsModuleTest, BeginGivesFiveChoiceFieldsWithTheirDefaults) {
   const char* defaults[] = {"SIGNAL", "TIME", "R", "AB", "N"};
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(S.Param(k), defaults[k - 1]) << k;
   CallModule(GraphicsModule, "BEGIN");
-  EXPECT_EQ(S.Param(2), "Domain                       frequency      time\xB3  TIME\xB3 9\xB3" "FL29\xB3");
+  EXPECT_EQ(S.Param(2),
+            "Domain                       frequency      time\xB3  TIME\xB3 9\xB3"
+            "FL29\xB3");
 }
 
 TEST_F(GraphicsModuleTest, HelpPrintsItsHeadingAndLines) {
@@ -50,8 +52,8 @@ TEST_F(GraphicsModuleTest, ExceptAnswers) {
       {"SIGNAL", "FREQUENCY", "R", "A", "N", "A", 5, "Y"},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.object << " " << k.domain << " " << k.coords << " " << k.arrays << " "
-                                    << k.eye << " storage " << k.storage << " field " << k.field);
+    SCOPED_TRACE(testing::Message() << k.object << " " << k.domain << " " << k.coords << " " << k.arrays << " " << k.eye
+                                    << " storage " << k.storage << " field " << k.field);
     SetParams(GraphicsModule, {{1, k.object}, {2, k.domain}, {3, k.coords}, {4, k.arrays}, {5, k.eye}});
     S.Storage = k.storage;
     S.ParamIndex = k.field;

@@ -53,8 +53,11 @@ TEST_F(PlotArraysTest, KeyLineAndPlotNameThenLeavingInTextMode) {
 TEST_F(PlotArraysTest, EveryScreenModeFramesThePlotAreaOfItsGeometry) {
   const struct {
     int mode, W, H, R, cw, ch;
-  } modes[] = {{2, 640, 200, 25, 8, 8}, {3, 720, 348, 25, 9, 14}, {4, 640, 400, 25, 8, 16},
-               {9, 640, 344, 43, 8, 8}, {11, 640, 480, 60, 8, 8}};
+  } modes[] = {{2, 640, 200, 25, 8, 8},
+               {3, 720, 348, 25, 9, 14},
+               {4, 640, 400, 25, 8, 16},
+               {9, 640, 344, 43, 8, 8},
+               {11, 640, 480, 60, 8, 8}};
   for (const auto& k : modes) {
     SCOPED_TRACE(k.mode);
     Square();
@@ -84,18 +87,17 @@ TEST_F(PlotArraysTest, CommandsThatRedrawOrLeave) {
   const struct {
     const char* script;
     const char* domain;
-    size_t shots;       // plots drawn
+    size_t shots;  // plots drawn
     const char* answer;
     const char* eye;
   } cases[] = {
-      {"RQ", "T", 1, "N", "N"},        // no zoom to return from: the key is ignored
-      {"ZRQ", "T", 3, "N", "N"},       // zoom, return, quit
-      {"TQ", "T", 2, "N", "N"},        // retrace
-      {"EQ", "T", 2, "N", "Y"},        // eye diagram on
-      {"EQ", "F", 2, "N", "N"},        // no eye diagram of a spectrum, but a redraw
-      {"M", "T", 1, "Y", "N"},         // modification asked for
-      {"{ESC}", "T", 1, "N", "N"},
-      {"xq", "T", 1, "N", "N"},        // unknown keys are ignored, commands in either case
+      {"RQ", "T", 1, "N", "N"},                               // no zoom to return from: the key is ignored
+      {"ZRQ", "T", 3, "N", "N"},                              // zoom, return, quit
+      {"TQ", "T", 2, "N", "N"},                               // retrace
+      {"EQ", "T", 2, "N", "Y"},                               // eye diagram on
+      {"EQ", "F", 2, "N", "N"},                               // no eye diagram of a spectrum, but a redraw
+      {"M", "T", 1, "Y", "N"},                                // modification asked for
+      {"{ESC}", "T", 1, "N", "N"}, {"xq", "T", 1, "N", "N"},  // unknown keys are ignored, commands in either case
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.script + std::string(" ") + k.domain);
@@ -219,9 +221,9 @@ TEST_F(PlotArraysTest, ResultCurveMarksIncludeTheFirstPoint) {
   // Plot area of result curves: margins 3, 0, 2, 2 cells: columns 25..638, rows 17..326.
   // Point 0 of the second curve, -1 of the range 0..-4, is at (25, 326 - 309 * 0.75).
   const int x = 25, y = 94;
-  EXPECT_EQ(f.shots[0].Pixel(x, y), S.ColorFrame);      // the start of its line
+  EXPECT_EQ(f.shots[0].Pixel(x, y), S.ColorFrame);  // the start of its line
   EXPECT_NE(f.shots[0].Pixel(x + 1, y - 1), S.ColorFrame);
-  EXPECT_EQ(f.shots[1].Pixel(x, y), S.ColorFrame);      // its dot
+  EXPECT_EQ(f.shots[1].Pixel(x, y), S.ColorFrame);          // its dot
   EXPECT_EQ(f.shots[1].Pixel(x + 1, y - 1), S.ColorFrame);  // and the box around it
   EXPECT_EQ(f.shots[1].Pixel(x + 1, y + 1), S.ColorFrame);
 }
@@ -271,18 +273,18 @@ TEST_F(PlotArraysTest, OnTheHerculesLastRowTheCursorIsTwoPixelRowsHigher) {
   const int ink = platform::kDefaultGraphicsColour;
   auto lit = [&](size_t wait, int y) {
     int n = 0;
-    for (int x = 0; x < 9; ++x) n += f.waitPixels.at(wait).at(static_cast<size_t>(y) * 720 + static_cast<size_t>(x)) == ink;
+    for (int x = 0; x < 9; ++x)
+      n += f.waitPixels.at(wait).at(static_cast<size_t>(y) * 720 + static_cast<size_t>(x)) == ink;
     return n;
   };
   const struct {
     size_t wait;
     int y, pixels;
   } cases[] = {
-      {0, 13, 9},             // row 1: the last pixel row of the cell
-      {1, 24 * 14 + 11, 9},   // row 25 (cut by the 348-pixel screen): the third-last, the screen's last
-      {1, 24 * 14 + 10, 0},
-      {2, 23 * 14 + 13, 9},   // row 24: the last again
-      {2, 24 * 14 + 11, 0},   // and nothing left behind on row 25
+      {0, 13, 9},            // row 1: the last pixel row of the cell
+      {1, 24 * 14 + 11, 9},  // row 25 (cut by the 348-pixel screen): the third-last, the screen's last
+      {1, 24 * 14 + 10, 0}, {2, 23 * 14 + 13, 9},  // row 24: the last again
+      {2, 24 * 14 + 11, 0},                        // and nothing left behind on row 25
   };
   for (const auto& k : cases) EXPECT_EQ(lit(k.wait, k.y), k.pixels) << "wait " << k.wait << " y " << k.y;
 }
@@ -319,9 +321,9 @@ TEST_F(PlotArraysTest, PngOfAKnownPlotShowsTheCurveWhereItBelongs) {
   };
   // Plot area: columns 49..638 (6 label cells), rows 9..334; world x 0..639, y 0..1.
   const platform::Rgb curve = platform::kPalette[S.ColorFrame];
-  EXPECT_EQ(at(PlotColumn(160), 9), curve);   // +1 over the first half: the top row
-  EXPECT_EQ(at(PlotColumn(480), 334), curve); // -1 over the second half: the bottom row
-  bool fall = false;  // the fall in the middle, from x = 310 to 320
+  EXPECT_EQ(at(PlotColumn(160), 9), curve);    // +1 over the first half: the top row
+  EXPECT_EQ(at(PlotColumn(480), 334), curve);  // -1 over the second half: the bottom row
+  bool fall = false;                           // the fall in the middle, from x = 310 to 320
   for (int x = PlotColumn(310); x <= PlotColumn(320); ++x) fall = fall || at(x, 170) == curve;
   EXPECT_TRUE(fall);
   EXPECT_EQ(at(49, 200), platform::kPalette[platform::kDefaultGraphicsColour]);  // frame

@@ -133,9 +133,9 @@ TEST_F(PlotPointsTest, SymbolCountsLeftByARefusedModulatorStillEndTheLoop) {
     int s;
     size_t points;
   } cases[] = {
-      {-5, "C", "N", 32, 2},   // no symbols: one step of the whole frame
-      {-5, "R", "Y", 32, 33},  // and no eye diagram
-      {1000, "C", "N", 1, 33}, // more symbols than samples: one sample per symbol
+      {-5, "C", "N", 32, 2},    // no symbols: one step of the whole frame
+      {-5, "R", "Y", 32, 33},   // and no eye diagram
+      {1000, "C", "N", 1, 33},  // more symbols than samples: one sample per symbol
       {1000, "R", "Y", 1, 33},
   };
   for (const auto& k : cases) {
@@ -165,8 +165,8 @@ TEST_F(PlotPointsTest, F5OrQuestionMarkStopsThePlotAtTheCurrentPoint) {
 struct OrdinateCase {
   const char* coords;
   const char* arrays;
-  double a, b;     // sample 1 (sample 0 is 0 + j0, sample 2 is 2 + j2 at the largest modulus)
-  double y1, y2;   // expected ordinates of sample 1 (first curve, second curve); -1: not checked
+  double a, b;    // sample 1 (sample 0 is 0 + j0, sample 2 is 2 + j2 at the largest modulus)
+  double y1, y2;  // expected ordinates of sample 1 (first curve, second curve); -1: not checked
 };
 
 TEST_F(PlotPointsTest, OrdinatesFollowTheCoordinates) {
@@ -179,7 +179,7 @@ TEST_F(PlotPointsTest, OrdinatesFollowTheCoordinates) {
       {"P", "B", 0, 1, -1, (pi / 2 + pi) / (2 * pi)},
       {"P", "AB", 0, 1, 1 / (2 * std::sqrt(8.0)), (pi / 2 + pi) / (4 * pi) + 0.5},
       {"PL", "A", 0.2, 0.2, 20 * std::log10(0.1) / 40 + 1, -1},  // -20 dB of a 40 dB dynamic
-      {"PL", "A", 2e-3, 2e-3, 0, -1},                             // below the dynamic: bottom
+      {"PL", "A", 2e-3, 2e-3, 0, -1},                            // below the dynamic: bottom
       {"PL", "AB", 0.2, 0.2, 20 * std::log10(0.1) / 80 + 0.5, (pi / 4 + pi) / (4 * pi) + 0.5},
   };
   for (const OrdinateCase& oc : cases) {

@@ -9,9 +9,7 @@ namespace {
 class PlotScaleTest : public PlotTest {};
 
 TEST_F(PlotScaleTest, CurveNameRowsUseSinglePrecisionFactors) {
-  const struct {
-    int R, r7, r3;
-  } cases[] = {{25, 17, 8}, {30, 21, 9}, {43, 30, 13}, {60, 42, 18}};
+  const struct { int R, r7, r3; } cases[] = {{25, 17, 8}, {30, 21, 9}, {43, 30, 13}, {60, 42, 18}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.R);
     EXPECT_EQ(UpperLabelRow(c.R), c.r7);

@@ -83,8 +83,8 @@ class PlotRecorder : public platform::ScriptedFrontend {
     return leave_;
   }
   std::vector<PlotShot> shots;
-  std::vector<std::vector<std::string>> waits;  // text screen at every wait for a key
-  std::vector<std::vector<uint8_t>> waitPixels; // graphics pixels at every wait for a key
+  std::vector<std::vector<std::string>> waits;   // text screen at every wait for a key
+  std::vector<std::vector<uint8_t>> waitPixels;  // graphics pixels at every wait for a key
   std::function<void()> onPlot;
 
  protected:

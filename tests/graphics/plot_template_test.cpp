@@ -19,7 +19,7 @@ class PlotTemplateTest : public PlotTest {
 TEST_F(PlotTemplateTest, TemplateIsDrawnDashedAndNotJoinedBackwards) {
   ScratchDir dir;
   dir.Write("STOCK/MASK.GAB", Table("-10,0.5\r\n10,0.5\r\n0,0.8\r\n5,0.8\r\n", 4));
-  Frame(64, "T", 1e-9);  // time unit ns: X = k samples
+  Frame(64, "T", 1e-9);                            // time unit ns: X = k samples
   for (int i = 0; i < 64; ++i) S.A(i) = i / 63.0;  // R, A: y = Y
   PlotCall c = Call("S", "R", "A");
   c.tpl.name = "MASK";

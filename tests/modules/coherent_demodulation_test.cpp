@@ -70,11 +70,15 @@ TEST_F(CoherentDemodulationTest, NoiselessSixteenQamIsDecidedPerfectly) {
                                    "Nyquist RF bandwith = " + Using("#####.###", 10) + " MHz"));
   EXPECT_EQ(RowWith("Theoretical"), "");
   EXPECT_EQ(RowWith("For C/N"), "");
-  EXPECT_EQ(RowWith("Coarse tuning"), AtColumn("Coarse tuning of Phase and Gain : ", 47, "RMS error" + Using("###.##", 0) + " %"));
-  EXPECT_EQ(RowWith("sampling instant"), AtColumn("Optimisation of sampling instant: ", 47, "RMS error" + Using("###.##", 0) + " %"));
-  EXPECT_EQ(RowWith("Fine tuning"), AtColumn("Fine tuning of Phase and Gain: ", 47, "RMS error" + Using("###.##", 0) + " %"));
-  EXPECT_EQ(RowWith("Delay "), AtColumn(AtColumn("Delay " + Using("#######.##", 0) + " ns", 28, "Gain " + Using("###.##", S.DemodGainDb) + " dB"),
-                                       52, "Phase-shift " + Using("####.##", Val(S.Result(2))) + " \xF8"));
+  EXPECT_EQ(RowWith("Coarse tuning"),
+            AtColumn("Coarse tuning of Phase and Gain : ", 47, "RMS error" + Using("###.##", 0) + " %"));
+  EXPECT_EQ(RowWith("sampling instant"),
+            AtColumn("Optimisation of sampling instant: ", 47, "RMS error" + Using("###.##", 0) + " %"));
+  EXPECT_EQ(RowWith("Fine tuning"),
+            AtColumn("Fine tuning of Phase and Gain: ", 47, "RMS error" + Using("###.##", 0) + " %"));
+  EXPECT_EQ(RowWith("Delay "), AtColumn(AtColumn("Delay " + Using("#######.##", 0) + " ns", 28,
+                                                 "Gain " + Using("###.##", S.DemodGainDb) + " dB"),
+                                        52, "Phase-shift " + Using("####.##", Val(S.Result(2))) + " \xF8"));
   EXPECT_EQ(RowWith("BER ="), std::string(27, ' ') + "BER =" + Using("##.##^^^^", 0));
   EXPECT_EQ(RowWith("residual"), "Number of residual errors  0");
   EXPECT_EQ(S.CurrentPos, 2);
@@ -154,11 +158,13 @@ TEST_F(CoherentDemodulationTest, NoiseBandwidthIsTheSumOfTheFileTimesDf) {
   TheoryConstants(k, aq, r);
   SymbolBer(1, 0, 0, aq * InvErfc(1e-2 / k), berWithout, errors);
   EXPECT_NEAR(berWithout, 1e-2, 1e-3);
-  EXPECT_EQ(without, std::string(27, ' ') + "BER =" + Using("##.##^^^^", berWithout) + " not taking into account the noise BW");
+  EXPECT_EQ(without,
+            std::string(27, ' ') + "BER =" + Using("##.##^^^^", berWithout) + " not taking into account the noise BW");
   ASSERT_NE(with, "");
   double berWith = Val(S.Result(5));
   EXPECT_GT(berWith, 1.05e-2);
-  EXPECT_EQ(with, std::string(27, ' ') + "BER =" + Using("##.##^^^^", berWith) + "     taking into account the noise BW");
+  EXPECT_EQ(with,
+            std::string(27, ' ') + "BER =" + Using("##.##^^^^", berWith) + "     taking into account the noise BW");
 }
 
 TEST_F(CoherentDemodulationTest, TheoreticalLevelForFourPsk) {
@@ -167,7 +173,8 @@ TEST_F(CoherentDemodulationTest, TheoreticalLevelForFourPsk) {
   double k, aq, r;
   TheoryConstants(k, aq, r);
   double cn = 20 * std::log10(aq * InvErfc(1e-2 / k));
-  EXPECT_EQ(RowWith("Theoretical"), "Theoretical C/N corresponding to BER = " + NumText(0.01) + " is " + Using("###.##", 7.33) + " dB");
+  EXPECT_EQ(RowWith("Theoretical"),
+            "Theoretical C/N corresponding to BER = " + NumText(0.01) + " is " + Using("###.##", 7.33) + " dB");
   EXPECT_EQ(RowWith("For C/N"), "For C/N =" + Using("###.##", cn) + " dB in Nyquist bandwidth:");
   EXPECT_EQ(RowWith("taking into account"), "");  // noise bandwidth = symbol rate: one BER line
   EXPECT_NEAR(Val(S.Result(5)), 1e-2, 1e-3);

@@ -69,8 +69,10 @@ TEST_F(DigitalModulatorTest, DefaultsGiveSixteenQamAtTenMegabauds) {
   EXPECT_DOUBLE_EQ(S.dF, 1e7 / 16);
   EXPECT_EQ(S.CurrentPos, 1);  // the run goes on
 
-  EXPECT_EQ(ScreenRow(5), "dT = " + Using("######.#########", 6.25) + " ns    dF = " + Using("######.#########", 0.625) + " MHz");
-  EXPECT_EQ(ScreenRow(6), "Tm = " + Using("########.#######", 1600) + " ns    Fm = " + Using("########.#######", 160) + " MHz");
+  EXPECT_EQ(ScreenRow(5),
+            "dT = " + Using("######.#########", 6.25) + " ns    dF = " + Using("######.#########", 0.625) + " MHz");
+  EXPECT_EQ(ScreenRow(6),
+            "Tm = " + Using("########.#######", 1600) + " ns    Fm = " + Using("########.#######", 160) + " MHz");
   EXPECT_EQ(ScreenRow(7), "");
   const std::vector<std::string> summary = {
       SummaryRow("Modulation type", 42, "16QAM"),
@@ -381,8 +383,8 @@ TEST_F(DigitalModulatorTest, SymbolsReadFromAFile) {
     const char* name;
     const char* message;
   };
-  for (Bad c : {Bad{"SHORT", " 3 symbols in the file and Ns =  16"}, Bad{"NONE", "not found"},
-                Bad{"..\\TST", "refused"}}) {
+  for (Bad c :
+       {Bad{"SHORT", " 3 symbols in the file and Ns =  16"}, Bad{"NONE", "not found"}, Bad{"..\\TST", "refused"}}) {
     SCOPED_TRACE(c.name);
     S.CurrentPos = 1;
     front.screens.clear();
@@ -494,15 +496,24 @@ TEST_F(DigitalModulatorTest, SpectrumFieldShowsFrameDurationAndSamplingFrequency
 
 TEST_F(DigitalModulatorTest, DefinitionStringsAsPublished) {
   const char* expected[] = {
-      "Modulation type    :      AM  QAM PM              \xB3    QAM\xB3 3\xB3" "FL26\xB3  ",
-      "If QAM             :      offset  no              \xB3     NO\xB3 6\xB3" "FL26\xB3  ",
-      "If PM              :      k_2k  lin   sinus  no   \xB3     NO\xB3 5\xB3" "FL26\xB3  ",
-      "Number of levels (AM, QAM), nb. of phases (PM)    \xB3      4\xB3 2\xB3" "EN+0\xB3  ",
-      "Symbol rate, in X bauds                           \xB3     10\xB3" "10\xB3" "CH+0\xB3UF",
-      "Nb. of symbols Ns in the frame (divisor of N)     \xB3     16\xB3 4\xB3" "EN+0\xB3  ",
-      "Symbols sequence:   pseu rand file cont isol step \xB3   PSEU\xB3 4\xB3" "FL20\xB3  ",
+      "Modulation type    :      AM  QAM PM              \xB3    QAM\xB3 3\xB3"
+      "FL26\xB3  ",
+      "If QAM             :      offset  no              \xB3     NO\xB3 6\xB3"
+      "FL26\xB3  ",
+      "If PM              :      k_2k  lin   sinus  no   \xB3     NO\xB3 5\xB3"
+      "FL26\xB3  ",
+      "Number of levels (AM, QAM), nb. of phases (PM)    \xB3      4\xB3 2\xB3"
+      "EN+0\xB3  ",
+      "Symbol rate, in X bauds                           \xB3     10\xB3"
+      "10\xB3"
+      "CH+0\xB3UF",
+      "Nb. of symbols Ns in the frame (divisor of N)     \xB3     16\xB3 4\xB3"
+      "EN+0\xB3  ",
+      "Symbols sequence:   pseu rand file cont isol step \xB3   PSEU\xB3 4\xB3"
+      "FL20\xB3  ",
       "File name  (999 : list)                           \xB3   STEP\xB3 8\xB3ULET\xB3  ",
-      "Spectrum           :   flat      sinX/X           \xB3   FLAT\xB3 9\xB3" "FL23\xB3  ",
+      "Spectrum           :   flat      sinX/X           \xB3   FLAT\xB3 9\xB3"
+      "FL23\xB3  ",
   };
   CallModule(DigitalModulator, "BEGIN");
   EXPECT_EQ(S.Title, "Digital modulator");

@@ -63,8 +63,7 @@ TEST(ErrorFunctions, TheoryConstantsPerModulation) {
       {"AM", 4, 0.375, 3, 1},
       {"QAM", 4, 0.375, 3 * std::sqrt(2.0), 1},
       {"QAM", 6, 5 * std::log(2.0) / (6 * std::log(6.0)), 5 * std::sqrt(2.0), std::sqrt((0.36 + 1) / 2)},
-      {"QAM", 12, 11 * std::log(2.0) / (12 * std::log(12.0)), 11 * std::sqrt(2.0),
-       std::sqrt((49.0 / 121 + 1) / 2)},
+      {"QAM", 12, 11 * std::log(2.0) / (12 * std::log(12.0)), 11 * std::sqrt(2.0), std::sqrt((49.0 / 121 + 1) / 2)},
   };
   for (const TheoryCase& c : cases) {
     SCOPED_TRACE(std::string(c.type) + std::to_string(c.levels));
@@ -100,14 +99,14 @@ class DecisionTest : public FreshState<platform::ScriptedFrontend> {
 
 TEST_F(DecisionTest, NoiselessFramesAreDecidedWithoutError) {
   const std::vector<std::vector<std::pair<int, std::string>>> frames = {
-      {},                                          // 16QAM
-      {{4, "2"}},                                  // 4QAM
-      {{4, "6"}},                                  // 32QAM
-      {{1, "AM"}, {4, "8"}, {6, "32"}},            // 8AM
-      {{1, "PM"}, {4, "8"}, {6, "32"}},            // 8PSK
-      {{1, "PM"}, {4, "2"}, {6, "32"}},            // BPSK
-      {{1, "PM"}, {3, "K_2K"}},                    // 4_8PSK
-      {{2, "OFFSET"}},                             // offset 16QAM
+      {},                                // 16QAM
+      {{4, "2"}},                        // 4QAM
+      {{4, "6"}},                        // 32QAM
+      {{1, "AM"}, {4, "8"}, {6, "32"}},  // 8AM
+      {{1, "PM"}, {4, "8"}, {6, "32"}},  // 8PSK
+      {{1, "PM"}, {4, "2"}, {6, "32"}},  // BPSK
+      {{1, "PM"}, {3, "K_2K"}},          // 4_8PSK
+      {{2, "OFFSET"}},                   // offset 16QAM
   };
   for (const auto& params : frames) {
     SCOPED_TRACE(params.empty() ? std::string("16QAM") : params.front().second + params.back().second);
@@ -138,7 +137,8 @@ TEST_F(DecisionTest, ImpulsesStraightFromTheModulatorNeedTheGainOneOverNechSymb)
   EXPECT_NEAR(phi, 0, 1e-14);
   EXPECT_NEAR(RmsError(1 / nech, 0, 0), 0, 1e-15);
   double square = 0;  // mean power of the 16QAM reference points: 10 / 18
-  for (int i = 0; i < S.SymbolCount; ++i) square += (std::pow(S.Symbols(i), 2) + std::pow(S.Symbols((i + 8) % 16), 2)) / 18;
+  for (int i = 0; i < S.SymbolCount; ++i)
+    square += (std::pow(S.Symbols(i), 2) + std::pow(S.Symbols((i + 8) % 16), 2)) / 18;
   EXPECT_NEAR(RmsError(1, 0, 0), (nech - 1) * std::sqrt(square / S.SymbolCount), 1e-12);
   double ber;
   int errors;
@@ -170,7 +170,7 @@ TEST_F(DecisionTest, QuarterTurnCountsEveryComponentThatChangedRegion) {
 TEST_F(DecisionTest, BinaryPhaseDecisionIsTheSignOfTheQuadrature) {
   Modulate({{1, "PM"}, {4, "2"}, {6, "32"}});
   int nech = S.N / 32;
-  S.B(3 * nech) = 0;                    // on the threshold: wrong with P = 1/2
+  S.B(3 * nech) = 0;                   // on the threshold: wrong with P = 1/2
   S.B(5 * nech) = -S.B(5 * nech) / 2;  // on the other side
   double ber;
   int errors;

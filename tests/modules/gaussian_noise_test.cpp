@@ -46,7 +46,6 @@ class GaussianNoiseTest : public FreshState<> {
     im = S.B;
     for (int i = 0; i < S.N; ++i) re(i) -= 1;
   }
-
 };
 
 TEST_F(GaussianNoiseTest, DefaultsPutTheNoiseAt7Point32DbBelowTheCarrierIn10Units) {
@@ -96,7 +95,8 @@ TEST_F(GaussianNoiseTest, LevelFollowsTheRatioAndTheBandwidth) {
     const char* bw;
     double totalPower;  // expected 1/r with a sampling frequency of 20 MHz
   };
-  static const Case kCases[] = {{"0", "20", 1.0}, {"10", "20", 0.1}, {"-3", "5", 4 * std::pow(10.0, 0.3)}, {"20", "2", 0.1}};
+  static const Case kCases[] = {
+      {"0", "20", 1.0}, {"10", "20", 0.1}, {"-3", "5", 4 * std::pow(10.0, 0.3)}, {"20", "2", 0.1}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "C/N " << c.cn << " dB in " << c.bw);
     Frame(8192);
@@ -117,7 +117,10 @@ TEST_F(GaussianNoiseTest, ReinitiationRepeatsTheNoiseAndTheClockChangesIt) {
     bool same;
   };
   static const Case kCases[] = {
-      {"YES", "YES", 5, true}, {"NO", "NO", 0, true}, {"NO", "NO", 5, false}, {"YES", "NO", 0, false},
+      {"YES", "YES", 5, true},
+      {"NO", "NO", 0, true},
+      {"NO", "NO", 5, false},
+      {"YES", "NO", 0, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.first << " then " << c.second);
@@ -199,17 +202,24 @@ TEST_F(GaussianNoiseTest, DescriptionHelpAndExcept) {
   GaussianNoise();
   EXPECT_EQ(S.Title, "Gaussian noise");
   EXPECT_EQ(S.ParamCount, 3);
-  EXPECT_EQ(S.Param(1), "Carrier to noise ratio C/N   \xB3 7.32\xB3  10\xB3" "CHIF\xB3" "dB");
-  EXPECT_EQ(S.Param(2), "in rf bandwidth              \xB3   10\xB3  10\xB3" "CH+0\xB3UF");
-  EXPECT_EQ(S.Param(3), "Re-initiation     yes no     \xB3  YES\xB3   3\xB3" "FL18\xB3  ");
+  EXPECT_EQ(S.Param(1),
+            "Carrier to noise ratio C/N   \xB3 7.32\xB3  10\xB3"
+            "CHIF\xB3"
+            "dB");
+  EXPECT_EQ(S.Param(2),
+            "in rf bandwidth              \xB3   10\xB3  10\xB3"
+            "CH+0\xB3UF");
+  EXPECT_EQ(S.Param(3),
+            "Re-initiation     yes no     \xB3  YES\xB3   3\xB3"
+            "FL18\xB3  ");
   S.Action = "HELP";
   GaussianNoise();
   std::string text = ScreenText();
-  for (const char* line : {"Gaussian noise", "In C/N, C represents the reference level.",
-                           "Example: To get BER = 10^-2 en 4PSK (C/N = 7.323 dB in Nyquist bandwidth",
-                           "you must enter C/N = 7.32 dB, rf bandwidth = symbole rate,",
-                           "and the un-modulated carrier level must be 0 dB.",
-                           "Reinitiation : 'yes' to get always the same result."})
+  for (const char* line :
+       {"Gaussian noise", "In C/N, C represents the reference level.",
+        "Example: To get BER = 10^-2 en 4PSK (C/N = 7.323 dB in Nyquist bandwidth",
+        "you must enter C/N = 7.32 dB, rf bandwidth = symbole rate,",
+        "and the un-modulated carrier level must be 0 dB.", "Reinitiation : 'yes' to get always the same result."})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   S.Action = "EXCEPT";
   S.ParamIndex = 2;

@@ -109,7 +109,7 @@ TEST_F(RaisedCosineFilterTest, NarrowTransitionBandsAreRoundedToARectangularFilt
   static const Case kCases[] = {
       {"10.04", "0", "50", "Bandwith has been rounded to    10.000 MHz and R to zero", 50},
       {"10.04", "0", "100", "Bandwith has been rounded to    10.000 MHz and R to zero", 50},
-      {"7.07", "2", "50", "Bandwith has been rounded to     7.000 MHz and R to zero", 35},  // kLow 35, kHigh 36
+      {"7.07", "2", "50", "Bandwith has been rounded to     7.000 MHz and R to zero", 35},   // kLow 35, kHigh 36
       {"7.07", "1", "100", "Bandwith has been rounded to     7.000 MHz and R to zero", 35},  // kLow = kHigh = 35
   };
   for (const Case& c : kCases) {
@@ -258,18 +258,25 @@ TEST_F(RaisedCosineFilterTest, DescriptionAndHelp) {
   RaisedCosineFilter();
   EXPECT_EQ(S.Title, "Raised cosine filter");
   EXPECT_EQ(S.ParamCount, 4);
-  EXPECT_EQ(S.Param(1), "Bandwidth (near 1/T if digital modulation)  \xB3  10\xB3" "10\xB3" "CH+0\xB3UF");
-  EXPECT_EQ(S.Param(2), "Roll-off coefficient                        \xB3  50\xB3 3\xB3" "ENT+\xB3 %");
-  EXPECT_EQ(S.Param(3), "Percentage of total roll-off                \xB3  50\xB3 3\xB3" "EN+0\xB3 %");
+  EXPECT_EQ(S.Param(1),
+            "Bandwidth (near 1/T if digital modulation)  \xB3  10\xB3"
+            "10\xB3"
+            "CH+0\xB3UF");
+  EXPECT_EQ(S.Param(2),
+            "Roll-off coefficient                        \xB3  50\xB3 3\xB3"
+            "ENT+\xB3 %");
+  EXPECT_EQ(S.Param(3),
+            "Percentage of total roll-off                \xB3  50\xB3 3\xB3"
+            "EN+0\xB3 %");
   EXPECT_EQ(S.Param(4), "Filter included in noise BW   (y/n)         \xB3   N\xB3 1\xB3YYNN\xB3  ");
   EXPECT_EQ(ScreenText().find_first_not_of(" \n"), std::string::npos);
   S.Action = "HELP";
   RaisedCosineFilter();
   std::string text = ScreenText();
-  for (const char* line : {"Nyquist filter (raised cosinus), rectangular if Coeff = 0%",
-                           "Set B = 1 / T to null intersymbol distortion",
-                           "In case of rectangular filter, mind the signification of results,",
-                           "because the decrease of temporal signal is very slow."})
+  for (const char* line :
+       {"Nyquist filter (raised cosinus), rectangular if Coeff = 0%", "Set B = 1 / T to null intersymbol distortion",
+        "In case of rectangular filter, mind the signification of results,",
+        "because the decrease of temporal signal is very slow."})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 

@@ -23,8 +23,9 @@ std::string Le32(uint32_t v) {
 // character per glyph in its table (`unicode` as UTF-8 texts), or no table when empty.
 template <typename RowOf>
 std::string Psf2(int count, int height, const std::vector<std::string>& unicode, RowOf rowOf) {
-  std::string b = Le32(0x864AB572u) + Le32(0) + Le32(32) + Le32(unicode.empty() ? 0 : 1) + Le32(static_cast<uint32_t>(count)) +
-                  Le32(static_cast<uint32_t>(height)) + Le32(static_cast<uint32_t>(height)) + Le32(8);
+  std::string b = Le32(0x864AB572u) + Le32(0) + Le32(32) + Le32(unicode.empty() ? 0 : 1) +
+                  Le32(static_cast<uint32_t>(count)) + Le32(static_cast<uint32_t>(height)) +
+                  Le32(static_cast<uint32_t>(height)) + Le32(8);
   for (int g = 0; g < count; ++g)
     for (int y = 0; y < height; ++y) b += static_cast<char>(rowOf(g, y));
   for (const auto& u : unicode) b += u + "\xFF";
@@ -82,7 +83,7 @@ TEST_F(BitmapFontTest, PsfGlyphsAreArrangedInCodePageOrderThroughTheUnicodeTable
       EXPECT_EQ(Row(f, 0xE6, y), rowOf(2, y)) << y;
     }
     EXPECT_EQ(LitCount(f, ' '), 0);
-    EXPECT_GT(LitCount(f, 'B'), 0);  // not in the font: the drawn glyph
+    EXPECT_GT(LitCount(f, 'B'), 0);      // not in the font: the drawn glyph
     EXPECT_EQ(f.LoadedGlyphs(), 3 + 3);  // three glyphs and the blanks 0, 32, 255
   }
 }
@@ -143,7 +144,8 @@ TEST_F(BitmapFontTest, EveryCellSizeGetsAFontWithOrWithoutTheFontPackage) {
   };
   const Size sizes[] = {{8, 8}, {8, 14}, {9, 14}, {8, 16}};
   for (bool system : {true, false}) {
-    platform::SetFontDirectories(system ? std::vector<std::string>{"/usr/share/consolefonts"} : std::vector<std::string>{});
+    platform::SetFontDirectories(system ? std::vector<std::string>{"/usr/share/consolefonts"}
+                                        : std::vector<std::string>{});
     for (const Size& s : sizes) {
       SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + (system ? " system" : " drawn"));
       const BitmapFont& f = platform::FontForCell(s.w, s.h);
@@ -171,7 +173,8 @@ TEST_F(BitmapFontTest, SystemConsoleFontsCoverTheCodePageInEveryHeight) {
     struct Range {
       int first, last;
     };
-    for (const Range& r : {Range{0x18, 0x1B}, Range{0x20, 0x7E}, Range{0x80, 0xB1}, Range{0xB3, 0xDA}, Range{0xE0, 0xFE}})
+    for (const Range& r :
+         {Range{0x18, 0x1B}, Range{0x20, 0x7E}, Range{0x80, 0xB1}, Range{0xB3, 0xDA}, Range{0xE0, 0xFE}})
       for (int ch = r.first; ch <= r.last; ++ch) EXPECT_TRUE(f.Loaded(static_cast<uint8_t>(ch))) << ch;
   }
 }
@@ -193,9 +196,9 @@ TEST_F(BitmapFontTest, DrawnFontHasLinesWhereTheBoxCharactersNeedThem) {
   EXPECT_EQ(rowLit(0xCD, 6), 8);   // double horizontal: two lines
   EXPECT_EQ(rowLit(0xCD, 8), 8);
   EXPECT_EQ(rowLit(0xCD, 7), 0);
-  EXPECT_EQ(colLit(0xDA, 0), 0);   // the top-left corner has no left arm
-  EXPECT_EQ(rowLit(0xDA, 7), 5);   // but a right arm from the centre
-  EXPECT_EQ(colLit(0xDA, 3), 9);   // and a down arm from the centre
+  EXPECT_EQ(colLit(0xDA, 0), 0);  // the top-left corner has no left arm
+  EXPECT_EQ(rowLit(0xDA, 7), 5);  // but a right arm from the centre
+  EXPECT_EQ(colLit(0xDA, 3), 9);  // and a down arm from the centre
 }
 
 TEST_F(BitmapFontTest, NineDotCellsRepeatTheLastColumnOnlyForLineCharacters) {

@@ -28,9 +28,9 @@ TEST_F(BrailleTest, EachPixelLightsItsDotWhenTheGridMatchesThePixels) {
     char32_t ch;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 0x2801},   {0, 1, 0, 0, 0x2802},   {0, 2, 0, 0, 0x2804},     {0, 3, 0, 0, 0x2840},
-      {1, 0, 0, 0, 0x2808},   {1, 1, 0, 0, 0x2810},   {1, 2, 0, 0, 0x2820},     {1, 3, 0, 0, 0x2880},
-      {2, 4, 1, 1, 0x2801},   {639, 199, 319, 49, 0x2880}, {101, 6, 50, 1, 0x2820},
+      {0, 0, 0, 0, 0x2801}, {0, 1, 0, 0, 0x2802},        {0, 2, 0, 0, 0x2804},    {0, 3, 0, 0, 0x2840},
+      {1, 0, 0, 0, 0x2808}, {1, 1, 0, 0, 0x2810},        {1, 2, 0, 0, 0x2820},    {1, 3, 0, 0, 0x2880},
+      {2, 4, 1, 1, 0x2801}, {639, 199, 319, 49, 0x2880}, {101, 6, 50, 1, 0x2820},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -104,7 +104,6 @@ TEST_F(BrailleTest, TextCellsAreOverlaidAtTheirScaledPositions) {
   EXPECT_EQ(tall.At(1, 1).ch, U'1');
   EXPECT_EQ(tall.At(1, 2).ch, U'2');
 
-
   // Text mode: only the text.
   ASSERT_TRUE(Graphics().SetMode(0));
   Text().Put(2, 2, Cell{'q', 7, 0});
@@ -116,7 +115,8 @@ TEST_F(BrailleTest, TextCellsAreOverlaidAtTheirScaledPositions) {
 TEST_F(BrailleTest, BlanksBetweenTheWordsOfALineHideTheDotsBehindThem) {
   Graphics().FillBox(0, 0, 639, 199, 9);
   const std::string line = "Help  Modif.      Far";  // gaps of 2 and 6 blanks
-  for (size_t i = 0; i < line.size(); ++i) Text().Put(1, static_cast<int>(i) + 1, Cell{static_cast<uint8_t>(line[i]), 7, 0});
+  for (size_t i = 0; i < line.size(); ++i)
+    Text().Put(1, static_cast<int>(i) + 1, Cell{static_cast<uint8_t>(line[i]), 7, 0});
   // A grid twice as wide as the text: every character has a grid cell after it.
   const platform::TermGrid wide = platform::RenderBraille(Graphics(), Text(), 160, 25);
   const auto shown = [&](int from, int to) {
@@ -125,8 +125,8 @@ TEST_F(BrailleTest, BlanksBetweenTheWordsOfALineHideTheDotsBehindThem) {
     return s;
   };
   EXPECT_EQ(shown(0, 17), U"Help        Modif.");  // words kept whole, a short gap blank
-  EXPECT_EQ(wide.At(18, 0).text, false);            // a long gap shows the graphics
-  EXPECT_EQ(shown(36, 38), U"Far");               // each word starts at its own scaled column
+  EXPECT_EQ(wide.At(18, 0).text, false);           // a long gap shows the graphics
+  EXPECT_EQ(shown(36, 38), U"Far");                // each word starts at its own scaled column
 }
 
 TEST_F(BrailleTest, DegenerateGridSizesAreLiftedToOneCell) {

@@ -100,7 +100,7 @@ TEST_F(FramebufferTest, StyleMasksLightThePixelsOfTheirBits) {
     std::string reversed(c.lit);
     std::reverse(reversed.begin(), reversed.end());
     g.SetMode(11);
-    g.Line(0, 0, 31, 0, 15, c.style);  // left to right
+    g.Line(0, 0, 31, 0, 15, c.style);    // left to right
     g.Line(40, 31, 40, 0, 15, c.style);  // bottom to top
     g.Line(31, 60, 0, 60, 15, c.style);  // right to left
     EXPECT_EQ(Row(0, 0, 31), c.lit);
@@ -157,7 +157,7 @@ TEST_F(FramebufferTest, LinesAreClippedToTheViewport) {
   g.SetMode(11);
   g.Viewport(10, 10, 20, 20);
   g.Line(0, 15, 30, 15, 15);
-  g.Line(15, -1e9, 15, 1e9, 15);  // far off the screen both ways
+  g.Line(15, -1e9, 15, 1e9, 15);         // far off the screen both ways
   g.Line(-1e12, -1e12, 1e12, 1e12, 15);  // the diagonal through the viewport
   EXPECT_EQ(Row(15, 9, 21), "0111111111110");
   EXPECT_EQ(Column(15, 9, 21), "0111111111110");

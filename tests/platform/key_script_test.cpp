@@ -22,14 +22,15 @@ TEST_P(KeyScriptCases, ParsesToKeys) {
   for (size_t i = 0; i < parsed.size(); ++i) EXPECT_EQ(parsed[i].key, c.keys[i]) << c.script << " key " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tokens, KeyScriptCases,
-    ::testing::Values(ScriptCase{"ab", {{'a', 0}, {'b', 0}}}, ScriptCase{"{ENTER}{esc}", {{13, 0}, {27, 0}}},
-                      ScriptCase{"{DOWN}{PGUP}{F5}{DEL}", {{0, 80}, {0, 73}, {0, 63}, {0, 83}}},
-                      ScriptCase{"{CTRL-C}{ctrl-s}{CTRL-Y}", {{3, 0}, {19, 0}, {25, 0}}},
-                      ScriptCase{"{{x", {{'{', 0}, {'x', 0}}}, ScriptCase{"a\nb\r\n", {{'a', 0}, {'b', 0}}},
-                      ScriptCase{"{#230}\xC2\xB5\xC3\xA9", {{230, 0}, {230, 0}, {130, 0}}},
-                      ScriptCase{"{REM a comment}q", {{'q', 0}}}));
+INSTANTIATE_TEST_SUITE_P(Tokens, KeyScriptCases,
+                         ::testing::Values(ScriptCase{"ab", {{'a', 0}, {'b', 0}}},
+                                           ScriptCase{"{ENTER}{esc}", {{13, 0}, {27, 0}}},
+                                           ScriptCase{"{DOWN}{PGUP}{F5}{DEL}", {{0, 80}, {0, 73}, {0, 63}, {0, 83}}},
+                                           ScriptCase{"{CTRL-C}{ctrl-s}{CTRL-Y}", {{3, 0}, {19, 0}, {25, 0}}},
+                                           ScriptCase{"{{x", {{'{', 0}, {'x', 0}}},
+                                           ScriptCase{"a\nb\r\n", {{'a', 0}, {'b', 0}}},
+                                           ScriptCase{"{#230}\xC2\xB5\xC3\xA9", {{230, 0}, {230, 0}, {130, 0}}},
+                                           ScriptCase{"{REM a comment}q", {{'q', 0}}}));
 
 TEST(KeyScript, RejectsUnknownAndUnclosedTokens) {
   EXPECT_THROW(platform::ParseKeyScript("{NOPE}"), platform::KeyScriptError);

@@ -76,7 +76,8 @@ TEST_F(PngWriterTest, EncodesEveryPaletteColourAtItsPixel) {
   ASSERT_EQ(d.width, 17);
   ASSERT_EQ(d.height, 3);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 17; ++x) EXPECT_EQ(d.At(x, y), kPalette[static_cast<size_t>((x + 5 * y) % 16)]) << x << "," << y;
+    for (int x = 0; x < 17; ++x)
+      EXPECT_EQ(d.At(x, y), kPalette[static_cast<size_t>((x + 5 * y) % 16)]) << x << "," << y;
 }
 
 TEST_F(PngWriterTest, RefusesEmptyOrInconsistentPictures) {
@@ -114,14 +115,18 @@ TEST_F(PngWriterTest, WritesTheCurrentScreenGraphicsWithTextOrText) {
          g.PSet(600, 150, 12);
          platform::Text().Put(1, 1, platform::Cell{0xDB, 10, 0});  // full block: pixels 0..7 x 0..7
        },
-       640, 200, {{320, 100, 14}, {320, 101, 0}, {600, 150, 12}, {0, 0, 10}, {7, 7, 10}, {8, 0, 0}}},
+       640,
+       200,
+       {{320, 100, 14}, {320, 101, 0}, {600, 150, 12}, {0, 0, 10}, {7, 7, 10}, {8, 0, 0}}},
       {"text mode",
        [] {
          platform::Graphics().SetMode(0);
          platform::Text().Put(2, 3, platform::Cell{' ', 7, 1});      // blue blank: pixels 16..23 x 16..31
          platform::Text().Put(25, 80, platform::Cell{0xDB, 15, 0});  // white block in the last cell
        },
-       640, 400, {{16, 16, 1}, {23, 31, 1}, {24, 16, 0}, {639, 399, 15}, {632, 384, 15}}},
+       640,
+       400,
+       {{16, 16, 1}, {23, 31, 1}, {24, 16, 0}, {639, 399, 15}, {632, 384, 15}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +136,8 @@ TEST_F(PngWriterTest, WritesTheCurrentScreenGraphicsWithTextOrText) {
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.width, c.width);
     EXPECT_EQ(d.height, c.height);
-    for (const Probe& p : c.probes) EXPECT_EQ(d.At(p.x, p.y), kPalette[static_cast<size_t>(p.colour)]) << p.x << "," << p.y;
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(d.At(p.x, p.y), kPalette[static_cast<size_t>(p.colour)]) << p.x << "," << p.y;
   }
 }
 

@@ -44,7 +44,7 @@ TEST_F(ScreenImageTest, TextCellsDrawOverTheGraphicsInTheModesCellSize) {
     EXPECT_GT(lit, 0);
     EXPECT_GT(through, 0);
     EXPECT_EQ(img.At(6 * c.cw + 1, y0 + 1), 1);
-    EXPECT_EQ(img.At(8 * c.cw, y0), 4);  // top-left corner of '.', an unlit pixel
+    EXPECT_EQ(img.At(8 * c.cw, y0), 4);   // top-left corner of '.', an unlit pixel
     EXPECT_EQ(g.Pixel(2 * c.cw, y0), 1);  // the framebuffer itself is untouched
   }
 }

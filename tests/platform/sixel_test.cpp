@@ -30,10 +30,10 @@ TEST(Sixel, BandsColoursAndRunsAreEncoded) {
     IndexedImage img;
     const char* data;  // what follows the palette, before the terminator
   };
-  IndexedImage two = Picture(5, 2, 0);  // two rows: a band of bits 0..1
-  two.pixels[0] = 4;                    // (0,0)
-  two.pixels[5 + 0] = 4;                // (0,1)
-  two.pixels[5 + 3] = 4;                // (3,1)
+  IndexedImage two = Picture(5, 2, 0);   // two rows: a band of bits 0..1
+  two.pixels[0] = 4;                     // (0,0)
+  two.pixels[5 + 0] = 4;                 // (0,1)
+  two.pixels[5 + 3] = 4;                 // (3,1)
   IndexedImage tall = Picture(3, 8, 1);  // two bands, the second with two rows
   tall.pixels[7 * 3 + 2] = 2;            // (2,7): bit 1 of the second band
   const Case cases[] = {
@@ -46,7 +46,8 @@ TEST(Sixel, BandsColoursAndRunsAreEncoded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string s = platform::EncodeSixel(c.img);
-    const std::string head = "\x1bP0;0;0q\"1;1;" + std::to_string(c.img.width) + ";" + std::to_string(c.img.height) + kPaletteText;
+    const std::string head =
+        "\x1bP0;0;0q\"1;1;" + std::to_string(c.img.width) + ";" + std::to_string(c.img.height) + kPaletteText;
     ASSERT_EQ(s.substr(0, head.size()), head);
     EXPECT_EQ(s.substr(head.size()), std::string(c.data) + "\x1b\\");
   }

@@ -30,7 +30,8 @@ double DoubleAt(const std::string& bytes, size_t offset) {
   return v;
 }
 Complex SampleAt(const std::string& bytes, int i) {
-  return Complex(DoubleAt(bytes, 299 + 16 * static_cast<size_t>(i)), DoubleAt(bytes, 307 + 16 * static_cast<size_t>(i)));
+  return Complex(DoubleAt(bytes, 299 + 16 * static_cast<size_t>(i)),
+                 DoubleAt(bytes, 307 + 16 * static_cast<size_t>(i)));
 }
 
 class SignalFileTest : public FreshState<> {
@@ -110,10 +111,10 @@ TEST_F(SignalFileTest, TheCompatibilityMessageListsTheFileParametersInOrder) {
   EXPECT_EQ(Run("R", "M.SIG"), "ERROR");
   std::string seen = front.Seen();
   size_t at = 0;
-  for (const std::string& line : {std::string("Parameters of file:"), std::string("Domain = F"),
-                                  "N = " + Str(32), "Ut = " + Str(ut), "Uf = " + Str(uf), "dT = " + Str(dt),
-                                  "dF = " + Str(df),
-                                  std::string("are not compatible with those of the programm, or file does not exist")}) {
+  for (const std::string& line :
+       {std::string("Parameters of file:"), std::string("Domain = F"), "N = " + Str(32), "Ut = " + Str(ut),
+        "Uf = " + Str(uf), "dT = " + Str(dt), "dF = " + Str(df),
+        std::string("are not compatible with those of the programm, or file does not exist")}) {
     size_t found = seen.find(line, at);
     EXPECT_NE(found, std::string::npos) << line;
     if (found != std::string::npos) at = found + line.size();
@@ -196,7 +197,13 @@ TEST_F(SignalFileTest, IncompatibleOrMissingFilesAreRefused) {
     const char* shown;             // a line of the message
   };
   const Case kCases[] = {
-      {"another N", [] { S.N = 64; S.A.Redim(0, 63); S.B.Redim(0, 63); }, "K.SIG", "N =  32"},
+      {"another N",
+       [] {
+         S.N = 64;
+         S.A.Redim(0, 63);
+         S.B.Redim(0, 63);
+       },
+       "K.SIG", "N =  32"},
       {"another dT", [] { S.dT *= 2; }, "K.SIG", "Domain = T"},
       {"another Uf", [] { S.Uf = 1e9; }, "K.SIG", "Uf =  1000000"},
       {"missing file", [] {}, "NONE.SIG", "N =  0"},

@@ -108,8 +108,9 @@ TEST_F(TableFileTest, UnusableTablesAreRefusedWithAMessage) {
   for (const BadTable& c : cases) {
     SCOPED_TRACE(c.what);
     Cls();
-    if (c.body) dir.Write(std::string("STOCK/") + (platform::IsPlainName(c.name) ? c.name : "BAD") + ".TWT",
-                          TableText("t", c.body));
+    if (c.body)
+      dir.Write(std::string("STOCK/") + (platform::IsPlainName(c.name) ? c.name : "BAD") + ".TWT",
+                TableText("t", c.body));
     rows = 7;
     c1.Redim(0, 1);
     EXPECT_FALSE(Read(c.name, ".TWT", 3));

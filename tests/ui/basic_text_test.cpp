@@ -48,21 +48,11 @@ TEST(BasicTextStr, DoubleFreeFormat) {
 
 TEST(BasicTextStr, SingleFreeFormat) {
   const NumberCase cases[] = {
-      {0, " 0"},
-      {0.1, " .1"},
-      {1.0 / 3, " .3333333"},
-      {1.995, " 1.995"},
-      {-0.001, "-.001"},
-      {1234567, " 1234567"},
-      {1e7, " 1E+07"},
-      {9999999.6, " 1E+07"},
-      {12345678, " 1.234568E+07"},
-      {0.0001, " .0001"},
-      {1e-5, " .00001"},
-      {1e-7, " .0000001"},
-      {1e-8, " 1E-08"},
-      {1.5e-7, " 1.5E-07"},
-      {1599.9999999999998, " 1600"},
+      {0, " 0"},          {0.1, " .1"},          {1.0 / 3, " .3333333"},
+      {1.995, " 1.995"},  {-0.001, "-.001"},     {1234567, " 1234567"},
+      {1e7, " 1E+07"},    {9999999.6, " 1E+07"}, {12345678, " 1.234568E+07"},
+      {0.0001, " .0001"}, {1e-5, " .00001"},     {1e-7, " .0000001"},
+      {1e-8, " 1E-08"},   {1.5e-7, " 1.5E-07"},  {1599.9999999999998, " 1600"},
       {1e300, " 1E+300"},  // beyond single range: the value itself with 7 digits
   };
   for (const NumberCase& c : cases) {
@@ -131,26 +121,10 @@ struct ValCase {
 
 TEST(BasicTextVal, DecimalReading) {
   const ValCase cases[] = {
-      {"", 0},
-      {"abc", 0},
-      {".", 0},
-      {"+", 0},
-      {"007", 7},
-      {"0.1", 0.1},
-      {"+3.25", 3.25},
-      {"  -.5E+2x", -50},
-      {"1D-4", 1e-4},
-      {"1d-4", 1e-4},
-      {"2e3", 2000},
-      {"1E", 1},
-      {" 1 2", 12},
-      {"- 5", -5},
-      {"12,5", 12},
-      {"3.5.2", 3.5},
-      {"1e999", DBL_MAX},
-      {"-1e999", -DBL_MAX},
-      {"1e-999", 0},
-      {"1E0000002", 100},
+      {"", 0},         {"abc", 0},         {".", 0},       {"+", 0},       {"007", 7},         {"0.1", 0.1},
+      {"+3.25", 3.25}, {"  -.5E+2x", -50}, {"1D-4", 1e-4}, {"1d-4", 1e-4}, {"2e3", 2000},      {"1E", 1},
+      {" 1 2", 12},    {"- 5", -5},        {"12,5", 12},   {"3.5.2", 3.5}, {"1e999", DBL_MAX}, {"-1e999", -DBL_MAX},
+      {"1e-999", 0},   {"1E0000002", 100},
   };
   for (const ValCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -169,8 +143,8 @@ TEST(BasicTextRounding, CIntHalvesToEven) {
   const struct {
     double x;
     int rounded;
-  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {-0.6, -1},
-               {0.4999, 0}, {7, 7}, {32767.4, 32767}, {-32768.4, -32768}};
+  } cases[] = {{2.5, 2},   {3.5, 4},    {-2.5, -2}, {-3.5, -4},       {0.5, 0},          {1.5, 2},
+               {-0.6, -1}, {0.4999, 0}, {7, 7},     {32767.4, 32767}, {-32768.4, -32768}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
     EXPECT_EQ(CInt(c.x), c.rounded);
@@ -213,7 +187,10 @@ TEST(BasicTextStrings, Helpers) {
   EXPECT_EQ(LTrim("  a "), "a ");
   EXPECT_EQ(RTrim("  a "), "  a");
   EXPECT_EQ(Trim("   "), "");
-  EXPECT_EQ(UCase("abZ\x82" "1"), "ABZ\x82" "1");
+  EXPECT_EQ(UCase("abZ\x82"
+                  "1"),
+            "ABZ\x82"
+            "1");
   EXPECT_EQ(LCase("AbZ\x90"), "abz\x90");
   EXPECT_EQ(Left("abc", 0), "");
   EXPECT_EQ(Left("abc", 2), "ab");
@@ -230,8 +207,8 @@ TEST(BasicTextStrings, Helpers) {
 
 TEST(BasicTextStrings, NegativeCountsAreIllegalFunctionCalls) {
   const std::function<void()> calls[] = {
-      [] { Left("abc", -1); }, [] { Right("abc", -1); }, [] { Mid("abc", 0); },
-      [] { Mid("abc", 1, -2); }, [] { Space(-1); },     [] { RepeatChar(-3, 'x'); },
+      [] { Left("abc", -1); },   [] { Right("abc", -1); }, [] { Mid("abc", 0); },
+      [] { Mid("abc", 1, -2); }, [] { Space(-1); },        [] { RepeatChar(-3, 'x'); },
   };
   for (const auto& call : calls) {
     try {

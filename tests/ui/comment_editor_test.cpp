@@ -58,16 +58,26 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"backspace at column 1 does nothing", {"abc"}, "{BKSP}", {"abc"}},
         EditCase{"del removes the character under the cursor", {"abc"}, "{DEL}", {"bc"}},
         EditCase{"del beyond the end joins the next line", {"ab", "cdef"}, "{END}{RIGHT}{DEL}", {"ab cdef", ""}},
-        EditCase{"the join stops at 80 characters", {std::string(78, 'a'), "bcd"}, "{END}{DEL}", {std::string(78, 'a') + "bc", "d"}},
+        EditCase{"the join stops at 80 characters",
+                 {std::string(78, 'a'), "bcd"},
+                 "{END}{DEL}",
+                 {std::string(78, 'a') + "bc", "d"}},
         EditCase{"enter splits the line", {"abcd", "next"}, "{RIGHT}{RIGHT}{ENTER}X", {"ab", "Xcd", "next"}},
         EditCase{"enter with text on line 24 does nothing", Filled("last"), "{RIGHT}{ENTER}", Filled("last")},
         EditCase{"ctrl-y deletes the line", {"one", "two", "three"}, "{DOWN}{CTRL-Y}", {"one", "three"}},
-        EditCase{"ctrl-y on line 24 empties it", Filled("last"), "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}"
-                                                               "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}"
-                                                               "{DOWN}{DOWN}{DOWN}{DOWN}{CTRL-Y}",
+        EditCase{"ctrl-y on line 24 empties it", Filled("last"),
+                 "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}"
+                 "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}"
+                 "{DOWN}{DOWN}{DOWN}{DOWN}{CTRL-Y}",
                  Filled("")},
-        EditCase{"left at line 2 column 1 goes to line 1 column 80", {"", ""}, "{DOWN}{LEFT}q", {std::string(79, ' ') + "q"}},
-        EditCase{"typing at column 80 goes on at the next line", {std::string(79, 'a')}, "{END}bc", {std::string(79, 'a') + "b", "c"}},
+        EditCase{"left at line 2 column 1 goes to line 1 column 80",
+                 {"", ""},
+                 "{DOWN}{LEFT}q",
+                 {std::string(79, ' ') + "q"}},
+        EditCase{"typing at column 80 goes on at the next line",
+                 {std::string(79, 'a')},
+                 "{END}bc",
+                 {std::string(79, 'a') + "b", "c"}},
         EditCase{"up on line 1 and left at the start stay", {"ab"}, "{UP}{LEFT}z", {"zab"}},
         // Line 24 column 80 is reached from line 23 column 80; RIGHT there stays;
         // typing fills the line, which then takes nothing more.

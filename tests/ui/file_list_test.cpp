@@ -72,7 +72,8 @@ TEST_F(FileListTest, FirstPageLayout) {
   std::vector<std::string> names = Listed();
   EXPECT_EQ(rows[0], std::string(12, ' ') + " 3  files with .CAN extension   Note the number xx");
   EXPECT_EQ(rows[1], "");
-  for (int q = 1; q <= 3; ++q) EXPECT_EQ(rows[q + 1], " " + std::to_string(q) + " " + names[q - 1] + " Title of " + names[q - 1]);
+  for (int q = 1; q <= 3; ++q)
+    EXPECT_EQ(rows[q + 1], " " + std::to_string(q) + " " + names[q - 1] + " Title of " + names[q - 1]);
   EXPECT_EQ(rows[5], "");
   EXPECT_EQ(rows[24], "file xx: Lxx (Load) Kxx (Kill) Vxx (Visu.) or keys PgUp PgDn Esc");
 }
@@ -85,11 +86,9 @@ TEST_F(FileListTest, ChoiceByCommandAndNumber) {
     int chosen;  // 0: the name stays as it came
   };
   const Case cases[] = {
-      {"L3{ENTER}", 3},
-      {"l5{ENTER}", 5},
-      {"V2{ENTER}x{ESC}", 2},  // a viewed file is the choice when the list is left
-      {"{ESC}", 0},
-      {"L9{ENTER}{ESC}", 0},  // no file 9: refused
+      {"L3{ENTER}", 3},       {"l5{ENTER}", 5},
+      {"V2{ENTER}x{ESC}", 2},                         // a viewed file is the choice when the list is left
+      {"{ESC}", 0},           {"L9{ENTER}{ESC}", 0},  // no file 9: refused
       {"L0{ENTER}{ESC}", 0},
   };
   for (const Case& c : cases) {
@@ -184,8 +183,8 @@ TEST_F(FileListTest, TestModeFindsNamesWithoutShowingAnything) {
     const char* name;
     const char* found;
   };
-  const Case cases[] = {{"F101", "O"}, {"f102", "O"}, {"LOWER", "O"}, {"F103", "N"}, {"TABLE", "N"},
-                        {"LONGNAME9", "N"}, {"A B", "N"}, {"", "N"}};
+  const Case cases[] = {{"F101", "O"},  {"f102", "O"},      {"LOWER", "O"}, {"F103", "N"},
+                        {"TABLE", "N"}, {"LONGNAME9", "N"}, {"A B", "N"},   {"", "N"}};
   Locate(7, 9);
   Print("before");
   std::string before = ScreenText();

@@ -76,8 +76,13 @@ TEST_F(Form, TextFieldsTable) {
       {"YYNN in capitals", "YYNN", 1, "N", "y{ENTER}", "Y", {}},
       {"YYNN refuses digits", "YYNN", 1, "N", "1{ENTER}", "N", {400}},
       {"any character with the empty type", "", 6, "", "a,b c{ENTER}", "a,b c", {}},
-      {"CO10 takes a list whose first value is 0", "CO10", 20, "0,1,2,3,4,5,6,7,8,9", "{ENTER}",
-       "0,1,2,3,4,5,6,7,8,9", {}},
+      {"CO10 takes a list whose first value is 0",
+       "CO10",
+       20,
+       "0,1,2,3,4,5,6,7,8,9",
+       "{ENTER}",
+       "0,1,2,3,4,5,6,7,8,9",
+       {}},
       {"code 164 refused", "", 3, "", "{#164}x{ENTER}", "x", {400}},
       {"digit range 1..5 refuses 7", "15", 1, "", "7{ENTER}3{ENTER}", "3", {400}},
       {"digit range 1..5 refuses 0", "15", 1, "", "0{ENTER}5{ENTER}", "5", {400}},
@@ -139,12 +144,9 @@ TEST_F(Form, ChoiceFieldsTable) {
     const char* script;
     const char* result;
   } cases[] = {
-      {"FL00", "", "{RIGHT}{RIGHT}{ENTER}", "READ"},
-      {"fl00", "", "{RIGHT}{RIGHT}{ENTER}", "Read"},
-      {"FL00", "", "{LEFT}{ENTER}", "WRITE"},
-      {"FL00", "", "{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{DOWN}", "READ+"},
-      {"FL00", " read ", "{RIGHT}{ENTER}", "READ+"},
-      {"FL00", "none", "x{BKSP}{F1}{ENTER}", "WRITE"},
+      {"FL00", "", "{RIGHT}{RIGHT}{ENTER}", "READ"}, {"fl00", "", "{RIGHT}{RIGHT}{ENTER}", "Read"},
+      {"FL00", "", "{LEFT}{ENTER}", "WRITE"},        {"FL00", "", "{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{DOWN}", "READ+"},
+      {"FL00", " read ", "{RIGHT}{ENTER}", "READ+"}, {"FL00", "none", "x{BKSP}{F1}{ENTER}", "WRITE"},
       {"FL14", "", "{RIGHT}{ENTER}", "READ+"},  // choices from the label's 14th character
   };
   for (const auto& c : cases) {
@@ -186,11 +188,16 @@ TEST_F(Form, KeyLineHints) {
     const char* type;
     const char* hint;
   } cases[] = {
-      {"CHIF", "0 1 2 3 4 5 6 7 8 9 D + - ."}, {"CH+0", "0 1 2 3 4 5 6 7 8 9 D + ."},
-      {"ENTI", "0 1 2 3 4 5 6 7 8 9 + -"},     {"EN+0", "0 1 2 3 4 5 6 7 8 9"},
-      {"LETT", "0 .. 9   A .. Z   a .. z"},    {"DOS", "0..9  A..Z  a..z @#^{}()!$&-_'~%"},
-      {"YYNN", "y n Y N"},                     {"CO02", "31 < ASCII code < 164"},
-      {"", "31 < ASCII code < 164"},           {"15", ""},
+      {"CHIF", "0 1 2 3 4 5 6 7 8 9 D + - ."},
+      {"CH+0", "0 1 2 3 4 5 6 7 8 9 D + ."},
+      {"ENTI", "0 1 2 3 4 5 6 7 8 9 + -"},
+      {"EN+0", "0 1 2 3 4 5 6 7 8 9"},
+      {"LETT", "0 .. 9   A .. Z   a .. z"},
+      {"DOS", "0..9  A..Z  a..z @#^{}()!$&-_'~%"},
+      {"YYNN", "y n Y N"},
+      {"CO02", "31 < ASCII code < 164"},
+      {"", "31 < ASCII code < 164"},
+      {"15", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);

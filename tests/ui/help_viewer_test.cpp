@@ -160,8 +160,8 @@ TEST_F(Notice, ContentsListsTopicsInTwoColumnsAndOpensTheChosenOne) {
 
 TEST_F(Notice, MissingOrDamagedIndexIsReportedNotFatal) {
   Write("NOTICE.TXT", "Alpha\r\n=====\r\ntext\r\n");
-  for (const char* contents : {"", "2\r\n1\r\n", "1\r\n1\r\n1\r\n999\r\nAlpha\r\n",
-                               "1\r\n1\r\n1E300\r\n1\r\nAlpha\r\n", "1\r\n1\r\n1\r\n-1D+99\r\nAlpha\r\n"}) {
+  for (const char* contents : {"", "2\r\n1\r\n", "1\r\n1\r\n1\r\n999\r\nAlpha\r\n", "1\r\n1\r\n1E300\r\n1\r\nAlpha\r\n",
+                               "1\r\n1\r\n1\r\n-1D+99\r\nAlpha\r\n"}) {
     SCOPED_TRACE(contents);
     if (*contents) Write("CONTENTS", contents);
     CapturingFrontend f("x");
@@ -178,10 +178,8 @@ TEST(NoticeIndexParse, PositionsBeyondAnyFileMakeTheIndexMalformed) {
     const char* contents;
     bool accepted;
   } cases[] = {
-      {"1\r\n1\r\n1\r\n1\r\nAlpha\r\n", true},
-      {"1\r\n1\r\n1000000000000000\r\n1\r\nAlpha\r\n", true},
-      {"1\r\n1\r\n1E300\r\n1\r\nAlpha\r\n", false},
-      {"1\r\n1\r\n1\r\n-1D+99\r\nAlpha\r\n", false},
+      {"1\r\n1\r\n1\r\n1\r\nAlpha\r\n", true},      {"1\r\n1\r\n1000000000000000\r\n1\r\nAlpha\r\n", true},
+      {"1\r\n1\r\n1E300\r\n1\r\nAlpha\r\n", false}, {"1\r\n1\r\n1\r\n-1D+99\r\nAlpha\r\n", false},
       {"1\r\n1\r\n1\r\n1E16\r\nAlpha\r\n", false},
   };
   for (const Case& c : cases) {

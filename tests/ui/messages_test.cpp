@@ -167,7 +167,7 @@ TEST_F(Messages, ScreenFramesAreStackedLikeCards) {
   } cases[] = {{1, " Screen # 1: General. "}, {2, " Screen # 2: Modules "}, {3, " Screen # 3: Parameters "}};
   ShowPatient();
   ScreenFrame(0);
-  EXPECT_EQ(ScreenRow(1), "");  // prepared out of sight
+  EXPECT_EQ(ScreenRow(1), "");                                 // prepared out of sight
   EXPECT_EQ(ScreenRow(25), std::string(35, ' ') + "Patient");  // and the visible screen kept
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -235,7 +235,9 @@ TEST_F(Messages, MessageBoxCentresEachLine) {
   EXPECT_EQ(RowPart(11, 38, 6), "\xB3 a  \xB3");
   EXPECT_EQ(RowPart(12, 38, 6), "\xB3 bb \xB3");
   EXPECT_EQ(RowPart(13, 38, 6), "\xB3 ccc\xB3");
-  EXPECT_EQ(RowPart(14, 38, 6), "\xB3" "dddd\xB3");
+  EXPECT_EQ(RowPart(14, 38, 6),
+            "\xB3"
+            "dddd\xB3");
   MessageBox("@1@2@3@4@5@6@7@8@9@10@11@12@13@14@15@16@17@18@19@20@21@22@23@24@25");
   EXPECT_EQ(RowPart(22, 33, 17), "20@21@22@23@24@25");
 }
@@ -266,11 +268,9 @@ TEST_F(Messages, WaitKeyReturnsOrdinaryAndExtendedKeys) {
     const char* script;
     int mode, ch, scan;
   } cases[] = {
-      {"a", -1, 'a', 0},
-      {"{F5}", 0, 0, 63},
-      {"{ENTER}", -3, 13, 0},
-      {"{POLL}xy", -1, 'y', 0},  // a key typed before the prompt is discarded
-      {"{POLL}xy", 0, 'x', 0},   // without a prompt it is the key read
+      {"a", -1, 'a', 0},       {"{F5}", 0, 0, 63},
+      {"{ENTER}", -3, 13, 0},  {"{POLL}xy", -1, 'y', 0},  // a key typed before the prompt is discarded
+      {"{POLL}xy", 0, 'x', 0},                            // without a prompt it is the key read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -14,33 +14,55 @@ constexpr size_t kLongestSequence = 32;  // a CSI longer than this is garbage, n
 
 const EscapeKey kEscapeKeys[] = {
     // Cursor keys: normal (CSI) and application (SS3) modes.
-    {"\x1b[A", Ext(platform::kUp)}, {"\x1b[B", Ext(platform::kDown)},
-    {"\x1b[C", Ext(platform::kRight)}, {"\x1b[D", Ext(platform::kLeft)},
-    {"\x1bOA", Ext(platform::kUp)}, {"\x1bOB", Ext(platform::kDown)},
-    {"\x1bOC", Ext(platform::kRight)}, {"\x1bOD", Ext(platform::kLeft)},
+    {"\x1b[A", Ext(platform::kUp)},
+    {"\x1b[B", Ext(platform::kDown)},
+    {"\x1b[C", Ext(platform::kRight)},
+    {"\x1b[D", Ext(platform::kLeft)},
+    {"\x1bOA", Ext(platform::kUp)},
+    {"\x1bOB", Ext(platform::kDown)},
+    {"\x1bOC", Ext(platform::kRight)},
+    {"\x1bOD", Ext(platform::kLeft)},
     // Home and End: xterm, application mode, VT220 and rxvt numbering.
-    {"\x1b[H", Ext(platform::kHome)}, {"\x1b[F", Ext(platform::kEnd)},
-    {"\x1bOH", Ext(platform::kHome)}, {"\x1bOF", Ext(platform::kEnd)},
-    {"\x1b[1~", Ext(platform::kHome)}, {"\x1b[4~", Ext(platform::kEnd)},
-    {"\x1b[7~", Ext(platform::kHome)}, {"\x1b[8~", Ext(platform::kEnd)},
+    {"\x1b[H", Ext(platform::kHome)},
+    {"\x1b[F", Ext(platform::kEnd)},
+    {"\x1bOH", Ext(platform::kHome)},
+    {"\x1bOF", Ext(platform::kEnd)},
+    {"\x1b[1~", Ext(platform::kHome)},
+    {"\x1b[4~", Ext(platform::kEnd)},
+    {"\x1b[7~", Ext(platform::kHome)},
+    {"\x1b[8~", Ext(platform::kEnd)},
     // Editing keypad.
-    {"\x1b[2~", Ext(platform::kIns)}, {"\x1b[3~", Ext(platform::kDel)},
-    {"\x1b[5~", Ext(platform::kPgUp)}, {"\x1b[6~", Ext(platform::kPgDn)},
+    {"\x1b[2~", Ext(platform::kIns)},
+    {"\x1b[3~", Ext(platform::kDel)},
+    {"\x1b[5~", Ext(platform::kPgUp)},
+    {"\x1b[6~", Ext(platform::kPgDn)},
     // F1-F4: xterm (SS3, and CSI when a modifier is held), VT220, Linux console.
-    {"\x1bOP", Ext(platform::kF1)}, {"\x1bOQ", Ext(platform::kF2)},
-    {"\x1bOR", Ext(platform::kF3)}, {"\x1bOS", Ext(platform::kF4)},
-    {"\x1b[P", Ext(platform::kF1)}, {"\x1b[Q", Ext(platform::kF2)},
-    {"\x1b[R", Ext(platform::kF3)}, {"\x1b[S", Ext(platform::kF4)},
-    {"\x1b[11~", Ext(platform::kF1)}, {"\x1b[12~", Ext(platform::kF2)},
-    {"\x1b[13~", Ext(platform::kF3)}, {"\x1b[14~", Ext(platform::kF4)},
-    {"\x1b[[A", Ext(platform::kF1)}, {"\x1b[[B", Ext(platform::kF2)},
-    {"\x1b[[C", Ext(platform::kF3)}, {"\x1b[[D", Ext(platform::kF4)},
+    {"\x1bOP", Ext(platform::kF1)},
+    {"\x1bOQ", Ext(platform::kF2)},
+    {"\x1bOR", Ext(platform::kF3)},
+    {"\x1bOS", Ext(platform::kF4)},
+    {"\x1b[P", Ext(platform::kF1)},
+    {"\x1b[Q", Ext(platform::kF2)},
+    {"\x1b[R", Ext(platform::kF3)},
+    {"\x1b[S", Ext(platform::kF4)},
+    {"\x1b[11~", Ext(platform::kF1)},
+    {"\x1b[12~", Ext(platform::kF2)},
+    {"\x1b[13~", Ext(platform::kF3)},
+    {"\x1b[14~", Ext(platform::kF4)},
+    {"\x1b[[A", Ext(platform::kF1)},
+    {"\x1b[[B", Ext(platform::kF2)},
+    {"\x1b[[C", Ext(platform::kF3)},
+    {"\x1b[[D", Ext(platform::kF4)},
     {"\x1b[[E", Ext(platform::kF5)},
     // F5-F12.
-    {"\x1b[15~", Ext(platform::kF5)}, {"\x1b[17~", Ext(platform::kF6)},
-    {"\x1b[18~", Ext(platform::kF7)}, {"\x1b[19~", Ext(platform::kF8)},
-    {"\x1b[20~", Ext(platform::kF9)}, {"\x1b[21~", Ext(platform::kF10)},
-    {"\x1b[23~", Ext(kF11)}, {"\x1b[24~", Ext(kF12)},
+    {"\x1b[15~", Ext(platform::kF5)},
+    {"\x1b[17~", Ext(platform::kF6)},
+    {"\x1b[18~", Ext(platform::kF7)},
+    {"\x1b[19~", Ext(platform::kF8)},
+    {"\x1b[20~", Ext(platform::kF9)},
+    {"\x1b[21~", Ext(platform::kF10)},
+    {"\x1b[23~", Ext(kF11)},
+    {"\x1b[24~", Ext(kF12)},
     // Keypad ENTER in application mode.
     {"\x1bOM", KeyEvent{13, 0}},
 };
@@ -97,7 +119,8 @@ DecodeResult DecodeEscape(const std::string& bytes, bool timedOut, KeyEvent& key
       used = len;
       return DecodeResult::kKey;
     }
-    if (bytes.size() < len && std::char_traits<char>::compare(bytes.data(), seq, bytes.size()) == 0) prefixOfEntry = true;
+    if (bytes.size() < len && std::char_traits<char>::compare(bytes.data(), seq, bytes.size()) == 0)
+      prefixOfEntry = true;
   }
   if (prefixOfEntry) return unfinished();
   if (bytes[1] == 'O') {
@@ -168,7 +191,8 @@ bool KeyDecoder::Next(KeyEvent& key, bool timedOut) {
     size_t used = 0;
     DecodeResult r = DecodeKey(pending_, timedOut, key, used);
     if (r == DecodeResult::kIncomplete) return false;
-    if (r == DecodeResult::kSwallowed && used >= 4 && pending_.compare(0, 3, "\x1b[?") == 0 && pending_[used - 1] == 'c')
+    if (r == DecodeResult::kSwallowed && used >= 4 && pending_.compare(0, 3, "\x1b[?") == 0 &&
+        pending_[used - 1] == 'c')
       deviceAttributes_ = pending_.substr(3, used - 4);
     pending_.erase(0, used);
     if (r == DecodeResult::kKey) return true;

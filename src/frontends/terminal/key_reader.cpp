@@ -81,7 +81,8 @@ void KeyReader::Run() {
   for (;;) {
     Clock::time_point now = Clock::now();
     Clock::time_point deadline = nextTick;
-    if (decoder.HasPending() && lastByte + milliseconds(kEscDelayMs) < deadline) deadline = lastByte + milliseconds(kEscDelayMs);
+    if (decoder.HasPending() && lastByte + milliseconds(kEscDelayMs) < deadline)
+      deadline = lastByte + milliseconds(kEscDelayMs);
     int timeout = static_cast<int>(std::chrono::duration_cast<milliseconds>(deadline - now).count());
     if (timeout < 0) timeout = 0;
     pollfd fds[3] = {{stopPipe_[0], POLLIN, 0}, {signalFd_, POLLIN, 0}, {inputOpen ? inputFd_ : -1, POLLIN, 0}};

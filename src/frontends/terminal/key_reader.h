@@ -18,8 +18,8 @@ namespace frontends {
 
 class KeyReader {
  public:
-  static constexpr int kEscDelayMs = 25;      // a lone ESC is told from a sequence after this
-  static constexpr int kTickMs = 50;          // refresh tick: at most 20 redraws a second
+  static constexpr int kEscDelayMs = 25;  // a lone ESC is told from a sequence after this
+  static constexpr int kTickMs = 50;      // refresh tick: at most 20 redraws a second
   // Reads `inputFd` (not owned); `signalFd` (-1 for none) delivers signal numbers as bytes.
   // `onSignal` runs on the reader thread for each signal (SIGWINCH, SIGINT...) and when the input
   // ends (with SIGHUP); a WaitPop then returns.

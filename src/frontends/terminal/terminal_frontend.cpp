@@ -192,7 +192,8 @@ bool TerminalFrontend::TooSmall() const {
 }
 
 bool TerminalFrontend::Poll(platform::KeyEvent& key) {
-  platform::attention.store(false, std::memory_order_relaxed);  // lowered before looking, so nothing raised later is missed
+  platform::attention.store(false,
+                            std::memory_order_relaxed);  // lowered before looking, so nothing raised later is missed
   if (int sig = terminating_.load()) throw platform::Terminated{sig};
   if (reader_->TickDue()) Draw(false);
   while (reader_->Pop(key))
@@ -217,7 +218,8 @@ void TerminalFrontend::Tone(int hertz, double ticks) {
 }
 
 void TerminalFrontend::Sleep(double seconds) {
-  Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
+  Clock::time_point end =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
   for (;;) {
     if (int sig = terminating_.load()) throw platform::Terminated{sig};
     Draw(false);
@@ -278,7 +280,8 @@ void TerminalFrontend::DrawLocked() {
   bool wantCursor = false;
   if (TooSmall()) {
     int y = std::max(0, LINES / 2 - 1);
-    PaintString(y, 0, "The terminal has " + std::to_string(COLS) + " x " + std::to_string(LINES) + " characters.", COLS, 7, 0);
+    PaintString(y, 0, "The terminal has " + std::to_string(COLS) + " x " + std::to_string(LINES) + " characters.", COLS,
+                7, 0);
     PaintString(y + 1, 0, "TELVANOR needs at least 80 x 25: please enlarge it.", COLS, 7, 0);
   } else if (graphics) {
     Area a = GraphicsArea();

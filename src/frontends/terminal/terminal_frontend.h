@@ -22,7 +22,8 @@ namespace frontends {
 class TerminalFrontend : public platform::Frontend {
  public:
   // Shows the screen on the terminal open as `inFd`/`outFd` (standard input and output by default).
-  explicit TerminalFrontend(SixelChoice sixel, int inFd = 0, int outFd = 1) : sixelChoice_(sixel), inFd_(inFd), outFd_(outFd) {}
+  explicit TerminalFrontend(SixelChoice sixel, int inFd = 0, int outFd = 1)
+      : sixelChoice_(sixel), inFd_(inFd), outFd_(outFd) {}
   ~TerminalFrontend() override { Stop(); }
 
   // Takes over the terminal: curses screen, raw mode, signal handlers,

@@ -64,7 +64,8 @@ void PaintGrid(const platform::TermGrid& grid, int top, int left) {
 
 void PaintString(int y, int x, const std::string& text, int width, int fg, int bg) {
   size_t pos = 0;
-  for (int i = 0; i < width; ++i) PaintCell(y, x + i, pos < text.size() ? platform::DecodeUtf8(text, pos) : U' ', fg, bg);
+  for (int i = 0; i < width; ++i)
+    PaintCell(y, x + i, pos < text.size() ? platform::DecodeUtf8(text, pos) : U' ', fg, bg);
 }
 
 }  // namespace frontends

@@ -17,9 +17,16 @@ constexpr double kQuarterPi = 0.7853981633974475;
 void Describe() {
   S.Title = "Raised cosine filter";
   S.ParamCount = 4;
-  S.Param(1) = "Bandwidth (near 1/T if digital modulation)  \xB3  10\xB3" "10\xB3" "CH+0\xB3UF";
-  S.Param(2) = "Roll-off coefficient                        \xB3  50\xB3 3\xB3" "ENT+\xB3 %";
-  S.Param(3) = "Percentage of total roll-off                \xB3  50\xB3 3\xB3" "EN+0\xB3 %";
+  S.Param(1) =
+      "Bandwidth (near 1/T if digital modulation)  \xB3  10\xB3"
+      "10\xB3"
+      "CH+0\xB3UF";
+  S.Param(2) =
+      "Roll-off coefficient                        \xB3  50\xB3 3\xB3"
+      "ENT+\xB3 %";
+  S.Param(3) =
+      "Percentage of total roll-off                \xB3  50\xB3 3\xB3"
+      "EN+0\xB3 %";
   S.Param(4) = "Filter included in noise BW   (y/n)         \xB3   N\xB3 1\xB3YYNN\xB3  ";
 }
 

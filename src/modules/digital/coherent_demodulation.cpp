@@ -21,9 +21,9 @@ constexpr double kNoNoise = 1e30;  // amplitude ratio of a noiseless channel
 
 // The parameters as numbers; 999 asks the module to find the value.
 struct Settings {
-  double bandwidth = 0;  // parameter 1, displayed frequency unit
-  std::string mode;      // "ALG" (fast) or "BER" (precise)
-  double berTh = 0;      // parameter 3, theoretical BER
+  double bandwidth = 0;                   // parameter 1, displayed frequency unit
+  std::string mode;                       // "ALG" (fast) or "BER" (precise)
+  double berTh = 0;                       // parameter 3, theoretical BER
   double phase = 0, delay = 0, gain = 0;  // parameters 4..6: degrees, time unit, dB
   bool Optimised(double v) const { return v == 999; }
 };
@@ -42,12 +42,32 @@ Settings ReadSettings() {
 void Begin() {
   S.Title = "*Coherent demodulation";
   S.ParamCount = 6;
-  S.Param(1) = "RF noise bandwidth (if 999, noise BW is computed)      \xB3 999\xB3" "10\xB3" "CH+0\xB3    UF";
-  S.Param(2) = "Optimisation method            fast    precise         \xB3" "FAST\xB3 7\xB3" "FL31\xB3      ";
-  S.Param(3) = "Theoretical BER (0 if 999)                             \xB3" "1D-4\xB3" "10\xB3" "CH+0\xB3      ";
-  S.Param(4) = "Phase-shift to apply to signal. If 999, optimal Ph.Sh. \xB3 999\xB3" "10\xB3" "CHIF\xB3" "degree";
-  S.Param(5) = "Delay to apply to signal.       If 999, optimal delay  \xB3 999\xB3" "10\xB3" "CHIF\xB3    UT";
-  S.Param(6) = "Gain to apply to signal.        If 999, optimal  gain  \xB3 999\xB3" "10\xB3" "CHIF\xB3    dB";
+  S.Param(1) =
+      "RF noise bandwidth (if 999, noise BW is computed)      \xB3 999\xB3"
+      "10\xB3"
+      "CH+0\xB3    UF";
+  S.Param(2) =
+      "Optimisation method            fast    precise         \xB3"
+      "FAST\xB3 7\xB3"
+      "FL31\xB3      ";
+  S.Param(3) =
+      "Theoretical BER (0 if 999)                             \xB3"
+      "1D-4\xB3"
+      "10\xB3"
+      "CH+0\xB3      ";
+  S.Param(4) =
+      "Phase-shift to apply to signal. If 999, optimal Ph.Sh. \xB3 999\xB3"
+      "10\xB3"
+      "CHIF\xB3"
+      "degree";
+  S.Param(5) =
+      "Delay to apply to signal.       If 999, optimal delay  \xB3 999\xB3"
+      "10\xB3"
+      "CHIF\xB3    UT";
+  S.Param(6) =
+      "Gain to apply to signal.        If 999, optimal  gain  \xB3 999\xB3"
+      "10\xB3"
+      "CHIF\xB3    dB";
 }
 
 void Help() {

@@ -55,15 +55,32 @@ int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 void Begin() {
   S.Title = "Digital modulator";
   S.ParamCount = 9;
-  S.Param(1) = "Modulation type    :      AM  QAM PM              \xB3    QAM\xB3 3\xB3" "FL26\xB3  ";
-  S.Param(2) = "If QAM             :      offset  no              \xB3     NO\xB3 6\xB3" "FL26\xB3  ";
-  S.Param(3) = "If PM              :      k_2k  lin   sinus  no   \xB3     NO\xB3 5\xB3" "FL26\xB3  ";
-  S.Param(4) = "Number of levels (AM, QAM), nb. of phases (PM)    \xB3      4\xB3 2\xB3" "EN+0\xB3  ";
-  S.Param(5) = "Symbol rate, in X bauds                           \xB3     10\xB3" "10\xB3" "CH+0\xB3UF";
-  S.Param(6) = "Nb. of symbols Ns in the frame (divisor of N)     \xB3     16\xB3 4\xB3" "EN+0\xB3  ";
-  S.Param(7) = "Symbols sequence:   pseu rand file cont isol step \xB3   PSEU\xB3 4\xB3" "FL20\xB3  ";
+  S.Param(1) =
+      "Modulation type    :      AM  QAM PM              \xB3    QAM\xB3 3\xB3"
+      "FL26\xB3  ";
+  S.Param(2) =
+      "If QAM             :      offset  no              \xB3     NO\xB3 6\xB3"
+      "FL26\xB3  ";
+  S.Param(3) =
+      "If PM              :      k_2k  lin   sinus  no   \xB3     NO\xB3 5\xB3"
+      "FL26\xB3  ";
+  S.Param(4) =
+      "Number of levels (AM, QAM), nb. of phases (PM)    \xB3      4\xB3 2\xB3"
+      "EN+0\xB3  ";
+  S.Param(5) =
+      "Symbol rate, in X bauds                           \xB3     10\xB3"
+      "10\xB3"
+      "CH+0\xB3UF";
+  S.Param(6) =
+      "Nb. of symbols Ns in the frame (divisor of N)     \xB3     16\xB3 4\xB3"
+      "EN+0\xB3  ";
+  S.Param(7) =
+      "Symbols sequence:   pseu rand file cont isol step \xB3   PSEU\xB3 4\xB3"
+      "FL20\xB3  ";
   S.Param(8) = "File name  (999 : list)                           \xB3   STEP\xB3 8\xB3ULET\xB3  ";
-  S.Param(9) = "Spectrum           :   flat      sinX/X           \xB3   FLAT\xB3 9\xB3" "FL23\xB3  ";
+  S.Param(9) =
+      "Spectrum           :   flat      sinX/X           \xB3   FLAT\xB3 9\xB3"
+      "FL23\xB3  ";
 }
 
 void Help() {
@@ -82,8 +99,8 @@ void ShowFrameInformation(const Settings& p) {
   Locate(row, 4);
   Print(Space(75));
   if (ns < 1 || !(p.rs > 0)) return;  // nothing meaningful to show yet
-  std::string m = "Tm = " + Str(ns / (p.rs * S.Ut)) + " " + S.TimeUnit + "        Fm = " +
-                  Str(static_cast<double>(S.N) / ns * p.rs / S.Uf) + " " + S.FreqUnit;
+  std::string m = "Tm = " + Str(ns / (p.rs * S.Ut)) + " " + S.TimeUnit +
+                  "        Fm = " + Str(static_cast<double>(S.N) / ns * p.rs / S.Uf) + " " + S.FreqUnit;
   Locate(row, CInt(42 - static_cast<double>(m.size()) / 2));
   Color(S.ColorBack, 7);
   Print(m);
@@ -144,10 +161,10 @@ std::string UnusableSettings(const Settings& p) {
 }
 
 void ShowTimeGrid(double fm, double tm) {
-  PrintLn("dT = " + Using("######.#########", S.dT / S.Ut) + " " + S.TimeUnit + "    dF = " +
-          Using("######.#########", S.dF / S.Uf) + " " + S.FreqUnit);
-  PrintLn("Tm = " + Using("########.#######", tm / S.Ut) + " " + S.TimeUnit + "    Fm = " +
-          Using("########.#######", fm / S.Uf) + " " + S.FreqUnit);
+  PrintLn("dT = " + Using("######.#########", S.dT / S.Ut) + " " + S.TimeUnit +
+          "    dF = " + Using("######.#########", S.dF / S.Uf) + " " + S.FreqUnit);
+  PrintLn("Tm = " + Using("########.#######", tm / S.Ut) + " " + S.TimeUnit +
+          "    Fm = " + Using("########.#######", fm / S.Uf) + " " + S.FreqUnit);
   PrintLn();
 }
 
@@ -197,7 +214,8 @@ void ShowSummary(const Settings& p, int nechSymb) {
   SummaryLine("Number of symbols in the frame", 42, NumText(ns));
   SummaryLine("Number of samples per symbol", 42, NumText(nechSymb));
   SummaryLine("Number of bits per symbol", 42, NumText(S.BitsPerSymbol));
-  SummaryLine("Number of bits in the frame", 42, NumText(static_cast<double>(static_cast<int32_t>(ns) * S.BitsPerSymbol)));
+  SummaryLine("Number of bits in the frame", 42,
+              NumText(static_cast<double>(static_cast<int32_t>(ns) * S.BitsPerSymbol)));
   if (p.sequence == "PSEU" && S.ModLevels % 6 != 0) {
     SummaryLine("Length of pseudo-random sequence", 42, NumText(ns));
     SummaryLine("Number of stages of the shift-register", 42,

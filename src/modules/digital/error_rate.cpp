@@ -207,7 +207,8 @@ double InvErfc(double p) {
     return u * (static_cast<float>(0.8908) + u * u * (static_cast<float>(0.1727) + static_cast<float>(0.3019) * u * u));
   }
   double l = -std::log(p);
-  return std::sqrt(static_cast<float>(0.9913) * l - static_cast<float>(0.5592) - static_cast<float>(0.4504) * std::log(l));
+  return std::sqrt(static_cast<float>(0.9913) * l - static_cast<float>(0.5592) -
+                   static_cast<float>(0.4504) * std::log(l));
 }
 
 void TheoryConstants(double& k, double& aq, double& r) {
@@ -279,7 +280,8 @@ void TunePhaseGain(double& g, double& phi, const std::string& mode, double b) {
   const double gainStep = static_cast<float>(0.01);
   double g0 = 20 * std::log10(g);
   double gain = g, start = phi;
-  double x = WindowSearch([&](double n) { return Criterion(mode, gain, start + n * phaseStep, 0, b); }, {100, 10, 1}, 0);
+  double x =
+      WindowSearch([&](double n) { return Criterion(mode, gain, start + n * phaseStep, 0, b); }, {100, 10, 1}, 0);
   phi += phaseStep * x;
   if (mode == "ERR" || (S.ModType != "PM" && S.ModLevels != 2)) {
     double turned = phi;

@@ -17,9 +17,16 @@ constexpr double kTwoPi = 6.28318530717958;
 void Describe() {
   S.Title = "Gaussian noise";
   S.ParamCount = 3;
-  S.Param(1) = "Carrier to noise ratio C/N   \xB3 7.32\xB3  10\xB3" "CHIF\xB3" "dB";
-  S.Param(2) = "in rf bandwidth              \xB3   10\xB3  10\xB3" "CH+0\xB3UF";
-  S.Param(3) = "Re-initiation     yes no     \xB3  YES\xB3   3\xB3" "FL18\xB3  ";
+  S.Param(1) =
+      "Carrier to noise ratio C/N   \xB3 7.32\xB3  10\xB3"
+      "CHIF\xB3"
+      "dB";
+  S.Param(2) =
+      "in rf bandwidth              \xB3   10\xB3  10\xB3"
+      "CH+0\xB3UF";
+  S.Param(3) =
+      "Re-initiation     yes no     \xB3  YES\xB3   3\xB3"
+      "FL18\xB3  ";
 }
 
 void Help() {
