@@ -9,10 +9,10 @@
 #include <string>
 
 #include "canal/canal_file.h"
-#include "driver/library_build.h"
 #include "driver/run.h"
-#include "driver/state.h"
+#include "library/library_build.h"
 #include "platform/scripted_frontend.h"
+#include "state/state.h"
 #include "ui/console.h"
 
 namespace {

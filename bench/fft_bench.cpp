@@ -3,8 +3,9 @@
 
 #include <cmath>
 
-#include "driver/state.h"
 #include "dsp/fft.h"
+#include "frame/frame_fft.h"
+#include "state/state.h"
 
 #ifdef TELVANOR_HAVE_FFTW
 #include <fftw3.h>

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/state.h"
 #include "graphics/plot_arrays.h"
 #include "graphics/plot_call.h"
 #include "graphics/plot_canvas.h"
@@ -15,6 +14,7 @@
 #include "platform/framebuffer.h"
 #include "platform/png_writer.h"
 #include "platform/scripted_frontend.h"
+#include "state/state.h"
 
 namespace {
 

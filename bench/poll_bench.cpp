@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "driver/array.h"
+#include "base/array.h"
 #include "dsp/fft.h"
 #include "frontends/options.h"
 #include "frontends/terminal/terminal_frontend.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "driver/errors.h"
-#include "ui/basic_text.h"
+#include "base/basic_text.h"
+#include "base/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);

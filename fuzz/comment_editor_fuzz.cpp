@@ -1,7 +1,7 @@
 // Fuzzes the comment editor: the bytes are keys typed into a page holding a few lines of text.
 #include <cstdint>
 
-#include "driver/array.h"
+#include "base/array.h"
 #include "fuzz_support.h"
 #include "ui/comment_editor.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/errors.h"
-#include "driver/library_build.h"
-#include "driver/state.h"
+#include "base/errors.h"
+#include "library/library_build.h"
 #include "platform/frontend.h"
 #include "platform/scripted_frontend.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 

@@ -2,7 +2,7 @@
 // with or without domain adaptation), the second the frame size N; the rest is STOCK\FUZZ.SIG.
 #include <cstdint>
 
-#include "driver/array.h"
+#include "base/array.h"
 #include "fuzz_support.h"
 #include "store/signal_file.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "driver/array.h"
+#include "base/array.h"
 #include "fuzz_support.h"
 #include "store/table_file.h"
 

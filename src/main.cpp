@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "base/basic_text.h"
+#include "base/errors.h"
 #include "driver/batch.h"
-#include "driver/errors.h"
 #include "driver/run.h"
 #include "driver/startup.h"
 #include "frontends/batch/batch_frontend.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/options.h"
 #include "frontends/terminal/terminal_frontend.h"
-#include "ui/basic_text.h"
 #include "platform/frontend.h"
 #include "platform/key_script.h"
 

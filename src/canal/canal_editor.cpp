@@ -1,11 +1,12 @@
 // Screen #2: the canal column on the left, the library column on the right.
 #include "canal/canal_editor.h"
+#include "base/take_item.h"
 
+#include "base/basic_text.h"
 #include "canal/canal_file.h"
-#include "driver/library.h"
-#include "driver/state.h"
+#include "library/library.h"
 #include "platform/frontend.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/comment_editor.h"
 #include "ui/console.h"
 #include "ui/help_viewer.h"

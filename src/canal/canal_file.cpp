@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include "driver/library.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/take_item.h"
+#include "library/library.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 

@@ -1,11 +1,11 @@
 // The save dialogue of the canal editor: file name, former title, new title and comment.
 #include <vector>
 
+#include "base/basic_text.h"
 #include "canal/canal_file.h"
-#include "driver/state.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/comment_editor.h"
 #include "ui/console.h"
 #include "ui/file_list.h"

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "base/errors.h"
 #include "canal/canal_file.h"
-#include "driver/errors.h"
-#include "driver/library_build.h"
 #include "driver/run.h"
 #include "driver/session.h"
 #include "driver/startup.h"
-#include "driver/state.h"
 #include "dsp/random.h"
+#include "library/library_build.h"
 #include "platform/host_files.h"
+#include "state/state.h"
 
 int RunBatch(const std::string& canalName) {
   try {

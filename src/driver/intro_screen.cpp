@@ -1,9 +1,9 @@
 #include "driver/intro_screen.h"
 
+#include "base/basic_text.h"
 #include "driver/run.h"
-#include "driver/state.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/help_viewer.h"
 #include "ui/keyboard.h"

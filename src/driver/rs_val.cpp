@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "base/basic_text.h"
 #include "driver/settings.h"
-#include "driver/state.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 
 namespace {
 

@@ -5,17 +5,21 @@
 #include <functional>
 #include <new>
 
+#include "base/basic_text.h"
+#include "base/take_item.h"
+#include "canal/canal_editor.h"
 #include "canal/canal_file.h"
-#include "driver/library.h"
-#include "driver/noise_bandwidth.h"
-#include "driver/state.h"
-#include "dsp/fft.h"
+#include "frame/frame_fft.h"
+#include "frame/noise_bandwidth.h"
+#include "library/library.h"
+#include "modules/module_hooks.h"
 #include "platform/framebuffer.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/help_viewer.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
+#include "ui/ui_hooks.h"
 
 namespace {
 
@@ -245,4 +249,15 @@ void Quit() {
   // A canal edited since it was last saved or loaded is not thrown away with the program.
   KeepEditedCanal();
   EndProgram(0);
+}
+
+void InstallProgramHooks() {
+  UiHooks ui;
+  ui.breakCheck = BreakCheck;
+  ui.runningCanal = RunningCanal;
+  InstallUiHooks(ui);
+  ModuleHooks modules;
+  modules.paramScreen = ParamScreen;
+  modules.runCanal = RunCanal;
+  InstallModuleHooks(modules);
 }

@@ -11,6 +11,9 @@ constexpr int kLoopEntry = 6;
 // Each (pos, res) pair asks for Result(res) of the module at position pos, returned in out.
 void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,
               int pos3, int res3, std::string& out3);
+// Installs the routines the screens and the modules call up for: BreakCheck, whether a canal is
+// running, the parameter screen and RunCanal. Done at start-up, before any screen.
+void InstallProgramHooks();
 // Gives Ctrl-C (break menu) and Ctrl-S (pause toggle) their meaning; called with every key read.
 void BreakCheck(const std::string& key);
 // Ends the program (through ProgramExit) after the quit help screen.

@@ -1,9 +1,9 @@
 #include "driver/settings.h"
 
-#include "driver/library.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/take_item.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 
 namespace {
 

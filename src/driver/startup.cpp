@@ -1,19 +1,20 @@
 #include "driver/startup.h"
 
-#include "driver/adapter.h"
-#include "driver/errors.h"
+#include "base/errors.h"
 #include "driver/intro_screen.h"
-#include "driver/library_build.h"
 #include "driver/rs_val.h"
 #include "driver/run.h"
 #include "driver/session.h"
 #include "driver/settings.h"
-#include "driver/state.h"
 #include "dsp/random.h"
+#include "graphics/adapter.h"
+#include "library/library_build.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 
 bool StartSettings(const std::string& commandLine) {
+  InstallProgramHooks();
   const bool found = ProbeAdapters();
   S.SkipWaits = "N";
   if (!found) return false;

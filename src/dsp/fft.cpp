@@ -5,22 +5,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "driver/state.h"
-#include "ui/console.h"
-#include "ui/keyboard.h"
-#include "ui/messages.h"
+#include "base/constants.h"
+#include "base/errors.h"
 
 namespace {
-
-constexpr double kTwoPi = 6.28318530717958;
 
 // Element 0 of `a`, after checking once that elements 0..n-1 exist (error 9 otherwise).
 double* Elements(Array<double>& a, int n) {
   if (a.Lower() > 0 || a.Upper() < n - 1) throw BasicError(kSubscriptOutOfRange);
   return a.Data() - a.Lower();
 }
-
-bool IsPowerOfTwo(int n) { return n >= 2 && (n & (n - 1)) == 0; }
 
 // The keyboard poll of the transform. Every butterfly counts; the poll (a test of the front end's
 // attention flag, and only when it is up a key read handed to the break handler) is made before
@@ -30,16 +24,18 @@ constexpr int kPollInterval = 64;
 
 class PollCountdown {
  public:
+  explicit PollCountdown(FftPoll poll) : poll_(poll) {}
   // Called before a run of `butterflies` (1..kPollInterval) butterflies.
   void Before(int butterflies) {
     left_ -= butterflies;
     if (left_ < 0) {
       left_ += kPollInterval;
-      PollBreakQuick();
+      if (poll_) poll_();
     }
   }
 
  private:
+  FftPoll poll_;
   int left_ = 0;
 };
 
@@ -310,9 +306,9 @@ void Radix2StagePair(double* re, double* im, int span, int s, const double* c1, 
 }
 
 template <int Sigma>
-void Radix2Stages(double* re, double* im, int n, double scale) {
+void Radix2Stages(double* re, double* im, int n, double scale, FftPoll pollHook) {
   const Radix2Tables& t = Radix2TablesFor(n);
-  PollCountdown poll;
+  PollCountdown poll(pollHook);
   const double* c = t.cosine.data();
   const double* sn = t.sine.data();
   int s = n / 2;
@@ -404,9 +400,9 @@ void Radix4Stage(double* re, double* im, int span, int s, const Radix4Tables& t,
 }
 
 template <int Sigma>
-void Radix4Stages(double* re, double* im, int n, double scale) {
+void Radix4Stages(double* re, double* im, int n, double scale, FftPoll pollHook) {
   const Radix4Tables& t = Radix4TablesFor(n, Sigma);
-  PollCountdown poll;
+  PollCountdown poll(pollHook);
   size_t offset = 0;
   int s = n / 4;
   for (; 4 * s > kTile; offset += static_cast<size_t>(s), s /= 4) Radix4Stage<Sigma>(re, im, n, s, t, offset, poll);
@@ -419,57 +415,36 @@ void Radix4Stages(double* re, double* im, int n, double scale) {
   Reorder(re, im, t.reorder, scale);
 }
 
-// Text at row 2, column 71, in ColorWarn on the text screen; the cursor is kept.
-void ShowDomainLabel(const std::string& label) {
-  int row = CsrLin(), col = Pos();
-  if (S.ScreenMode == 0) Color(S.ColorWarn);
-  Locate(2, 71);
-  Print(label);
-  if (S.ScreenMode == 0) Color(7);
-  Locate(row, col);
-}
-
-// The chosen variant, the reordering and then every element multiplied by `scale`.
-void Transform(Array<double>& re, Array<double>& im, int n, int sign, bool radix4, double scale) {
-  if (!IsPowerOfTwo(n) || (radix4 && (n & 0x55555555) == 0)) throw BasicError(kIllegalFunctionCall);
-  double* r = Elements(re, n);
-  double* i = Elements(im, n);
-  if (radix4) {
-    if (sign < 0)
-      Radix4Stages<-1>(r, i, n, scale);
-    else
-      Radix4Stages<1>(r, i, n, scale);
-  } else {
-    if (sign < 0)
-      Radix2Stages<-1>(r, i, n, scale);
-    else
-      Radix2Stages<1>(r, i, n, scale);
-  }
-}
-
 }  // namespace
 
-void FftRadix2(Array<double>& re, Array<double>& im, int n, int sign) { Transform(re, im, n, sign, false, 1.0); }
+bool IsPowerOfTwo(int n) { return n >= 2 && (n & (n - 1)) == 0; }
 
-void FftRadix4(Array<double>& re, Array<double>& im, int n, int sign) { Transform(re, im, n, sign, true, 1.0); }
+bool IsPowerOfFour(int n) { return IsPowerOfTwo(n) && (n & 0x55555555) != 0; }
 
-void FFT(Array<double>& re, Array<double>& im) {
-  bool toFrequency = S.Domain == "T";
-  if (!toFrequency && S.Domain != "F") {
-    MessageBox("FFT domain error");
-    throw ProgramExit{1};
+void FftTransform(double* re, double* im, int n, int sign, bool radix4, double scale, FftPoll poll) {
+  if (!IsPowerOfTwo(n) || (radix4 && !IsPowerOfFour(n))) throw BasicError(kIllegalFunctionCall);
+  if (radix4) {
+    if (sign < 0)
+      Radix4Stages<-1>(re, im, n, scale, poll);
+    else
+      Radix4Stages<1>(re, im, n, scale, poll);
+  } else {
+    if (sign < 0)
+      Radix2Stages<-1>(re, im, n, scale, poll);
+    else
+      Radix2Stages<1>(re, im, n, scale, poll);
   }
-  int n = S.N;
-  ShowDomainLabel(toFrequency ? "   T\x1A"
-                                "F   "
-                              : "   F\x1A"
-                                "T   ");
-  int sign = toFrequency ? -1 : 1;
-  // log2 n even (n = 4, 16, 64, ...): the radix-4 variant.
-  bool radix4 = IsPowerOfTwo(n) && (n & 0x55555555) != 0;
-  Transform(re, im, n, sign, radix4, toFrequency ? S.dT : S.dF);
-  S.Domain = toFrequency ? "F" : "T";
-  ShowDomainIndicator();
 }
 
-void ShowDomainIndicator() { ShowDomainLabel(S.Domain == "F" ? "Frequency" : "     Time"); }
+void FftTransform(Array<double>& re, Array<double>& im, int n, int sign, bool radix4, double scale, FftPoll poll) {
+  if (!IsPowerOfTwo(n) || (radix4 && !IsPowerOfFour(n))) throw BasicError(kIllegalFunctionCall);
+  FftTransform(Elements(re, n), Elements(im, n), n, sign, radix4, scale, poll);
+}
+
+void FftRadix2(Array<double>& re, Array<double>& im, int n, int sign, FftPoll poll) {
+  FftTransform(re, im, n, sign, false, 1.0, poll);
+}
+
+void FftRadix4(Array<double>& re, Array<double>& im, int n, int sign, FftPoll poll) {
+  FftTransform(re, im, n, sign, true, 1.0, poll);
+}

@@ -1,15 +1,20 @@
-// The transform between the time and the frequency domain of the frame.
+// The in-place decimation-in-frequency transforms, on plain arrays, without scaling, domain or
+// screen: a kernel any caller can run and test.
 #pragma once
-#include "driver/array.h"
+#include "base/array.h"
 
-// In place, from S.Domain to the other domain (flipping S.Domain), scaled by dT or dF.
-void FFT(Array<double>& re, Array<double>& im);
-// The domain indicator at row 2, column 71: "Frequency" when S.Domain is "F", "     Time" otherwise.
-void ShowDomainIndicator();
+// Called every few dozen butterflies so that a long transform can be interrupted (it may throw).
+using FftPoll = void (*)();
 
-// The two in-place decimation-in-frequency transforms behind FFT, without scaling, domain flip or
-// indicator, but with the keyboard poll before every butterfly. Elements 0..n-1 of both arrays;
-// sign -1 gives X(k) = sum x(n) e^(-j2pi nk/n), sign +1 the opposite kernel.
-// FftRadix2: n a power of two >= 2. FftRadix4: n a power of four >= 4.
-void FftRadix2(Array<double>& re, Array<double>& im, int n, int sign);
-void FftRadix4(Array<double>& re, Array<double>& im, int n, int sign);
+bool IsPowerOfTwo(int n);   // n = 2, 4, 8, ...
+bool IsPowerOfFour(int n);  // log2 n even: n = 4, 16, 64, ...
+
+// Elements 0..n-1 of re, im transformed in place and then multiplied by `scale`. sign -1 gives
+// X(k) = sum x(n) e^(-j2pi nk/n), sign +1 the opposite kernel. radix4 needs n a power of four,
+// otherwise n is a power of two >= 2; error 5 for another length. poll may be null.
+void FftTransform(double* re, double* im, int n, int sign, bool radix4, double scale, FftPoll poll);
+// The same on checked arrays: error 9 when elements 0..n-1 do not all exist.
+void FftTransform(Array<double>& re, Array<double>& im, int n, int sign, bool radix4, double scale, FftPoll poll);
+// The two variants without scaling.
+void FftRadix2(Array<double>& re, Array<double>& im, int n, int sign, FftPoll poll = nullptr);
+void FftRadix4(Array<double>& re, Array<double>& im, int n, int sign, FftPoll poll = nullptr);

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "driver/adapter.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "graphics/adapter.h"
 #include "graphics/plot_call.h"
 #include "graphics/plot_canvas.h"
 #include "graphics/plot_command.h"
@@ -16,7 +16,7 @@
 #include "graphics/presentation_screen.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 

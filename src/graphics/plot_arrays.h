@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "driver/array.h"
+#include "base/array.h"
 
 // n: points (N for the signal and the filter, the number of curve points with arrays "SPE");
 // first, second: elements 0..n-1 (real and imaginary parts, or two result curves);

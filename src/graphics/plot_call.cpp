@@ -1,6 +1,6 @@
 #include "graphics/plot_call.h"
 
-#include "driver/state.h"
+#include "state/state.h"
 
 bool PlotCall::SignalSpectrum() const { return object == "S" && S.Domain == "F"; }
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "driver/array.h"
+#include "base/array.h"
 
 // Pixel size, text rows and text cell size of the graphics screen mode in use.
 struct PlotGeometry {

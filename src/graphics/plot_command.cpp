@@ -1,11 +1,11 @@
 #include "graphics/plot_command.h"
 
-#include "driver/state.h"
+#include "base/basic_text.h"
 #include "graphics/plot_canvas.h"
 #include "graphics/text_cursor.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/help_viewer.h"
 #include "ui/messages.h"

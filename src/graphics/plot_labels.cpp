@@ -1,9 +1,9 @@
 #include "graphics/plot_labels.h"
 
-#include "driver/state.h"
+#include "base/basic_text.h"
 #include "graphics/plot_graduations.h"
 #include "graphics/plot_settings.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/console.h"
 
 namespace {

@@ -2,19 +2,16 @@
 
 #include <cmath>
 
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/constants.h"
 #include "dsp/spectral.h"
 #include "graphics/plot_canvas.h"
 #include "graphics/plot_scale.h"
 #include "graphics/plot_settings.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/keyboard.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;
-constexpr double kTwoPi = 6.28318530717958;
-constexpr double kFourPi = 12.56637061435916;
 
 // Running sum of the squared moduli over the 2h+1 spectral samples around j (indices mod n).
 class SmoothingWindow {

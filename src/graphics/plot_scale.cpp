@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "driver/errors.h"
-#include "driver/state.h"
-#include "ui/basic_text.h"
+#include "base/basic_text.h"
+#include "base/errors.h"
+#include "state/state.h"
 
 int SamplesPerSymbol(int n) {
   // A count left by a refused modulator setting (negative, or more symbols than 2n) would give

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "driver/state.h"
+#include "base/basic_text.h"
 #include "graphics/plot_canvas.h"
 #include "graphics/plot_settings.h"
+#include "state/state.h"
 #include "store/table_file.h"
-#include "ui/basic_text.h"
 
 bool LoadTemplate(PlotCall& c) {
   PlotTemplate& t = c.tpl;

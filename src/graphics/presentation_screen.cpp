@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "driver/adapter.h"
-#include "driver/library.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/take_item.h"
+#include "graphics/adapter.h"
 #include "graphics/plot_settings.h"
 #include "graphics/plot_template.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/comment_editor.h"
 #include "ui/console.h"
 #include "ui/file_list.h"

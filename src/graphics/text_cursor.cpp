@@ -1,6 +1,6 @@
 #include "graphics/text_cursor.h"
 
-#include "driver/state.h"
+#include "state/state.h"
 #include "ui/console.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/errors.h"
+#include "base/errors.h"
 #include "platform/text_screen.h"
 
 namespace platform {

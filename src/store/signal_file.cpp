@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/constants.h"
 #include "dsp/binary_double.h"
-#include "dsp/fft.h"
+#include "frame/frame_fft.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/messages.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr size_t kCommentBytes = 256;
 constexpr size_t kHeaderBytes = 299;
 

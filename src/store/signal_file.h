@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "driver/array.h"
+#include "base/array.h"
 
 // op: "W", "W+", "W*", "W/", "R", "R+", "R*", "R/", each with an optional final "A" (domain
 // adaptation). On failure op becomes "ERROR". attDb in dB and phaseDeg in degrees give the

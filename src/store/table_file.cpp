@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/basic_text.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 

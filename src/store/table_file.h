@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "driver/array.h"
+#include "base/array.h"
 
 // Reads STOCK\ + name + ext into col1..col3 (0..rows-1; col2/col3 only for 2 or 3 columns).
 // Returns false, with a message already shown, when the file cannot be used.

@@ -1,9 +1,9 @@
 #include "ui/comment_editor.h"
 
-#include "driver/state.h"
+#include "base/basic_text.h"
 #include "platform/frontend.h"
 #include "platform/text_screen.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/help_viewer.h"
 #include "ui/keyboard.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "driver/array.h"
+#include "base/array.h"
 
 void CommentEditor(Array<std::string>& lines);
 // Opens the editor on the canal comment over the current screen and puts the screen back.

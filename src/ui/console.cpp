@@ -1,7 +1,7 @@
 #include "ui/console.h"
 
+#include "base/basic_text.h"
 #include "platform/text_screen.h"
-#include "ui/basic_text.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "driver/library.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/take_item.h"
 #include "platform/frontend.h"
 #include "platform/text_screen.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "driver/state.h"
+#include "base/basic_text.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "platform/text_screen.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/form.h"
 #include "ui/keyboard.h"

@@ -1,6 +1,6 @@
 #include "ui/keyboard.h"
 
-#include "driver/run.h"
+#include "ui/ui_hooks.h"
 
 std::string KeyText(platform::KeyEvent key) {
   if (key.ch == 0 && key.scan == 0) return "";
@@ -18,6 +18,6 @@ std::string WaitKeyText() { return KeyText(platform::Front().Wait()); }
 std::string PollBreak() {
   if (!platform::attention.load(std::memory_order_relaxed)) return std::string();
   std::string k = InKey();
-  BreakCheck(k);
+  HookBreakCheck(k);
   return k;
 }

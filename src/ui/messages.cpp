@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "driver/library.h"
-#include "driver/run.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/take_item.h"
 #include "platform/frontend.h"
 #include "platform/text_screen.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/comment_editor.h"
 #include "ui/console.h"
 #include "ui/help_viewer.h"
 #include "ui/keyboard.h"
+#include "ui/ui_hooks.h"
 
 namespace {
 
@@ -233,7 +233,7 @@ void MessageBox(const std::string& text) {
 // Heading of the screen a batch run writes where a person would have been asked for a key.
 static std::string BatchWaitHeading() {
   std::string heading = "--- Key wait";
-  if (RunningCanal() && S.CurrentPos >= 1 && S.CurrentPos <= S.CanalCount)
+  if (HookRunningCanal() && S.CurrentPos >= 1 && S.CurrentPos <= S.CanalCount)
     heading += " in position" + Str(S.CurrentPos) + ": " + ShownTitle(S.LibName(S.CanalModule(S.CurrentPos)));
   return heading + " ---";
 }
@@ -247,7 +247,7 @@ void WaitKey(int mode, int& ch, int& scan) {
     }
     if (mode == -1 || mode == -3) ShowWaitPrompt(mode);
     const std::string key = KeyText(platform::Front().Wait());
-    BreakCheck(key);
+    HookBreakCheck(key);
     if (mode == -3 && (key == "C" || key == "c")) {
       EditComment();
       continue;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/basic_text.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
 
 namespace {
 

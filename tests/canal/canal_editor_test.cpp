@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "canal/test_library.h"
-#include "driver/state.h"
 #include "platform/frontend.h"
 #include "platform/text_screen.h"
-#include "store/scratch_dir.h"
-#include "store/screen_capture.h"
+#include "state/state.h"
+#include "support/scratch_dir.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 #include "ui/notice_index.h"

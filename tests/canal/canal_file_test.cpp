@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "canal/test_library.h"
-#include "driver/state.h"
 #include "platform/frontend.h"
-#include "store/scratch_dir.h"
-#include "store/screen_capture.h"
+#include "state/state.h"
+#include "support/scratch_dir.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

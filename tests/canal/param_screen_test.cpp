@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "canal/canal_editor.h"
-#include "canal/screen_rows.h"
-#include "driver/library_build.h"
-#include "driver/state.h"
+#include "library/library_build.h"
 #include "platform/frontend.h"
-#include "store/scratch_dir.h"
-#include "store/screen_capture.h"
+#include "state/state.h"
+#include "support/scratch_dir.h"
+#include "support/screen_capture.h"
+#include "support/screen_rows.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 

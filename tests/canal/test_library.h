@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/state.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "canal/canal_file.h"
-#include "driver/library_build.h"
-#include "driver/state.h"
+#include "library/library_build.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
 #include "platform/text_screen.h"
-#include "store/scratch_dir.h"
-#include "store/screen_capture.h"
+#include "state/state.h"
+#include "support/scratch_dir.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 // A batch front end: every wait returns at once; snapshots keep their headings.

@@ -1,11 +1,11 @@
 #include "driver/run.h"
 
-#include "driver/errors.h"
-#include "driver/library_build.h"
+#include "base/basic_text.h"
+#include "base/errors.h"
 #include "driver/session.h"
 #include "driver_fixture.h"
+#include "library/library_build.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
 
 namespace {
 

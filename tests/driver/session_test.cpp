@@ -1,12 +1,12 @@
 #include "driver/session.h"
 
+#include "base/basic_text.h"
 #include "canal/canal_file.h"
-#include "driver/library_build.h"
 #include "driver/run.h"
 #include "driver/startup.h"
 #include "driver_fixture.h"
+#include "library/library_build.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
 #include "ui/messages.h"
 
 namespace {

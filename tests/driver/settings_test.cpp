@@ -1,8 +1,8 @@
 #include "driver/rs_val.h"
 
-#include "driver/adapter.h"
 #include "driver/settings.h"
 #include "driver_fixture.h"
+#include "graphics/adapter.h"
 #include "platform/host_files.h"
 
 namespace {

@@ -1,17 +1,18 @@
 #include "dsp/fft.h"
+#include "frame/frame_fft.h"
 
 #include <gtest/gtest.h>
 
-#include "fresh_state.h"
+#include "support/fresh_state.h"
 
 #include <cmath>
 #include <complex>
 #include <cstring>
 #include <vector>
 
-#include "driver/state.h"
 #include "platform/scripted_frontend.h"
-#include "store/screen_capture.h"
+#include "state/state.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

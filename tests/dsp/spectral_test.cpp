@@ -1,18 +1,19 @@
 #include "dsp/spectral.h"
+#include "frame/frame_spectral.h"
 
 #include <gtest/gtest.h>
 
-#include "fresh_state.h"
+#include "support/fresh_state.h"
 
 #include <cmath>
 #include <complex>
 #include <vector>
 
-#include "driver/state.h"
-#include "dsp/fft.h"
+#include "base/basic_text.h"
+#include "frame/frame_fft.h"
 #include "platform/scripted_frontend.h"
-#include "store/screen_capture.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

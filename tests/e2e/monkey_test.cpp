@@ -9,8 +9,8 @@
 // (number of seeds, keys per seed shared by its three sessions, first seed); TELVANOR_MONKEY_KEEP
 // names a directory where the scripts of every failing seed are written; TELVANOR_MONKEY_VERBOSE
 // prints how each session ended.
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <set>
 

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "frontends/png_check.h"
-#include "frontends/temp_dir.h"
 #include "platform/framebuffer.h"
 #include "platform/text_screen.h"
+#include "support/temp_dir.h"
 
 namespace frontends {
 namespace {

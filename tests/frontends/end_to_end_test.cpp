@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "frontends/temp_dir.h"
 #include "platform/cp437.h"
+#include "support/temp_dir.h"
 
 namespace {
 

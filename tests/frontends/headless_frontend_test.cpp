@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/state.h"
-#include "frontends/screen_text.h"
 #include "frontends/png_check.h"
-#include "frontends/temp_dir.h"
+#include "frontends/screen_text.h"
 #include "platform/framebuffer.h"
 #include "platform/key_script.h"
 #include "platform/text_screen.h"
+#include "state/state.h"
+#include "support/temp_dir.h"
 #include "ui/console.h"
 
 namespace frontends {

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "frontends/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace frontends_test {
 

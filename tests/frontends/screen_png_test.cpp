@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "frontends/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace frontends {
 namespace {

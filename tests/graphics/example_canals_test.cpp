@@ -2,10 +2,10 @@
 #include <filesystem>
 
 #include "canal/canal_file.h"
-#include "driver/library_build.h"
 #include "driver/run.h"
 #include "graphics/plot_support.h"
-#include "store/scratch_dir.h"
+#include "library/library_build.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "graphics/plot_command.h"
 #include "graphics/plot_support.h"
 #include "platform/png_writer.h"
-#include "store/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "driver/adapter.h"
-#include "driver/state.h"
-#include "graphics/graphics_module.h"
+#include "graphics/adapter.h"
 #include "graphics/plot_call.h"
 #include "graphics/plot_scale.h"
 #include "graphics/plot_settings.h"
 #include "graphics/text_cursor.h"
+#include "modules/utility/graphics_module.h"
 #include "platform/framebuffer.h"
 #include "platform/scripted_frontend.h"
 #include "platform/text_screen.h"
+#include "state/state.h"
 #include "ui/console.h"
 
 // The text rows 1..R of the screen.

@@ -2,7 +2,7 @@
 
 #include "graphics/plot_canvas.h"
 #include "graphics/plot_support.h"
-#include "store/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fresh_state.h"
+#include "support/fresh_state.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,18 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "base/basic_text.h"
 #include "canal/canal_file.h"
-#include "driver/library_build.h"
 #include "driver/run.h"
-#include "driver/state.h"
 #include "dsp/binary_double.h"
 #include "dsp/spectral.h"
+#include "frame/frame_spectral.h"
+#include "library/library_build.h"
 #include "modules/digital/digital_modulator.h"
 #include "modules/digital/error_rate.h"
-#include "modules/module_params.h"
-#include "store/scratch_dir.h"
-#include "store/screen_capture.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
+#include "support/module_params.h"
+#include "support/scratch_dir.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fresh_state.h"
+#include "support/fresh_state.h"
 
 #include <cmath>
 #include <filesystem>
@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/state.h"
+#include "base/basic_text.h"
 #include "dsp/spectral.h"
 #include "modules/digital/pseudo_random_register.h"
-#include "modules/module_params.h"
-#include "store/scratch_dir.h"
-#include "store/screen_capture.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
+#include "support/module_params.h"
+#include "support/scratch_dir.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

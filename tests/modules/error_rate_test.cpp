@@ -2,19 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "fresh_state.h"
+#include "support/fresh_state.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "driver/errors.h"
-#include "driver/state.h"
-#include "dsp/fft.h"
+#include "base/errors.h"
 #include "dsp/spectral.h"
+#include "frame/frame_fft.h"
+#include "frame/frame_spectral.h"
 #include "modules/digital/digital_modulator.h"
-#include "modules/module_params.h"
 #include "platform/scripted_frontend.h"
+#include "state/state.h"
+#include "support/module_params.h"
 #include "ui/console.h"
 
 namespace {

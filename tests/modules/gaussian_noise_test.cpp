@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "fresh_state.h"
+#include "support/fresh_state.h"
 
 #include <cmath>
 #include <string>
 
-#include "driver/state.h"
-#include "dsp/fft.h"
 #include "dsp/random.h"
-#include "store/screen_capture.h"
+#include "frame/frame_fft.h"
+#include "state/state.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

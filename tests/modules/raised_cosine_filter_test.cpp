@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fresh_state.h"
+#include "support/fresh_state.h"
 
 #include <cmath>
 #include <cstring>
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/noise_bandwidth.h"
-#include "driver/state.h"
-#include "dsp/fft.h"
+#include "frame/frame_fft.h"
+#include "frame/noise_bandwidth.h"
 #include "platform/host_files.h"
-#include "store/scratch_dir.h"
-#include "store/screen_capture.h"
+#include "state/state.h"
+#include "support/scratch_dir.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "driver/errors.h"
-#include "platform/text_screen.h"
+#include "base/errors.h"
 #include "platform/graphics_fixture.h"
+#include "platform/text_screen.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "driver/state.h"
 #include "platform/framebuffer.h"
+#include "state/state.h"
 #include "ui/console.h"
 
 class GraphicsFixture : public ::testing::Test {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "platform/framebuffer.h"
-#include "platform/text_screen.h"
 #include "platform/graphics_fixture.h"
+#include "platform/text_screen.h"
 
 namespace {
 

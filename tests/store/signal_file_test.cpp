@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fresh_state.h"
+#include "support/fresh_state.h"
 
 #include <cmath>
 #include <complex>
@@ -11,12 +11,12 @@
 #include <functional>
 #include <string>
 
-#include "driver/state.h"
-#include "dsp/fft.h"
+#include "base/basic_text.h"
+#include "frame/frame_fft.h"
 #include "platform/host_files.h"
-#include "store/scratch_dir.h"
-#include "store/screen_capture.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
+#include "support/scratch_dir.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/state.h"
 #include "platform/scripted_frontend.h"
 #include "platform/text_screen.h"
+#include "state/state.h"
 #include "ui/console.h"
 
 namespace {

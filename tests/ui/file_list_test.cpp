@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "canal/screen_rows.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "platform/text_screen.h"
-#include "store/scratch_dir.h"
-#include "store/screen_capture.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
+#include "support/scratch_dir.h"
+#include "support/screen_capture.h"
+#include "support/screen_rows.h"
 #include "ui/console.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/state.h"
+#include "base/basic_text.h"
 #include "platform/text_screen.h"
-#include "store/screen_capture.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/state.h"
 #include "platform/scripted_frontend.h"
 #include "platform/text_screen.h"
-#include "store/scratch_dir.h"
+#include "state/state.h"
+#include "support/scratch_dir.h"
 #include "ui/console.h"
 #include "ui/notice_index.h"
 

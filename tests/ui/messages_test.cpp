@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "fresh_state.h"
+#include "support/fresh_state.h"
 
 #include <string>
 
-#include "driver/state.h"
 #include "platform/scripted_frontend.h"
 #include "platform/text_screen.h"
-#include "store/screen_capture.h"
+#include "state/state.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

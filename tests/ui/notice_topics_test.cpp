@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver/library.h"
-#include "driver/state.h"
+#include "library/library.h"
+#include "state/state.h"
 #include "ui/notice_index.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 

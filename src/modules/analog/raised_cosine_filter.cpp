@@ -3,31 +3,23 @@
 #include <cmath>
 #include <string>
 
-#include "driver/noise_bandwidth.h"
-#include "driver/state.h"
-#include "dsp/fft.h"
-#include "ui/basic_text.h"
+#include "base/basic_text.h"
+#include "base/constants.h"
+#include "frame/frame_fft.h"
+#include "frame/noise_bandwidth.h"
+#include "modules/module_kit.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 
 namespace {
 
-constexpr double kQuarterPi = 0.7853981633974475;
-
 void Describe() {
-  S.Title = "Raised cosine filter";
-  S.ParamCount = 4;
-  S.Param(1) =
-      "Bandwidth (near 1/T if digital modulation)  \xB3  10\xB3"
-      "10\xB3"
-      "CH+0\xB3UF";
-  S.Param(2) =
-      "Roll-off coefficient                        \xB3  50\xB3 3\xB3"
-      "ENT+\xB3 %";
-  S.Param(3) =
-      "Percentage of total roll-off                \xB3  50\xB3 3\xB3"
-      "EN+0\xB3 %";
-  S.Param(4) = "Filter included in noise BW   (y/n)         \xB3   N\xB3 1\xB3YYNN\xB3  ";
+  DescribeModule("Raised cosine filter",
+                 {ParamDef("Bandwidth (near 1/T if digital modulation)  ", "  10", "10", "CH+0", "UF"),
+                  ParamDef("Roll-off coefficient                        ", "  50", " 3", "ENT+", " %"),
+                  ParamDef("Percentage of total roll-off                ", "  50", " 3", "EN+0", " %"),
+                  ParamDef("Filter included in noise BW   (y/n)         ", "   N", " 1", "YYNN", "  ")});
 }
 
 void Help() {

@@ -4,19 +4,21 @@
 #include <cmath>
 #include <string>
 
-#include "driver/errors.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/constants.h"
+#include "base/errors.h"
 #include "dsp/binary_double.h"
 #include "dsp/spectral.h"
+#include "frame/frame_spectral.h"
 #include "modules/digital/error_rate.h"
+#include "modules/module_kit.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr double kNoNoise = 1e30;  // amplitude ratio of a noiseless channel
 
 // The parameters as numbers; 999 asks the module to find the value.
@@ -40,34 +42,13 @@ Settings ReadSettings() {
 }
 
 void Begin() {
-  S.Title = "*Coherent demodulation";
-  S.ParamCount = 6;
-  S.Param(1) =
-      "RF noise bandwidth (if 999, noise BW is computed)      \xB3 999\xB3"
-      "10\xB3"
-      "CH+0\xB3    UF";
-  S.Param(2) =
-      "Optimisation method            fast    precise         \xB3"
-      "FAST\xB3 7\xB3"
-      "FL31\xB3      ";
-  S.Param(3) =
-      "Theoretical BER (0 if 999)                             \xB3"
-      "1D-4\xB3"
-      "10\xB3"
-      "CH+0\xB3      ";
-  S.Param(4) =
-      "Phase-shift to apply to signal. If 999, optimal Ph.Sh. \xB3 999\xB3"
-      "10\xB3"
-      "CHIF\xB3"
-      "degree";
-  S.Param(5) =
-      "Delay to apply to signal.       If 999, optimal delay  \xB3 999\xB3"
-      "10\xB3"
-      "CHIF\xB3    UT";
-  S.Param(6) =
-      "Gain to apply to signal.        If 999, optimal  gain  \xB3 999\xB3"
-      "10\xB3"
-      "CHIF\xB3    dB";
+  DescribeModule("*Coherent demodulation",
+                 {ParamDef("RF noise bandwidth (if 999, noise BW is computed)      ", " 999", "10", "CH+0", "    UF"),
+                  ParamDef("Optimisation method            fast    precise         ", "FAST", " 7", "FL31", "      "),
+                  ParamDef("Theoretical BER (0 if 999)                             ", "1D-4", "10", "CH+0", "      "),
+                  ParamDef("Phase-shift to apply to signal. If 999, optimal Ph.Sh. ", " 999", "10", "CHIF", "degree"),
+                  ParamDef("Delay to apply to signal.       If 999, optimal delay  ", " 999", "10", "CHIF", "    UT"),
+                  ParamDef("Gain to apply to signal.        If 999, optimal  gain  ", " 999", "10", "CHIF", "    dB")});
 }
 
 void Help() {
@@ -77,14 +58,10 @@ void Help() {
 }
 
 void ResultList() {
-  Locate(10, 1);
-  PrintLn("1  Equivalent RF noise bandwidth");
-  PrintLn("2  Rotation applied to the signal, in degrees");
-  PrintLn("3  Delay applied to the signal, in time units");
-  PrintLn("4  Gain for minimum BER, in dB");
-  PrintLn("5  BER, taken into account noise BW, for the theorical C/N");
-  PrintLn("6  Number of residual errored symbols");
-  PrintLn("7  RMS error, in %");
+  PrintResultNames({"Equivalent RF noise bandwidth", "Rotation applied to the signal, in degrees",
+                    "Delay applied to the signal, in time units", "Gain for minimum BER, in dB",
+                    "BER, taken into account noise BW, for the theorical C/N", "Number of residual errored symbols",
+                    "RMS error, in %"});
 }
 
 void AtColumn(int column) { Locate(CsrLin(), column); }
@@ -98,10 +75,6 @@ double NoiseBandwidthFileSum() {
   double sum = 0;
   for (size_t i = 0; i < count; ++i) sum += GetDoubleLE(p + 8 * i);
   return sum;
-}
-
-bool ModulatorUpstream() {
-  return !S.ModType.empty() && S.SymbolCount >= 1 && S.SymbolCount < S.N && S.Symbols.Size() >= S.SymbolCount;
 }
 
 // True when some noise level gives the bit error rate `ber` (0 < ber < K); otherwise says so.
@@ -138,13 +111,12 @@ void ShowBer(double ber) {
 }
 
 void Compute(const Settings& p) {
-  if (!ModulatorUpstream()) {
-    MessageBox("No digital modulator upstream:@the coherent demodulation has no symbols to compare with");
-    S.CurrentPos = S.CanalCount;
+  if (!DigitalModulatorUpstream()) {
+    EndRun("No digital modulator upstream:@the coherent demodulation has no symbols to compare with");
     return;
   }
   if (p.berTh != 999 && !TheoreticalBerPossible(p.berTh)) {
-    S.CurrentPos = S.CanalCount;
+    EndRun();
     return;
   }
   int nechSymb = CInt(static_cast<double>(S.N) / S.SymbolCount);
@@ -153,8 +125,7 @@ void Compute(const Settings& p) {
 
   double bw = p.Optimised(p.bandwidth) ? NoiseBandwidthFileSum() * S.dF : p.bandwidth * S.Uf;
   if (bw == 0) {
-    MessageBox("Noise bandwith is null !");
-    S.CurrentPos = S.CanalCount;
+    EndRun("Noise bandwith is null !");
     return;
   }
   if (!(bw > 0)) throw BasicError(kIllegalFunctionCall);  // logarithm of a negative bandwidth
@@ -244,13 +215,8 @@ void Compute(const Settings& p) {
   PrintNum(S.ResidualErrors);
   PrintLn();
 
-  S.Result(1) = Str(bw / S.Uf);
-  S.Result(2) = Str(degrees);
-  S.Result(3) = Str(tau / S.Ut);
-  S.Result(4) = Str(S.DemodGainDb);
-  S.Result(5) = Str(ber);
-  S.Result(6) = Str(S.ResidualErrors);
-  S.Result(7) = Str(100 * RmsError(g, 0, 0));
+  PublishResults({bw / S.Uf, degrees, tau / S.Ut, S.DemodGainDb, ber, static_cast<double>(S.ResidualErrors),
+                  100 * RmsError(g, 0, 0)});
   WaitKey(-1);
 }
 

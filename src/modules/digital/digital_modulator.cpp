@@ -4,21 +4,21 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/state.h"
-#include "dsp/fft.h"
+#include "base/basic_text.h"
+#include "base/constants.h"
 #include "dsp/random.h"
 #include "dsp/spectral.h"
+#include "frame/frame_fft.h"
 #include "modules/digital/pseudo_random_register.h"
+#include "modules/module_kit.h"
 #include "platform/host_files.h"
+#include "state/state.h"
 #include "store/table_file.h"
-#include "ui/basic_text.h"
 #include "ui/console.h"
 #include "ui/file_list.h"
 #include "ui/messages.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;
 
 // The values every action reads from the parameter strings (descriptors are set as well).
 struct Settings {
@@ -53,34 +53,16 @@ bool IsPowerOfTwoAtLeast2(int v) { return v >= 2 && (v & (v - 1)) == 0; }
 int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 void Begin() {
-  S.Title = "Digital modulator";
-  S.ParamCount = 9;
-  S.Param(1) =
-      "Modulation type    :      AM  QAM PM              \xB3    QAM\xB3 3\xB3"
-      "FL26\xB3  ";
-  S.Param(2) =
-      "If QAM             :      offset  no              \xB3     NO\xB3 6\xB3"
-      "FL26\xB3  ";
-  S.Param(3) =
-      "If PM              :      k_2k  lin   sinus  no   \xB3     NO\xB3 5\xB3"
-      "FL26\xB3  ";
-  S.Param(4) =
-      "Number of levels (AM, QAM), nb. of phases (PM)    \xB3      4\xB3 2\xB3"
-      "EN+0\xB3  ";
-  S.Param(5) =
-      "Symbol rate, in X bauds                           \xB3     10\xB3"
-      "10\xB3"
-      "CH+0\xB3UF";
-  S.Param(6) =
-      "Nb. of symbols Ns in the frame (divisor of N)     \xB3     16\xB3 4\xB3"
-      "EN+0\xB3  ";
-  S.Param(7) =
-      "Symbols sequence:   pseu rand file cont isol step \xB3   PSEU\xB3 4\xB3"
-      "FL20\xB3  ";
-  S.Param(8) = "File name  (999 : list)                           \xB3   STEP\xB3 8\xB3ULET\xB3  ";
-  S.Param(9) =
-      "Spectrum           :   flat      sinX/X           \xB3   FLAT\xB3 9\xB3"
-      "FL23\xB3  ";
+  DescribeModule("Digital modulator",
+                 {ParamDef("Modulation type    :      AM  QAM PM              ", "    QAM", " 3", "FL26", "  "),
+                  ParamDef("If QAM             :      offset  no              ", "     NO", " 6", "FL26", "  "),
+                  ParamDef("If PM              :      k_2k  lin   sinus  no   ", "     NO", " 5", "FL26", "  "),
+                  ParamDef("Number of levels (AM, QAM), nb. of phases (PM)    ", "      4", " 2", "EN+0", "  "),
+                  ParamDef("Symbol rate, in X bauds                           ", "     10", "10", "CH+0", "UF"),
+                  ParamDef("Nb. of symbols Ns in the frame (divisor of N)     ", "     16", " 4", "EN+0", "  "),
+                  ParamDef("Symbols sequence:   pseu rand file cont isol step ", "   PSEU", " 4", "FL20", "  "),
+                  ParamDef("File name  (999 : list)                           ", "   STEP", " 8", "ULET", "  "),
+                  ParamDef("Spectrum           :   flat      sinX/X           ", "   FLAT", " 9", "FL23", "  ")});
 }
 
 void Help() {
@@ -360,7 +342,7 @@ void ContinuousPhaseWaveform(int nechSymb) {
   bool sinus = S.ModVariant == "SINUS";
   for (int i = 0; i < ns; ++i) {
     double d = static_cast<double>(S.Symbols((i + 1) % ns) - S.Symbols(i)) / m * kPi;
-    while (d > kPi || d < -kPi) d -= Sign(d) * 6.28318530717958;
+    while (d > kPi || d < -kPi) d -= Sign(d) * kTwoPi;
     double phi0 = kPi * S.Symbols(i) / m;
     for (int k = 0; k < nechSymb; ++k) {
       double f = sinus ? (1 - std::cos(kPi * k / nechSymb)) / 2 : static_cast<double>(k) / nechSymb;
@@ -399,14 +381,12 @@ void SinXOverXSpectrum() {
 void Compute(const Settings& p) {
   int ns = S.SymbolCount;
   if (ns >= S.N) {
-    MessageBox(" Ns >= N ! ");
-    S.CurrentPos = S.CanalCount;
+    EndRun(" Ns >= N ! ");
     return;
   }
   std::string problem = UnusableSettings(p);
   if (!problem.empty()) {
-    MessageBox(problem);
-    S.CurrentPos = S.CanalCount;
+    EndRun(problem);
     return;
   }
   if (S.A.Size() != S.N || S.A.Lower() != 0) S.A.Redim(0, S.N - 1);
@@ -428,7 +408,7 @@ void Compute(const Settings& p) {
   ShowDomainIndicator();
 
   if (p.sequence == "FILE" && !ReadSymbolFile(p)) {
-    S.CurrentPos = S.CanalCount;
+    EndRun();
     return;
   }
 

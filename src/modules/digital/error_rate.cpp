@@ -4,17 +4,15 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "driver/errors.h"
-#include "driver/state.h"
-#include "dsp/fft.h"
+#include "base/basic_text.h"
+#include "base/constants.h"
+#include "base/errors.h"
 #include "dsp/spectral.h"
-#include "ui/basic_text.h"
+#include "frame/frame_fft.h"
+#include "state/state.h"
 #include "ui/keyboard.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;
-constexpr double kTwoPi = 6.28318530717958;
 
 int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 

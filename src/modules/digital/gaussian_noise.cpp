@@ -3,30 +3,21 @@
 #include <cmath>
 #include <string>
 
-#include "driver/state.h"
-#include "dsp/fft.h"
+#include "base/basic_text.h"
+#include "base/constants.h"
 #include "dsp/random.h"
-#include "ui/basic_text.h"
+#include "frame/frame_fft.h"
+#include "modules/module_kit.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958;
-
 void Describe() {
-  S.Title = "Gaussian noise";
-  S.ParamCount = 3;
-  S.Param(1) =
-      "Carrier to noise ratio C/N   \xB3 7.32\xB3  10\xB3"
-      "CHIF\xB3"
-      "dB";
-  S.Param(2) =
-      "in rf bandwidth              \xB3   10\xB3  10\xB3"
-      "CH+0\xB3UF";
-  S.Param(3) =
-      "Re-initiation     yes no     \xB3  YES\xB3   3\xB3"
-      "FL18\xB3  ";
+  DescribeModule("Gaussian noise", {ParamDef("Carrier to noise ratio C/N   ", " 7.32", "  10", "CHIF", "dB"),
+                                    ParamDef("in rf bandwidth              ", "   10", "  10", "CH+0", "UF"),
+                                    ParamDef("Re-initiation     yes no     ", "  YES", "   3", "FL18", "  ")});
 }
 
 void Help() {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/basic_text.h"
+#include "base/basic_text.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "driver/state.h"
 #include "platform/frontend.h"
-#include "store/screen_capture.h"
+#include "state/state.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 template <class Front = ScreenCapture>

@@ -1,4 +1,4 @@
-#include "ui/basic_text.h"
+#include "base/basic_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "driver/errors.h"
+#include "base/errors.h"
 
 namespace {
 

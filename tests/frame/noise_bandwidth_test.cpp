@@ -1,18 +1,18 @@
-#include "driver/noise_bandwidth.h"
+#include "frame/noise_bandwidth.h"
 
 #include <gtest/gtest.h>
 
-#include "fresh_state.h"
+#include "support/fresh_state.h"
 
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
-#include "driver/state.h"
 #include "platform/host_files.h"
 #include "platform/scripted_frontend.h"
-#include "store/scratch_dir.h"
-#include "store/screen_capture.h"
+#include "state/state.h"
+#include "support/scratch_dir.h"
+#include "support/screen_capture.h"
 #include "ui/console.h"
 
 namespace {

@@ -1,26 +1,16 @@
-#include "graphics/graphics_module.h"
+#include "modules/utility/graphics_module.h"
 
 #include <cmath>
 #include <string>
 
-#include "canal/canal_editor.h"
-#include "driver/state.h"
-#include "dsp/fft.h"
+#include "frame/frame_fft.h"
 #include "graphics/plot_arrays.h"
+#include "modules/module_kit.h"
+#include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
 
 namespace {
-
-#define SEP "\xB3"
-const char* const kDefinitions[5] = {
-    "Display of                   signal filter      " SEP "SIGNAL" SEP " 6" SEP "FL29" SEP,
-    "Domain                       frequency      time" SEP "  TIME" SEP " 9" SEP "FL29" SEP,
-    "Coordinates (see above)      r  p  pl f  c      " SEP "     R" SEP " 2" SEP "FL29" SEP,
-    "Array  A() B()  or both      a  b  ab           " SEP "    AB" SEP " 2" SEP "FL29" SEP,
-    "Eye diagram                  y n                " SEP "     N" SEP " 1" SEP "FL29" SEP,
-};
-#undef SEP
 
 // The module's choices, read again from Param(1..5) at every action.
 struct GraphChoices {
@@ -41,9 +31,12 @@ void ReadChoices() {
 }
 
 void Begin() {
-  S.Title = "Graphics";
-  S.ParamCount = 5;
-  for (int k = 1; k <= 5; ++k) S.Param(k) = kDefinitions[k - 1];
+  DescribeModule("Graphics",
+                 {ParamDef("Display of                   signal filter      ", "SIGNAL", " 6", "FL29", ""),
+                  ParamDef("Domain                       frequency      time", "  TIME", " 9", "FL29", ""),
+                  ParamDef("Coordinates (see above)      r  p  pl f  c      ", "     R", " 2", "FL29", ""),
+                  ParamDef("Array  A() B()  or both      a  b  ab           ", "    AB", " 2", "FL29", ""),
+                  ParamDef("Eye diagram                  y n                ", "     N", " 1", "FL29", "")});
 }
 
 void Help() {
@@ -137,7 +130,7 @@ void Compute() {
     }
     if (answer == "N") break;
     std::string move;
-    ParamScreen(S.CurrentPos, move);
+    HookParamScreen(S.CurrentPos, move);
     Cls();
     S.Action = "COMPUTE";
     ReadChoices();

@@ -1,8 +1,8 @@
-#include "graphics/graphics_module.h"
+#include "modules/utility/graphics_module.h"
 
-#include "driver/library_build.h"
 #include "graphics/plot_support.h"
-#include "modules/module_params.h"
+#include "library/library_build.h"
+#include "support/module_params.h"
 
 namespace {
 

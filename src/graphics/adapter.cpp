@@ -1,7 +1,7 @@
-#include "driver/adapter.h"
+#include "graphics/adapter.h"
 
-#include "driver/state.h"
 #include "platform/framebuffer.h"
+#include "state/state.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "driver/library.h"
+#include "library/library.h"
 
-#include "driver/state.h"
-#include "graphics/graphics_module.h"
 #include "modules/analog/raised_cosine_filter.h"
 #include "modules/digital/coherent_demodulation.h"
 #include "modules/digital/digital_modulator.h"
 #include "modules/digital/gaussian_noise.h"
+#include "modules/utility/graphics_module.h"
+#include "state/state.h"
 
 namespace {
 
@@ -37,23 +37,4 @@ void Dispatch(int entry, std::string& exists, std::string& header) {
     return;
   }
   exists = "N";
-}
-
-void TakeItem(std::string& text, std::string& item, const std::string& sep) {
-  if (sep.empty()) {
-    item.clear();
-    return;
-  }
-  while (text.compare(0, sep.size(), sep) == 0) text.erase(0, sep.size());
-  size_t c = text.find(sep);
-  if (c == std::string::npos) {
-    item.clear();
-    return;
-  }
-  item = text.substr(0, c);
-  text.erase(0, c + sep.size());
-}
-
-std::string ShownTitle(const std::string& libName) {
-  return !libName.empty() && libName[0] == '*' ? libName.substr(1) : libName;
 }

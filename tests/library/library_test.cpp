@@ -1,13 +1,14 @@
-#include "driver/library.h"
+#include "library/library.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/library_build.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/take_item.h"
+#include "library/library_build.h"
 #include "platform/host_files.h"
 #include "platform/scripted_frontend.h"
-#include "store/scratch_dir.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
+#include "support/scratch_dir.h"
 #include "ui/console.h"
 
 namespace {

@@ -1,9 +1,10 @@
-#include "driver/library_build.h"
+#include "library/library_build.h"
 
-#include "driver/library.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/take_item.h"
+#include "library/library.h"
 #include "platform/host_files.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 #include "ui/messages.h"
 
 namespace {

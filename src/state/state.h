@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/array.h"
+#include "base/array.h"
 
 struct State {
   // --- Signal frame ---

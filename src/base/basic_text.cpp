@@ -1,4 +1,4 @@
-#include "ui/basic_text.h"
+#include "base/basic_text.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "driver/errors.h"
+#include "base/errors.h"
 
 namespace {
 

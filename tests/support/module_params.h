@@ -2,13 +2,15 @@
 // with one action.
 #pragma once
 #include <string>
+
 #include <utility>
 #include <vector>
+#include "library/library.h"
 
-#include "driver/library.h"
-#include "driver/state.h"
+#include "base/basic_text.h"
+#include "base/take_item.h"
 #include "modules/digital/digital_modulator.h"
-#include "ui/basic_text.h"
+#include "state/state.h"
 
 using ParamChanges = std::vector<std::pair<int, std::string>>;
 

@@ -1,11 +1,11 @@
-#include "driver/noise_bandwidth.h"
+#include "frame/noise_bandwidth.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "driver/state.h"
 #include "dsp/binary_double.h"
 #include "platform/host_files.h"
+#include "state/state.h"
 #include "ui/console.h"
 
 namespace {

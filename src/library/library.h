@@ -8,8 +8,3 @@ using ModuleProc = void (*)();
 // Calls the module of library `entry`; exists = "N" when the number has no module,
 // header = the group text for a header entry.
 void Dispatch(int entry, std::string& exists, std::string& header);
-// Takes the item before the first `sep` out of `text` (leading separators dropped first);
-// item = "" and text unchanged when there is no separator.
-void TakeItem(std::string& text, std::string& item, const std::string& sep);
-// A library title as shown on screen and written to files: without its leading "*".
-std::string ShownTitle(const std::string& libName);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "driver/errors.h"
+#include "base/errors.h"
 
 template <class T>
 class Array {

@@ -1,0 +1,44 @@
+// What every module needs besides the state record: its description, the end of a run after a
+// message, the check for a digital modulator upstream and the publication of its results.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/basic_text.h"
+#include "base/constants.h"
+#include "base/errors.h"
+#include "modules/module_hooks.h"
+#include "state/state.h"
+
+// One parameter definition: label, default, width, type and unit joined by the separator (byte
+// 179). Each part is taken as written, blanks included, since they line up on screen.
+std::string ParamDef(std::string_view label, std::string_view value, std::string_view width, std::string_view type,
+                     std::string_view unit);
+// "BEGIN": the module's title (with its "*" when it publishes results) and its definitions
+// in Param(1..), ParamCount = their number.
+void DescribeModule(const std::string& title, std::initializer_list<std::string> definitions);
+
+// Ends the run after the current module (CurrentPos = CanalCount); with a message, the message
+// box is shown first (lines separated by "@").
+void EndRun();
+void EndRun(const std::string& message);
+
+// True when a digital modulator has left a symbol sequence the frame can hold.
+bool DigitalModulatorUpstream();
+// DigitalModulatorUpstream, or else the message "No Digital modulator module upstream !" and the
+// end of the run (false).
+bool RequireDigitalModulator();
+// Samples per symbol, N / SymbolCount rounded (0 without symbols).
+int SamplesPerSymbol();
+
+// Position (1..CanalCount) of the first canal module whose shown title is `title`, from position
+// `from` on; 0 when there is none.
+int CanalPositionOf(const std::string& title, int from = 1);
+
+// "RESULT": the names numbered from 1 ("1  name", "16 name"), one per line from row `row`.
+void PrintResultNames(const std::vector<std::string>& names, int row = 10);
+// After "COMPUTE": Result(k) = the k-th value as text (k from 1), with the leading blank of the
+// number-to-text rule.
+void PublishResults(std::initializer_list<double> values);
