@@ -1,0 +1,179 @@
+// The contract of every library entry, through the dispatcher: its number, its kind (header,
+// module or blank), its title and parameter count, well-formed definitions, a silent "BEGIN" and a
+// "HELP" that begins with its heading. Entries whose module is not built yet are listed apart:
+// they must stay absent until they are built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "base/basic_text.h"
+#include "base/take_item.h"
+#include "library/library.h"
+#include "state/state.h"
+#include "support/fresh_state.h"
+#include "support/screen_capture.h"
+#include "ui/console.h"
+
+namespace {
+
+struct Entry {
+  int number;
+  const char* title;  // group header ("@..."), module title as the module sets it, or "" (blank)
+  int params;         // parameter count of a module
+};
+
+// The library in number order, as the canal editor's library column shows it.
+const Entry kLibrary[] = {
+    {1, "@Utilities", 0},
+    {2, "", 0},
+    {3, "Graphics", 5},
+    {4, "Edition of arrays", 0},
+    {5, "Stock", 0},
+    {6, "Loop", 0},
+    {7, "Memory", 0},
+    {8, "Interference Reduction Factor", 0},
+    {9, "*Spectral density", 0},
+    {10, "Filter initiation", 0},
+    {11, "", 0},
+    {12, "@General purpose", 0},
+    {13, "", 0},
+    {14, "Raised cosine filter", 4},
+    {15, "Gaussian filter", 0},
+    {16, "Calculated filter", 0},
+    {17, "Filter defined point per point", 0},
+    {18, "Subsidiary filtering", 0},
+    {19, "*TWT", 0},
+    {20, "Limiter", 0},
+    {21, "Shift", 0},
+    {22, "Interferences", 0},
+    {23, "Butler matrix", 0},
+    {24, "Gaussian noise", 3},
+    {25, "Modif. frame/modulation", 0},
+    {26, "", 0},
+    {27, "@Digital", 0},
+    {28, "", 0},
+    {29, "Digital modulator", 9},
+    {30, "*Coherent demodulation", 6},
+    {31, "*Bit Error Rate", 0},
+    {32, "Whitening filter", 0},
+    {33, "*Differential demodulation", 0},
+    {34, "Two rays model", 0},
+    {35, "*Auto-adaptative equalizer", 0},
+    {36, "Transversal filter", 0},
+    {37, "Quantization", 0},
+    {38, "Power K", 0},
+    {39, "", 0},
+    {40, "@Analog", 0},
+    {41, "", 0},
+    {42, "Sine and DC steps", 0},
+    {43, "Pre/deemphasis", 0},
+    {44, "Frequency modulator", 0},
+    {45, "Frequency demodulator", 0},
+    {46, "Differential gain/phase", 0},
+};
+
+// Module entries whose module is not built yet: each module's work removes its number here and
+// gives its parameter count above.
+const std::set<int> kNotBuilt = {4,  5,  6,  7,  8,  9,  10, 15, 16, 17, 18, 19, 20, 21, 22,
+                                 23, 25, 31, 32, 33, 34, 35, 36, 37, 38, 42, 43, 44, 45, 46};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A field type the form editor knows: the numeric, letter, file-name and yes/no types, a choice
+// field "FLnn"/"flnn", a comma list "COnn" (or no type: any character), or a digit range such as
+// "1-4" (its first and last characters).
+bool KnownFieldType(const std::string& type) {
+  static const std::set<std::string> kNamed = {"CHIF", "CHI0", "CHI+", "CH+0", "ENTI", "ENT0",
+                                               "ENT+", "EN+0", "LETT", "ULET", "DOS",  "YYNN"};
+  std::string t = Trim(type);
+  if (!t.empty() && t[0] == '@') t.erase(0, 1);
+  if (t.empty() || kNamed.count(t)) return true;
+  if (t.size() == 4 && (t.compare(0, 2, "FL") == 0 || t.compare(0, 2, "fl") == 0)) return IsDigit(t[2]) && IsDigit(t[3]);
+  if (t.compare(0, 2, "CO") == 0)
+    return t.size() > 2 && std::all_of(t.begin() + 2, t.end(), [](char c) { return IsDigit(c) || c == ' '; });
+  return IsDigit(t.front()) && IsDigit(t.back());
+}
+
+// A numeric width: digits, with blanks before them.
+bool NumericWidth(const std::string& width) {
+  std::string w = Trim(width);
+  return !w.empty() && std::all_of(w.begin(), w.end(), IsDigit) && width.find_last_not_of(' ') + 1 == width.size();
+}
+
+class LibraryContract : public FreshState<> {
+ protected:
+  // Calls entry `number` with `action` on a clear screen, the cursor at row 5.
+  void Call(int number, const std::string& action, std::string& exists, std::string& header) {
+    Cls();
+    Locate(5, 1);
+    S.Action = action;
+    Dispatch(number, exists, header);
+  }
+};
+
+TEST_F(LibraryContract, EveryNumberHoldsItsEntry) {
+  ASSERT_EQ(sizeof kLibrary / sizeof kLibrary[0], static_cast<size_t>(S.LibCount));
+  for (const Entry& e : kLibrary) {
+    SCOPED_TRACE("entry " + std::to_string(e.number));
+    const std::string title = e.title;
+    std::string exists, header;
+    S.Title = "stale";
+    S.ParamCount = -1;
+    Call(e.number, "BEGIN", exists, header);
+    if (title.empty() || kNotBuilt.count(e.number)) {
+      EXPECT_EQ(exists, "N") << "a blank entry, or a module not built yet, must be absent";
+    } else if (title[0] == '@') {
+      EXPECT_EQ(exists, "Y");
+      EXPECT_EQ(header, title);
+    } else {
+      EXPECT_EQ(exists, "Y");
+      EXPECT_EQ(header, "");
+      EXPECT_EQ(S.Title, title);
+      EXPECT_EQ(S.ParamCount, e.params);
+    }
+  }
+}
+
+TEST_F(LibraryContract, ModulesDescribeWellFormedParametersWithoutPrinting) {
+  for (const Entry& e : kLibrary) {
+    if (e.title[0] == '\0' || e.title[0] == '@' || kNotBuilt.count(e.number)) continue;
+    SCOPED_TRACE(e.title);
+    std::string exists, header;
+    Call(e.number, "BEGIN", exists, header);
+    EXPECT_EQ(ScreenText(), std::string(25, '\n')) << "\"BEGIN\" prints nothing";
+    EXPECT_EQ(CsrLin(), 5);
+    EXPECT_EQ(Pos(), 1);
+    for (int k = 1; k <= S.ParamCount; ++k) {
+      SCOPED_TRACE("parameter " + std::to_string(k) + ": " + S.Param(k));
+      const std::string d = S.Param(k);
+      EXPECT_EQ(std::count(d.begin(), d.end(), '\xB3'), 4) << "label, default, width, type and unit";
+      std::string text = d, label, value, width, type;
+      TakeItem(text, label, "\xB3");
+      TakeItem(text, value, "\xB3");
+      TakeItem(text, width, "\xB3");
+      TakeItem(text, type, "\xB3");
+      EXPECT_FALSE(Trim(label).empty());
+      EXPECT_TRUE(NumericWidth(width)) << "width \"" << width << "\"";
+      EXPECT_TRUE(KnownFieldType(type)) << "type \"" << type << "\"";
+      EXPECT_LE(Trim(value).size(), static_cast<size_t>(Val(width))) << "the default fits its field";
+    }
+  }
+}
+
+TEST_F(LibraryContract, HelpBeginsWithItsHeading) {
+  for (const Entry& e : kLibrary) {
+    if (e.title[0] == '\0' || e.title[0] == '@' || kNotBuilt.count(e.number)) continue;
+    SCOPED_TRACE(e.title);
+    std::string exists, header;
+    Call(e.number, "HELP", exists, header);
+    // The heading is centred on row 5 and followed by an empty row.
+    const std::string heading = ScreenRow(5);
+    EXPECT_FALSE(Trim(heading).empty());
+    EXPECT_GT(heading.find_first_not_of(' '), 0u) << "centred, not at column 1";
+    EXPECT_EQ(ScreenRow(6), "");
+  }
+}
+
+}  // namespace
