@@ -243,7 +243,9 @@ TEST_F(CanalFileTest, DamagedFilesAreReportedAndReadAsFarAsPossible) {
       std::string message = c.message;
       size_t at = message.find('@');
       EXPECT_NE(seen.find(message.substr(0, at)), std::string::npos) << seen;
-      if (at != std::string::npos) EXPECT_NE(seen.find(message.substr(at + 1)), std::string::npos);
+      if (at != std::string::npos) {
+        EXPECT_NE(seen.find(message.substr(at + 1)), std::string::npos);
+      }
     }
   }
 }

@@ -135,7 +135,9 @@ TEST_F(CanalSaveTest, AnswersThatWriteOrNot) {
     }
     for (const char* other : {"NEWA", "ABC", "Z", "NEWB", "NEWC"}) {
       std::string path = std::string("STOCK\\") + other + ".CAN";
-      if (path != c.file) EXPECT_FALSE(platform::FileExists(path)) << path;
+      if (path != c.file) {
+        EXPECT_FALSE(platform::FileExists(path)) << path;
+      }
     }
     std::error_code ec;
     std::filesystem::remove(dir.Path() / "STOCK" / "NEWA.CAN", ec);
