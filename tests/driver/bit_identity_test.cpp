@@ -33,14 +33,7 @@ uint64_t Digest(const Array<double>& a, int n, uint64_t h = 1469598103934665603u
   return h;
 }
 
-// Every wait returns at once, as in a batch run.
-class NoWaits : public ScreenCapture {
- public:
-  bool Batch() const override { return true; }
-  void Snapshot(const std::string&) override {}
-};
-
-class BitIdentity : public FreshState<NoWaits> {};
+class BitIdentity : public FreshState<BatchCapture> {};
 
 TEST_F(BitIdentity, FrameTransformsKeepTheirBits) {
   struct Case {

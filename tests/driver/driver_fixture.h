@@ -15,14 +15,6 @@
 #include "support/screen_capture.h"
 #include "ui/console.h"
 
-// A batch front end: every wait returns at once; snapshots keep their headings.
-class BatchCapture : public ScreenCapture {
- public:
-  bool Batch() const override { return true; }
-  void Snapshot(const std::string& heading) override { headings.push_back(heading); }
-  std::vector<std::string> headings;
-};
-
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -36,6 +36,15 @@ class ScreenCapture : public platform::ScriptedFrontend {
   void BeforeWait() override { screens.push_back(ScreenText()); }
 };
 
+// A batch front end: every wait returns at once; the snapshot headings a batch run would write are
+// kept in order.
+class BatchCapture : public ScreenCapture {
+ public:
+  bool Batch() const override { return true; }
+  void Snapshot(const std::string& heading) override { headings.push_back(heading); }
+  std::vector<std::string> headings;
+};
+
 // `n` copies of a key-script token.
 inline std::string RepeatKeys(const std::string& key, int n) {
   std::string keys;

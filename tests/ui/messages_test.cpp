@@ -315,20 +315,13 @@ TEST_F(Messages, WaitKeyReturnsAtOnceWhenWaitsAreSkipped) {
   EXPECT_EQ(ScreenRow(25), "");
 }
 
-class BatchFront : public platform::ScriptedFrontend {
- public:
-  bool Batch() const override { return true; }
-  void Snapshot(const std::string& heading) override { ++snapshots; }
-  int snapshots = 0;
-};
-
 TEST_F(Messages, WaitKeyInABatchRunWritesTheScreenInstead) {
-  BatchFront batch;
+  BatchCapture batch;
   platform::SetFrontend(&batch);
   int ch = -1, scan = 0;
   WaitKey(-1, ch, scan);
   MessageBox("Not compatible");
-  EXPECT_EQ(batch.snapshots, 2);
+  EXPECT_EQ(batch.headings.size(), 2u);
   EXPECT_EQ(ch, -1);
 }
 
