@@ -41,6 +41,19 @@ void BM_Fft(benchmark::State& state) {
 }
 BENCHMARK(BM_Fft)->Arg(256)->Arg(1024)->Arg(8192);
 
+// The kernel alone (no domain indicator, no state): the variant the frame transform picks.
+void BM_FftKernel(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  PrepareFrame(n);
+  for (auto _ : state) {
+    FftTransform(S.A, S.B, n, -1, IsPowerOfFour(n), 1.0, nullptr);
+    benchmark::DoNotOptimize(S.A.Data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FftKernel)->Arg(256)->Arg(1024)->Arg(8192);
+
 #ifdef TELVANOR_HAVE_FFTW
 // FFTW's complex transform of the same size (planned with FFTW_MEASURE, out of place).
 void BM_Fftw(benchmark::State& state) {

@@ -1,0 +1,33 @@
+// The twiddle and reordering tables of the transforms, made once per length and kept.
+#pragma once
+#include <vector>
+
+namespace fft_detail {
+
+// The exchanged pairs of a reversal permutation, each once, and the elements that stay.
+struct Reordering {
+  std::vector<int> a, b, fixed;
+};
+
+// The radix-2 twiddles of every stage, stage after stage (s = n/2, n/4, ..., 1 entries):
+// cosine and sine of (j m) (2pi / n), and the bit-reversal exchanges.
+struct Radix2Tables {
+  int n = 0;
+  std::vector<double> cosine, sine;
+  Reordering reorder;
+};
+
+// The twiddles w, w^2, w^3 of every radix-4 stage, stage after stage (s = n/4, n/16, ..., 1
+// entries), by the per-stage recurrence w <- w (cos theta + j sign sin theta), and the base-4
+// digit-reversal exchanges.
+struct Radix4Tables {
+  int n = 0;
+  std::vector<double> wr, wi, w2r, w2i, w3r, w3i;
+  Reordering reorder;
+};
+
+// The tables for length n (a power of two; of four for radix 4) and direction sign (-1 or +1).
+const Radix2Tables& Radix2TablesFor(int n);
+const Radix4Tables& Radix4TablesFor(int n, int sign);
+
+}  // namespace fft_detail
