@@ -1,4 +1,5 @@
 #include "dsp/fft.h"
+#include "dsp/fft_avx2.h"
 #include "frame/frame_fft.h"
 
 #include <gtest/gtest.h>
@@ -167,26 +168,30 @@ class FftTest : public FreshState<PollWatch> {
 
 constexpr int kSizes[] = {32, 64, 128, 256, 512, 1024, 2048, 4096, 8192};
 
+// Both variants of the stages: four butterflies side by side (where the processor has AVX2) and two.
 TEST_F(FftTest, BitIdenticalToTheLiteralRecipeInBothDirections) {
-  for (int n : kSizes) {
-    for (const char* domain : {"T", "F"}) {
-      SCOPED_TRACE(::testing::Message() << "N = " << n << ", from " << domain);
-      std::vector<double> x = TestSignal(n, 1), y = TestSignal(n, 2);
-      Load(x, y, domain);
-      FFT(S.A, S.B);
-      double sigma = std::string(domain) == "T" ? -1 : 1;
-      double scale = sigma < 0 ? S.dT : S.dF;
-      if (IsPowerOfFour(n)) {
-        LiteralRadix4(x, y, n, sigma);
-      } else {
-        LiteralRadix2(x, y, n, sigma);
+  for (bool avx2 : {true, false})
+    for (int n : kSizes) {
+      for (const char* domain : {"T", "F"}) {
+        SCOPED_TRACE(::testing::Message() << "N = " << n << ", from " << domain << (avx2 ? ", AVX2 allowed" : ""));
+        FftAllowAvx2(avx2);
+        std::vector<double> x = TestSignal(n, 1), y = TestSignal(n, 2);
+        Load(x, y, domain);
+        FFT(S.A, S.B);
+        double sigma = std::string(domain) == "T" ? -1 : 1;
+        double scale = sigma < 0 ? S.dT : S.dF;
+        if (IsPowerOfFour(n)) {
+          LiteralRadix4(x, y, n, sigma);
+        } else {
+          LiteralRadix2(x, y, n, sigma);
+        }
+        int differing = 0;
+        for (int k = 0; k < n; ++k)
+          if (!SameBits(S.A(k), x[k] * scale) || !SameBits(S.B(k), y[k] * scale)) ++differing;
+        EXPECT_EQ(differing, 0);
       }
-      int differing = 0;
-      for (int k = 0; k < n; ++k)
-        if (!SameBits(S.A(k), x[k] * scale) || !SameBits(S.B(k), y[k] * scale)) ++differing;
-      EXPECT_EQ(differing, 0);
     }
-  }
+  FftAllowAvx2(true);
 }
 
 TEST_F(FftTest, MatchesADirectTransformForEverySize) {
