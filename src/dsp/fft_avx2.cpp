@@ -5,11 +5,19 @@
 
 #include "dsp/fft_stages.h"
 
+namespace {
+
+bool allowedAvx2 = true;
+
+}  // namespace
+
+void FftAllowAvx2(bool allowed) { allowedAvx2 = allowed; }
+
 #if defined(__x86_64__) && defined(__AVX2__)
 
 bool FftUsesAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && allowedAvx2;
 }
 
 void FftStagesAvx2(double* re, double* im, int n, int sign, bool radix4, double scale, FftPoll poll) {
