@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/built_in_font.h"
 #include "platform/cp437.h"
 
 namespace platform {
@@ -254,8 +255,11 @@ bool ParsePsf(const std::string& b, PsfData& d) {
   return true;
 }
 
+const std::vector<std::string> kSystemFontDirectories = {"/usr/share/consolefonts", "/usr/share/kbd/consolefonts"};
+
 struct FontCache {
-  std::vector<std::string> dirs = {"/usr/share/consolefonts", "/usr/share/kbd/consolefonts"};
+  std::vector<std::string> dirs = kSystemFontDirectories;
+  bool builtIn = true;  // the system's directories, whose fonts the build turned into tables
   std::map<std::pair<int, int>, BitmapFont> fonts;
 };
 
@@ -264,8 +268,24 @@ FontCache& Cache() {
   return cache;
 }
 
-// The console font of `height` with the most cp437 glyphs in the font directories, its missing
-// glyphs completed from the other fonts of that height.
+
+// The console font of `height` for the screen: the built-in table when the font directories are the
+// system's, otherwise the best font of those directories.
+bool ConsoleFont(int height, BitmapFont& out) {
+  const BuiltInFont* table = Cache().builtIn ? BuiltInConsoleFont(height) : nullptr;
+  if (!table) return !Cache().builtIn && BestConsoleFont(height, out);
+  out = BitmapFont(8, height);
+  for (int ch = 0; ch < 256; ++ch) {
+    const auto c = static_cast<uint8_t>(ch);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < 8; ++x) out.Set(c, x, y, (table->rows[ch * height + y] >> (15 - x)) & 1);
+    out.SetLoaded(c, table->loaded[ch]);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool BestConsoleFont(int height, BitmapFont& out) {
   const std::string h = std::to_string(height);
   const std::string names[] = {"Uni2-VGA" + h + ".psf.gz",   "Lat15-VGA" + h + ".psf.gz",  "Uni1-VGA" + h + ".psf.gz",
@@ -293,8 +313,6 @@ bool BestConsoleFont(int height, BitmapFont& out) {
   }
   return true;
 }
-
-}  // namespace
 
 BitmapFont::BitmapFont(int width, int height)
     : width_(std::clamp(width, 1, 16)),
@@ -418,10 +436,10 @@ const BitmapFont& FontForCell(int cellWidth, int cellHeight) {
   // The console font of the cell's height, its missing glyphs scaled from the other heights.
   BitmapFont font = DrawnFont(8, cellHeight);
   BitmapFont exact;
-  if (BestConsoleFont(cellHeight, exact)) font = exact;
+  if (ConsoleFont(cellHeight, exact)) font = exact;
   for (int other : {16, 14, 8}) {
     BitmapFont f;
-    if (other == cellHeight || !BestConsoleFont(other, f)) continue;
+    if (other == cellHeight || !ConsoleFont(other, f)) continue;
     const BitmapFont scaled = ScaleFont(f, 8, cellHeight);
     for (int ch = 0; ch < 256; ++ch) {
       const auto c = static_cast<uint8_t>(ch);
@@ -440,6 +458,7 @@ const BitmapFont& FontForCell(int cellWidth, int cellHeight) {
 
 void SetFontDirectories(const std::vector<std::string>& dirs) {
   Cache().dirs = dirs;
+  Cache().builtIn = dirs == kSystemFontDirectories;
   Cache().fonts.clear();
 }
 

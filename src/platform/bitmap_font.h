@@ -49,13 +49,19 @@ BitmapFont WidenToNine(const BitmapFont& font);
 // Scales a font to `width` x `height` pixels (nearest pixel).
 BitmapFont ScaleFont(const BitmapFont& font, int width, int height);
 
+// The console font of `height` with the most code page 437 glyphs in the font directories, its
+// missing glyphs completed from the other fonts of that height. False when there is none.
+bool BestConsoleFont(int height, BitmapFont& out);
+
 // The screen font for a cell of `cellWidth` x `cellHeight` pixels, made on first use and kept:
-// a console font of that height from the font directories, with the glyphs it lacks scaled from
+// a console font of that height (the built-in table of the system's font directories, or the font
+// directories set by SetFontDirectories), with the glyphs it lacks scaled from
 // the console fonts of the other heights (8, 14, 16), and the drawn glyphs for what none has.
 const BitmapFont& FontForCell(int cellWidth, int cellHeight);
 
-// The directories searched for console fonts (the system's by default); setting them forgets the
-// fonts made so far (tests use it to play a system without the font package).
+// The directories searched for console fonts (the system's by default, whose fonts are the built-in
+// tables); setting them forgets the fonts made so far (tests use it to play a system without the
+// font package, or to read the font files themselves).
 void SetFontDirectories(const std::vector<std::string>& dirs);
 
 }  // namespace platform

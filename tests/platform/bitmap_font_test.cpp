@@ -162,6 +162,24 @@ TEST_F(BitmapFontTest, EveryCellSizeGetsAFontWithOrWithoutTheFontPackage) {
   }
 }
 
+// The tables made at build time hold the fonts the system's directories give when read.
+TEST_F(BitmapFontTest, BuiltInFontsAreTheSystemFontsRead) {
+  for (int height : {8, 14, 16}) {
+    SCOPED_TRACE(height);
+    platform::SetFontDirectories({"/usr/share/consolefonts", "/usr/share/kbd/consolefonts"});
+    const BitmapFont built = platform::FontForCell(8, height);
+    platform::SetFontDirectories({"/usr/share/consolefonts", "/usr/share/kbd/consolefonts", "/nonexistent"});
+    const BitmapFont read = platform::FontForCell(8, height);
+    if (read.LoadedGlyphs() == 0) GTEST_SKIP() << "no console font installed";
+    EXPECT_EQ(built.LoadedGlyphs(), read.LoadedGlyphs());
+    int differing = 0;
+    for (int ch = 0; ch < 256; ++ch)
+      for (int y = 0; y < height; ++y)
+        if (Row(built, static_cast<uint8_t>(ch), y) != Row(read, static_cast<uint8_t>(ch), y)) ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST_F(BitmapFontTest, SystemConsoleFontsCoverTheCodePageInEveryHeight) {
   platform::SetFontDirectories({"/usr/share/consolefonts"});
   for (int height : {8, 14, 16}) {
