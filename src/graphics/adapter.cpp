@@ -25,7 +25,8 @@ bool ProbeAdapters() {
   int last = 0;
   bool egaMode = false;
   for (const AdapterRow& a : kAdapters) {
-    if (!platform::Graphics().SetMode(a.mode)) continue;
+    // Asked, not set: a probe that switched modes would clear a frame buffer per mode for nothing.
+    if (!platform::Graphics().CanSetMode(a.mode)) continue;
     S.UsableModes.push_back(a.mode);
     last = a.mode;
     if (a.mode == 9) egaMode = true;

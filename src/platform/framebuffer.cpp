@@ -63,10 +63,16 @@ Framebuffer::Framebuffer() : available_(kGraphicsModes) {
   ResetViewport();
 }
 
-bool Framebuffer::SetMode(int mode) {
+bool Framebuffer::CanSetMode(int mode) const {
   ModeGeometry g;
   if (!FindModeGeometry(mode, g)) return false;
-  if (mode != 0 && std::find(available_.begin(), available_.end(), mode) == available_.end()) return false;
+  return mode == 0 || std::find(available_.begin(), available_.end(), mode) != available_.end();
+}
+
+bool Framebuffer::SetMode(int mode) {
+  if (!CanSetMode(mode)) return false;
+  ModeGeometry g;
+  FindModeGeometry(mode, g);
   geo_ = g;
   if (mode == 0) {
     pixels_.clear();

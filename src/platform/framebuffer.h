@@ -58,6 +58,8 @@ class Framebuffer {
   // In text mode there are no pixels (drawing does nothing); Width() and Height() then give the
   // 640 x 400 size at which the text screen is rendered with 8 x 16 cells.
   bool SetMode(int mode);
+  // Whether SetMode(mode) would succeed, without setting it (nothing is allocated or drawn).
+  bool CanSetMode(int mode) const;
   int Mode() const { return geo_.mode; }
   bool IsGraphics() const { return geo_.mode != 0; }
   int Width() const { return geo_.width; }
