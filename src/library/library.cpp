@@ -1,7 +1,10 @@
 #include "library/library.h"
 
+#include "modules/analog/differential_gain_phase.h"
 #include "modules/analog/raised_cosine_filter.h"
+#include "modules/analog/sine_dc_steps.h"
 #include "modules/digital/coherent_demodulation.h"
+#include "modules/digital/differential_demodulation.h"
 #include "modules/digital/digital_modulator.h"
 #include "modules/digital/gaussian_noise.h"
 #include "modules/utility/graphics_module.h"
@@ -19,7 +22,8 @@ struct LibraryEntry {
 const LibraryEntry kLibrary[] = {
     {1, "@Utilities", nullptr},        {3, nullptr, GraphicsModule},        {12, "@General purpose", nullptr},
     {14, nullptr, RaisedCosineFilter}, {24, nullptr, GaussianNoise},        {27, "@Digital", nullptr},
-    {29, nullptr, DigitalModulator},   {30, nullptr, CoherentDemodulation}, {40, "@Analog", nullptr},
+    {29, nullptr, DigitalModulator},   {30, nullptr, CoherentDemodulation}, {33, nullptr, DifferentialDemodulation},
+    {40, "@Analog", nullptr},          {42, nullptr, SineDcSteps},          {46, nullptr, DifferentialGainPhase},
 };
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <sstream>
 
+#include "base/take_item.h"
 #include "e2e/e2e_fixture.h"
+#include "library/library.h"
+#include "state/state.h"
 
 namespace {
 
@@ -40,6 +43,19 @@ std::string CanalFile(const std::string& title, int count, const std::string& mo
   return text + "256\r\n" + std::to_string(count) + "\r\n" + modules;
 }
 
+// The titles (without "*") of the library's modules in number order, from the program's own table.
+std::vector<std::string> LibraryTitles() {
+  std::vector<std::string> titles;
+  for (int entry = 1; entry <= State::LibCount; ++entry) {
+    std::string exists, header;
+    S.Action = "BEGIN";
+    Dispatch(entry, exists, header);
+    if (exists == "Y" && header.empty()) titles.push_back(ShownTitle(S.Title));
+  }
+  ResetState();
+  return titles;
+}
+
 class BatchSession : public e2e::Session {};
 
 TEST_F(BatchSession, ShippedExamplesRunEveryModuleUnderItsHeadingAndMeasureTheErrorRate) {
@@ -64,6 +80,30 @@ TEST_F(BatchSession, ShippedExamplesRunEveryModuleUnderItsHeadingAndMeasureTheEr
     std::string last = o.out.substr(at);
     EXPECT_NE(last.find("BER = "), std::string::npos) << last;
     EXPECT_NE(last.find("Number of residual errors"), std::string::npos) << last;
+  }
+}
+
+// The differential examples run to their measurements without keys: the rates of the
+// differential demodulation, and the totals of the differential gain/phase menu, which returns
+// instead of waiting for a choice.
+TEST_F(BatchSession, DifferentialExamplesRunToTheirMeasurements) {
+  struct Case {
+    const char* name;
+    const char* lastTitle;
+    std::vector<std::string> shown;  // in the output after the heading of lastTitle
+  };
+  const std::vector<Case> cases = {
+      {"DQPSK", "Differential demodulation", {" errored symbols", "Symbol error rate:", "Bit error rate   :"}},
+      {"DGDP", "Differential gain/phase", {"Now, El= 2", " Total variation of DG =", " Total variation of DP ="}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = Run(std::string("--run ") + c.name);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    size_t at = o.out.find(std::string(": ") + c.lastTitle + " ---\n");
+    ASSERT_NE(at, std::string::npos) << o.out;
+    for (const std::string& text : c.shown) EXPECT_NE(o.out.find(text, at), std::string::npos) << text;
   }
 }
 
@@ -138,9 +178,8 @@ TEST_F(BatchSession, FirstColourZeroWritesTheLibraryListing) {
   // The titles in library order, as screen #2 lists them, and the counts the canals store.
   std::vector<std::string> titles;
   for (const CanalModule& m : listed) titles.push_back(m.title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Graphics", "Raised cosine filter", "Gaussian noise", "Digital modulator",
-                                              "Coherent demodulation"}));
-  for (const char* canal : {"QPSK", "QAM16", "QPSKEYE", "QAM16CON"}) {
+  EXPECT_EQ(titles, LibraryTitles());
+  for (const char* canal : {"QPSK", "QAM16", "QPSKEYE", "QAM16CON", "DQPSK"}) {
     for (const CanalModule& m : CanalModules(Read(std::string("STOCK/") + canal + ".CAN"))) {
       SCOPED_TRACE(std::string(canal) + ": " + m.title);
       bool found = false;

@@ -1,10 +1,14 @@
 // The example canals that end with a Graphics module load, run and show their plot.
+#include <cmath>
 #include <filesystem>
 
+#include "base/basic_text.h"
+#include "base/constants.h"
 #include "canal/canal_file.h"
 #include "driver/run.h"
 #include "graphics/plot_support.h"
 #include "library/library_build.h"
+#include "support/memoryless_curves.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -17,14 +21,14 @@ class ExampleCanalsTest : public PlotTest {
       std::filesystem::copy(e.path(), dir_.Path() / "STOCK" / e.path().filename());
     BuildLibrary();
   }
-  // Loads and runs canal `name` with the keys of `script`.
-  void Run(const std::string& name, PlotRecorder& f) {
+  // Loads and runs canal `name` of `count` modules with the keys of `script`.
+  void Run(const std::string& name, PlotRecorder& f, int count = 6) {
     S.A.Redim(0, S.N - 1);
     S.B.Redim(0, S.N - 1);
     S.FilterRe.Redim(0, S.N - 1);
     S.FilterIm.Redim(0, S.N - 1);
     ASSERT_TRUE(LoadCanal(name));
-    ASSERT_EQ(S.CanalCount, 6);
+    ASSERT_EQ(S.CanalCount, count);
     platform::SetFrontend(&f);
     std::string unused;
     RunCanal("NO", 0, 0, unused, 0, 0, unused, 0, 0, unused);
@@ -80,6 +84,49 @@ TEST_F(ExampleCanalsTest, SpectrumOfThe16QamLinkStaysUnderItsMask) {
   ASSERT_LT(mask, 334);
   EXPECT_EQ(s.Count(S.ColorFrame, centre - 40, mask + 2, centre + 40, mask + 12), 0);
   EXPECT_GT(s.Count(S.ColorFrame, centre - 40, mask + 13, centre + 40, 334), 80);
+}
+
+TEST_F(ExampleCanalsTest, DifferentialDetectionOfThe4DpskLink) {
+  PlotRecorder f("x", true);  // the key acknowledges the demodulation's rates
+  Run("DQPSK", f);
+  ASSERT_EQ(f.shots.size(), 1u);
+  EXPECT_EQ(f.shots[0].name, "POS06");
+  EXPECT_GE(f.shots[0].Count(S.ColorWarn), 32);  // one dot per symbol, a few may share a pixel
+  ASSERT_EQ(S.SymbolCount, 64);
+  const double errors = Val(S.Result(1));
+  EXPECT_GE(errors, 0);
+  EXPECT_LE(errors, 6);  // about one expected at 10 dB
+  EXPECT_EQ(S.Result(2), Str(errors / 64));
+  EXPECT_NEAR(Val(S.Result(3)), errors / 128, 1e-15);
+  // The detected point of symbol i lies within 45 degrees of the sent phase change turned by
+  // -45 degrees, except for the errored symbols.
+  int away = 0;
+  for (int i = 0; i < 64; ++i) {
+    double sent = (S.Symbols(i) - S.Symbols((i + 63) % 64)) * kPi / 4 - kPi / 4;
+    away += std::abs(std::remainder(std::atan2(S.B(4 * i), S.A(4 * i)) - sent, kTwoPi)) > kPi / 4;
+  }
+  EXPECT_EQ(away, errors);
+}
+
+TEST_F(ExampleCanalsTest, DifferentialGainOfTheSoftLimiter) {
+  if (S.LibName(20) != "Limiter") GTEST_SKIP() << "the canal needs the Limiter module";
+  S.N = 1024;  // the N the canal was saved with
+  PlotRecorder f(
+      "{ENTER}{ENTER}"                        // El = 2, the gain
+      "x"                                     // after the totals
+      "{ENTER}{RIGHT}{RIGHT}{RIGHT}{ENTER}",  // El = 2, "end"
+      true);
+  Run("DGDP", f, 3);
+  EXPECT_EQ(f.KeysLeft(), 0u);
+  ASSERT_EQ(f.shots.size(), 1u);
+  EXPECT_TRUE(Shows(f.shots[0].rows, "Diff. gain in %"));
+  // Only the top step, at 1 V, reaches above the limitation level of 0 dB.
+  const double top = PredictedGain([](double x) { return SoftLimited(x, 1); }, 1, 0.05);
+  bool totals = false;
+  for (const auto& w : f.waits)
+    totals = totals || (Shows(w, " Total variation of DG =" + Using("###.##", -top) + " %") &&
+                        Shows(w, " Total variation of DP =" + Using("###.##", 0) + " degree"));
+  EXPECT_TRUE(totals);
 }
 
 }  // namespace

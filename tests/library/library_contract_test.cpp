@@ -67,7 +67,7 @@ const Entry kLibrary[] = {
     {39, "", 0},
     {40, "@Analog", 0},
     {41, "", 0},
-    {42, "Sine and DC steps", 0},
+    {42, "Sine and DC steps", 7},
     {43, "Pre/deemphasis", 0},
     {44, "Frequency modulator", 0},
     {45, "Frequency demodulator", 0},
@@ -76,8 +76,8 @@ const Entry kLibrary[] = {
 
 // Module entries whose module is not built yet: each module's work removes its number here and
 // gives its parameter count above.
-const std::set<int> kNotBuilt = {4,  5,  6,  7,  8,  9,  10, 15, 16, 17, 18, 19, 20, 21, 22,
-                                 23, 25, 31, 32, 33, 34, 35, 36, 37, 38, 42, 43, 44, 45, 46};
+const std::set<int> kNotBuilt = {4,  5,  6,  7,  8,  9,  10, 15, 16, 17, 18, 19, 20, 21,
+                                 22, 23, 25, 31, 32, 34, 35, 36, 37, 38, 43, 44, 45};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -11,6 +11,7 @@
 #include "frame/frame_fft.h"
 #include "modules/digital/pseudo_random_register.h"
 #include "modules/module_kit.h"
+#include "modules/time_grid_lines.h"
 #include "platform/host_files.h"
 #include "state/state.h"
 #include "store/table_file.h"
@@ -78,15 +79,11 @@ void Help() {
 void ShowFrameInformation(const Settings& p) {
   int ns = S.SymbolCount;
   int row = CsrLin() + 1;
-  Locate(row, 4);
-  Print(Space(75));
-  if (ns < 1 || !(p.rs > 0)) return;  // nothing meaningful to show yet
-  std::string m = "Tm = " + Str(ns / (p.rs * S.Ut)) + " " + S.TimeUnit +
-                  "        Fm = " + Str(static_cast<double>(S.N) / ns * p.rs / S.Uf) + " " + S.FreqUnit;
-  Locate(row, CInt(42 - static_cast<double>(m.size()) / 2));
-  Color(S.ColorBack, 7);
-  Print(m);
-  Color(7, 0);
+  if (ns < 1 || !(p.rs > 0)) {  // nothing meaningful to show yet
+    ClearFrameDuration(row);
+    return;
+  }
+  ShowFrameDuration(row, ns / (p.rs * S.Ut), static_cast<double>(S.N) / ns * p.rs / S.Uf);
 }
 
 void Except(const Settings& p) {
@@ -140,14 +137,6 @@ std::string UnusableSettings(const Settings& p) {
   if (!(p.rs > 0)) return "The symbol rate must be positive";
   if (S.SymbolCount < 1 || S.N % S.SymbolCount != 0) return "Ns must be a divisor of N";
   return "";
-}
-
-void ShowTimeGrid(double fm, double tm) {
-  PrintLn("dT = " + Using("######.#########", S.dT / S.Ut) + " " + S.TimeUnit +
-          "    dF = " + Using("######.#########", S.dF / S.Uf) + " " + S.FreqUnit);
-  PrintLn("Tm = " + Using("########.#######", tm / S.Ut) + " " + S.TimeUnit +
-          "    Fm = " + Using("########.#######", fm / S.Uf) + " " + S.FreqUnit);
-  PrintLn();
 }
 
 void SetDescriptors(int& bitsPerAxis) {
@@ -398,7 +387,7 @@ void Compute(const Settings& p) {
   double fm = 1 / S.dT;
   double tm = S.N * S.dT;
   S.dF = 1 / tm;
-  ShowTimeGrid(fm, tm);
+  PrintTimeGrid(tm, fm);
 
   int bitsPerAxis = 0;
   SetDescriptors(bitsPerAxis);
