@@ -302,19 +302,14 @@ class DigitalCanalTest : public CoherentDemodulationTest {
     S.FilterIm.Redim(0, S.N - 1);
     S.Pause = "NO";
   }
-  void Place(int pos, int entry, const ParamChanges& changes) {
-    S.CanalModule(pos) = entry;
-    for (int k = 1; k <= S.LibParamCount(entry); ++k) S.CanalParam(pos, k) = S.LibDefault(entry, k);
-    for (const auto& c : changes) S.CanalParam(pos, c.first) = c.second;
-  }
   // Runs the canal; returns the BER published by the demodulation.
   double RunChain(const ParamChanges& modulator, double cn, const std::string& theoreticalBer) {
     S.CanalCount = 5;
-    Place(1, 29, modulator);
-    Place(2, 14, {{3, "50"}});
-    Place(3, 24, {{1, Trim(Str(cn))}});
-    Place(4, 14, {{3, "50"}, {4, "Y"}});
-    Place(5, 30, {{3, theoreticalBer}});
+    PlaceInCanal(1, 29, modulator);
+    PlaceInCanal(2, 14, {{3, "50"}});
+    PlaceInCanal(3, 24, {{1, Trim(Str(cn))}});
+    PlaceInCanal(4, 14, {{3, "50"}, {4, "Y"}});
+    PlaceInCanal(5, 30, {{3, theoreticalBer}});
     std::string ber, errors, unused;
     RunCanal("NO", 5, 5, ber, 5, 6, errors, 0, 0, unused);
     EXPECT_NEAR(S.NoiseBwExcessDb, 0, 0.05);  // the receive half: noise bandwidth = symbol rate

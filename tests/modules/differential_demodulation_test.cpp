@@ -252,18 +252,13 @@ class DifferentialCanalTest : public DifferentialDemodulationTest {
     S.Pause = "NO";
     S.CanalCount = 5;
   }
-  void Place(int pos, int entry, const ParamChanges& changes) {
-    S.CanalModule(pos) = entry;
-    for (int k = 1; k <= S.LibParamCount(entry); ++k) S.CanalParam(pos, k) = S.LibDefault(entry, k);
-    for (const auto& c : changes) S.CanalParam(pos, c.first) = c.second;
-  }
   // Symbol errors counted over `runs` runs of 256 symbols, m phases, C/N in the symbol rate.
   int CountErrors(int m, double cn, int runs) {
-    Place(1, 29, {{1, "PM"}, {4, std::to_string(m)}, {6, "256"}});
-    Place(2, 14, {{3, "50"}});
-    Place(3, 24, {{1, Trim(Str(cn))}, {3, "NO"}});
-    Place(4, 14, {{3, "50"}});
-    Place(5, 33, {});
+    PlaceInCanal(1, 29, {{1, "PM"}, {4, std::to_string(m)}, {6, "256"}});
+    PlaceInCanal(2, 14, {{3, "50"}});
+    PlaceInCanal(3, 24, {{1, Trim(Str(cn))}, {3, "NO"}});
+    PlaceInCanal(4, 14, {{3, "50"}});
+    PlaceInCanal(5, 33, {});
     int errors = 0;
     for (int run = 0; run < runs; ++run) {
       front.Sleep(1);  // another second of the clock, another seed

@@ -31,15 +31,10 @@ class DifferentialGainPhaseTest : public ModuleTest {
     BuildLibrary();
     SetUpFrame(1024, "T");
     S.SkipWaits = "Y";
-    Place(1, kGenerator, {});
-    Place(2, kMeasure, {});
+    PlaceInCanal(1, kGenerator, {});
+    PlaceInCanal(2, kMeasure, {});
     S.CanalCount = 2;
     S.CurrentPos = 2;
-  }
-  void Place(int pos, int entry, const ParamChanges& changes) {
-    S.CanalModule(pos) = entry;
-    for (int k = 1; k <= S.LibParamCount(entry); ++k) S.CanalParam(pos, k) = S.LibDefault(entry, k);
-    for (const auto& c : changes) S.CanalParam(pos, c.first) = c.second;
   }
   // The generator at position 1 run with its canal values.
   void Generate() {
@@ -84,7 +79,7 @@ TEST_F(DifferentialGainPhaseTest, GeneratorThenMeasurementGivesNoDifferentialGai
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUpFrame(c.n, "T");
-    Place(1, kGenerator, c.generator);
+    PlaceInCanal(1, kGenerator, c.generator);
     Generate();
     int nbsin = CInt(Val(S.CanalParam(1, 4))), npa = CInt(Val(S.CanalParam(1, 5)));
     DgDpMeasure m = MeasureDgDp(nbsin, npa, Val(S.CanalParam(1, 2)) * 1e6, 0.1);
@@ -258,9 +253,9 @@ TEST_F(DifferentialGainPhaseTest, MeasurementNeedsItsGeneratorAndAFrameThatHolds
     SetUpFrame(c.n, "F", 1);
     S.CanalCount = 3;
     S.CurrentPos = 2;
-    Place(1, 14, {});
-    Place(3, 14, {});
-    if (c.generatorPos) Place(c.generatorPos, kGenerator, c.generator);
+    PlaceInCanal(1, 14, {});
+    PlaceInCanal(3, 14, {});
+    if (c.generatorPos) PlaceInCanal(c.generatorPos, kGenerator, c.generator);
     front.screens.clear();
     Measure();
     EXPECT_EQ(S.CurrentPos, c.ends ? S.CanalCount : 2);

@@ -44,3 +44,11 @@ inline void ModulateAtUnitPeak(const ParamChanges& changes = {}) {
     S.B(i) /= nech;
   }
 }
+
+// Canal position `pos` holds library entry `entry` with its library defaults (the library built)
+// and the given (index, value) pairs replacing some of them.
+inline void PlaceInCanal(int pos, int entry, const ParamChanges& changes = {}) {
+  S.CanalModule(pos) = entry;
+  for (int k = 1; k <= S.LibParamCount(entry); ++k) S.CanalParam(pos, k) = S.LibDefault(entry, k);
+  for (const auto& c : changes) S.CanalParam(pos, c.first) = c.second;
+}
