@@ -122,11 +122,16 @@ TEST_F(ExampleCanalsTest, DifferentialGainOfTheSoftLimiter) {
   EXPECT_TRUE(Shows(f.shots[0].rows, "Diff. gain in %"));
   // Only the top step, at 1 V, reaches above the limitation level of 0 dB.
   const double top = PredictedGain([](double x) { return SoftLimited(x, 1); }, 1, 0.05);
-  bool totals = false;
+  std::string dg, dp;
   for (const auto& w : f.waits)
-    totals = totals || (Shows(w, " Total variation of DG =" + Using("###.##", -top) + " %") &&
-                        Shows(w, " Total variation of DP =" + Using("###.##", 0) + " degree"));
-  EXPECT_TRUE(totals);
+    for (const std::string& row : w) {
+      if (row.rfind(" Total variation of DG =", 0) == 0) dg = row;
+      if (row.rfind(" Total variation of DP =", 0) == 0) dp = row;
+    }
+  ASSERT_NE(dg, "");
+  // 16 samples per period fold the limiter's harmonics onto the sine: a few thousandths of a %.
+  EXPECT_NEAR(Val(dg.substr(24)), -top, 0.02) << dg;
+  EXPECT_EQ(RTrim(dp), " Total variation of DP =" + Using("###.##", 0) + " degree");
 }
 
 }  // namespace
