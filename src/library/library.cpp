@@ -1,6 +1,11 @@
 #include "library/library.h"
 
+#include "modules/analog/frequency_demodulator.h"
+#include "modules/analog/frequency_modulator.h"
 #include "modules/analog/raised_cosine_filter.h"
+#include "modules/channel/interference_reduction_factor.h"
+#include "modules/channel/interferences.h"
+#include "modules/channel/shift.h"
 #include "modules/digital/coherent_demodulation.h"
 #include "modules/digital/digital_modulator.h"
 #include "modules/digital/gaussian_noise.h"
@@ -17,9 +22,11 @@ struct LibraryEntry {
 
 // The whole library in number order. Numbers not listed have no module.
 const LibraryEntry kLibrary[] = {
-    {1, "@Utilities", nullptr},        {3, nullptr, GraphicsModule},        {12, "@General purpose", nullptr},
-    {14, nullptr, RaisedCosineFilter}, {24, nullptr, GaussianNoise},        {27, "@Digital", nullptr},
+    {1, "@Utilities", nullptr},        {3, nullptr, GraphicsModule},        {8, nullptr, InterferenceReductionFactor},
+    {12, "@General purpose", nullptr}, {14, nullptr, RaisedCosineFilter},   {21, nullptr, Shift},
+    {22, nullptr, Interferences},      {24, nullptr, GaussianNoise},        {27, "@Digital", nullptr},
     {29, nullptr, DigitalModulator},   {30, nullptr, CoherentDemodulation}, {40, "@Analog", nullptr},
+    {44, nullptr, FrequencyModulator}, {45, nullptr, FrequencyDemodulator},
 };
 
 }  // namespace
