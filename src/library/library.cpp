@@ -3,6 +3,7 @@
 #include "modules/analog/frequency_demodulator.h"
 #include "modules/analog/frequency_modulator.h"
 #include "modules/analog/raised_cosine_filter.h"
+#include "modules/channel/butler_matrix.h"
 #include "modules/channel/interference_reduction_factor.h"
 #include "modules/channel/interferences.h"
 #include "modules/channel/shift.h"
@@ -22,11 +23,11 @@ struct LibraryEntry {
 
 // The whole library in number order. Numbers not listed have no module.
 const LibraryEntry kLibrary[] = {
-    {1, "@Utilities", nullptr},        {3, nullptr, GraphicsModule},        {8, nullptr, InterferenceReductionFactor},
-    {12, "@General purpose", nullptr}, {14, nullptr, RaisedCosineFilter},   {21, nullptr, Shift},
-    {22, nullptr, Interferences},      {24, nullptr, GaussianNoise},        {27, "@Digital", nullptr},
-    {29, nullptr, DigitalModulator},   {30, nullptr, CoherentDemodulation}, {40, "@Analog", nullptr},
-    {44, nullptr, FrequencyModulator}, {45, nullptr, FrequencyDemodulator},
+    {1, "@Utilities", nullptr},        {3, nullptr, GraphicsModule},      {8, nullptr, InterferenceReductionFactor},
+    {12, "@General purpose", nullptr}, {14, nullptr, RaisedCosineFilter}, {21, nullptr, Shift},
+    {22, nullptr, Interferences},      {23, nullptr, ButlerMatrix},       {24, nullptr, GaussianNoise},
+    {27, "@Digital", nullptr},         {29, nullptr, DigitalModulator},   {30, nullptr, CoherentDemodulation},
+    {40, "@Analog", nullptr},          {44, nullptr, FrequencyModulator}, {45, nullptr, FrequencyDemodulator},
 };
 
 }  // namespace

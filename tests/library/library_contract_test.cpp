@@ -48,7 +48,7 @@ const Entry kLibrary[] = {
     {20, "Limiter", 0},
     {21, "Shift", 3},
     {22, "Interferences", 9},
-    {23, "Butler matrix", 0},
+    {23, "Butler matrix", 7},
     {24, "Gaussian noise", 3},
     {25, "Modif. frame/modulation", 0},
     {26, "", 0},
@@ -76,7 +76,7 @@ const Entry kLibrary[] = {
 
 // Module entries whose module is not built yet: each module's work removes its number here and
 // gives its parameter count above.
-const std::set<int> kNotBuilt = {4,  5,  6,  7,  9,  10, 15, 16, 17, 18, 19, 20, 23,
+const std::set<int> kNotBuilt = {4,  5,  6,  7,  9,  10, 15, 16, 17, 18, 19, 20,
                                  25, 31, 32, 33, 34, 35, 36, 37, 38, 42, 43, 46};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
