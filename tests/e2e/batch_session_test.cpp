@@ -138,9 +138,11 @@ TEST_F(BatchSession, FirstColourZeroWritesTheLibraryListing) {
   // The titles in library order, as screen #2 lists them, and the counts the canals store.
   std::vector<std::string> titles;
   for (const CanalModule& m : listed) titles.push_back(m.title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Graphics", "Raised cosine filter", "Gaussian noise", "Digital modulator",
-                                              "Coherent demodulation"}));
-  for (const char* canal : {"QPSK", "QAM16", "QPSKEYE", "QAM16CON"}) {
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Graphics", "Interference Reduction Factor", "Raised cosine filter", "Shift",
+                                      "Interferences", "Butler matrix", "Gaussian noise", "Digital modulator",
+                                      "Coherent demodulation", "Frequency modulator", "Frequency demodulator"}));
+  for (const char* canal : {"QPSK", "QAM16", "QPSKEYE", "QAM16CON", "QAM16ACI", "IRFRX", "FM4AM"}) {
     for (const CanalModule& m : CanalModules(Read(std::string("STOCK/") + canal + ".CAN"))) {
       SCOPED_TRACE(std::string(canal) + ": " + m.title);
       bool found = false;
