@@ -1,6 +1,7 @@
 #include "modules/analog/frequency_demodulator.h"
 
 #include <cmath>
+#include <string>
 
 #include "base/basic_text.h"
 #include "base/constants.h"

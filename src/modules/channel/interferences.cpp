@@ -1,6 +1,5 @@
 #include "modules/channel/interferences.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
