@@ -1,13 +1,20 @@
 #include "library/library.h"
 
 #include "modules/analog/differential_gain_phase.h"
+#include "modules/analog/frequency_demodulator.h"
+#include "modules/analog/frequency_modulator.h"
 #include "modules/analog/raised_cosine_filter.h"
 #include "modules/analog/sine_dc_steps.h"
+#include "modules/channel/butler_matrix.h"
+#include "modules/channel/interference_reduction_factor.h"
+#include "modules/channel/interferences.h"
+#include "modules/channel/shift.h"
 #include "modules/digital/coherent_demodulation.h"
 #include "modules/digital/differential_demodulation.h"
 #include "modules/digital/digital_modulator.h"
 #include "modules/digital/gaussian_noise.h"
 #include "modules/utility/graphics_module.h"
+
 #include "state/state.h"
 
 namespace {
@@ -20,10 +27,26 @@ struct LibraryEntry {
 
 // The whole library in number order. Numbers not listed have no module.
 const LibraryEntry kLibrary[] = {
-    {1, "@Utilities", nullptr},        {3, nullptr, GraphicsModule},        {12, "@General purpose", nullptr},
-    {14, nullptr, RaisedCosineFilter}, {24, nullptr, GaussianNoise},        {27, "@Digital", nullptr},
-    {29, nullptr, DigitalModulator},   {30, nullptr, CoherentDemodulation}, {33, nullptr, DifferentialDemodulation},
-    {40, "@Analog", nullptr},          {42, nullptr, SineDcSteps},          {46, nullptr, DifferentialGainPhase},
+    // clang-format off
+    {1, "@Utilities", nullptr},
+    {3, nullptr, GraphicsModule},
+    {8, nullptr, InterferenceReductionFactor},
+    {12, "@General purpose", nullptr},
+    {14, nullptr, RaisedCosineFilter},
+    {21, nullptr, Shift},
+    {22, nullptr, Interferences},
+    {23, nullptr, ButlerMatrix},
+    {24, nullptr, GaussianNoise},
+    {27, "@Digital", nullptr},
+    {29, nullptr, DigitalModulator},
+    {30, nullptr, CoherentDemodulation},
+    {33, nullptr, DifferentialDemodulation},
+    {40, "@Analog", nullptr},
+    {42, nullptr, SineDcSteps},
+    {44, nullptr, FrequencyModulator},
+    {45, nullptr, FrequencyDemodulator},
+    {46, nullptr, DifferentialGainPhase},
+    // clang-format on
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ const Entry kLibrary[] = {
     {5, "Stock", 0},
     {6, "Loop", 0},
     {7, "Memory", 0},
-    {8, "Interference Reduction Factor", 0},
+    {8, "Interference Reduction Factor", 2},
     {9, "*Spectral density", 0},
     {10, "Filter initiation", 0},
     {11, "", 0},
@@ -46,9 +46,9 @@ const Entry kLibrary[] = {
     {18, "Subsidiary filtering", 0},
     {19, "*TWT", 0},
     {20, "Limiter", 0},
-    {21, "Shift", 0},
-    {22, "Interferences", 0},
-    {23, "Butler matrix", 0},
+    {21, "Shift", 3},
+    {22, "Interferences", 9},
+    {23, "Butler matrix", 7},
     {24, "Gaussian noise", 3},
     {25, "Modif. frame/modulation", 0},
     {26, "", 0},
@@ -69,15 +69,38 @@ const Entry kLibrary[] = {
     {41, "", 0},
     {42, "Sine and DC steps", 7},
     {43, "Pre/deemphasis", 0},
-    {44, "Frequency modulator", 0},
+    {44, "Frequency modulator", 3},
     {45, "Frequency demodulator", 0},
     {46, "Differential gain/phase", 0},
 };
 
 // Module entries whose module is not built yet: each module's work removes its number here and
 // gives its parameter count above.
-const std::set<int> kNotBuilt = {4,  5,  6,  7,  8,  9,  10, 15, 16, 17, 18, 19, 20, 21,
-                                 22, 23, 25, 31, 32, 34, 35, 36, 37, 38, 43, 44, 45};
+const std::set<int> kNotBuilt = {
+    // clang-format off
+    4,
+    5,
+    6,
+    7,
+    9,
+    10,
+    15,
+    16,
+    17,
+    18,
+    19,
+    20,
+    25,
+    31,
+    32,
+    34,
+    35,
+    36,
+    37,
+    38,
+    43,
+    // clang-format on
+};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -90,7 +113,9 @@ bool KnownFieldType(const std::string& type) {
   std::string t = Trim(type);
   if (!t.empty() && t[0] == '@') t.erase(0, 1);
   if (t.empty() || kNamed.count(t)) return true;
-  if (t.size() == 4 && (t.compare(0, 2, "FL") == 0 || t.compare(0, 2, "fl") == 0)) return IsDigit(t[2]) && IsDigit(t[3]);
+  if (t == "!") return true;  // a comma list whose length the module sets at every action
+  if (t.size() == 4 && (t.compare(0, 2, "FL") == 0 || t.compare(0, 2, "fl") == 0))
+    return IsDigit(t[2]) && IsDigit(t[3]);
   if (t.compare(0, 2, "CO") == 0)
     return t.size() > 2 && std::all_of(t.begin() + 2, t.end(), [](char c) { return IsDigit(c) || c == ' '; });
   return IsDigit(t.front()) && IsDigit(t.back());
@@ -155,6 +180,7 @@ TEST_F(LibraryContract, ModulesDescribeWellFormedParametersWithoutPrinting) {
       TakeItem(text, width, "\xB3");
       TakeItem(text, type, "\xB3");
       EXPECT_FALSE(Trim(label).empty());
+      if (Trim(width).empty() && Trim(type).empty() && Trim(value).empty()) continue;  // a heading line, no field
       EXPECT_TRUE(NumericWidth(width)) << "width \"" << width << "\"";
       EXPECT_TRUE(KnownFieldType(type)) << "type \"" << type << "\"";
       EXPECT_LE(Trim(value).size(), static_cast<size_t>(Val(width))) << "the default fits its field";

@@ -1,0 +1,6 @@
+// Library entry 44: the real part of the time signal, taken as a voltage, frequency-modulates a
+// carrier (complex envelope of unit amplitude) with a continuous phase that closes over the frame.
+// A digital AM frame is declared a continuous-phase PM frame, its symbols rewritten as phase states.
+#pragma once
+
+void FrequencyModulator();

@@ -1,0 +1,86 @@
+#include "modules/channel/shift.h"
+
+#include <cmath>
+#include <string>
+
+#include "base/basic_text.h"
+#include "base/constants.h"
+#include "frame/frame_spectral.h"
+#include "modules/frame_grid.h"
+#include "modules/module_kit.h"
+#include "state/state.h"
+#include "ui/console.h"
+#include "ui/messages.h"
+
+namespace {
+
+// A frequency shift is a rotation of the spectrum by a 16-bit count of bins.
+constexpr double kMaxBins = 32767;
+
+void Describe() {
+  DescribeModule("Shift", {ParamDef("Shift in    time      frequency       ", " TIME", " 9", "FL12", "  "),
+                           ParamDef("Value of time shift                   ", "     ", "10", "CHIF", "UT"),
+                           ParamDef("Value of frequency shift              ", "     ", "10", "CHIF", "UF")});
+}
+
+void Help() {
+  PrintHeading("Shifting the signal, in time or in frequency");
+  PrintHelpLine("A positive value shifts the signal to positive times (delay)");
+  PrintHelpLine("or to high frequencies");
+  PrintHelpLine("In order to maintain the temporal signal continuity, a frequency");
+  PrintHelpLine("shift is rounded to an integer number of samples");
+}
+
+// "T" or "F": the first letter of the choice (a canal file may hold anything there).
+char Kind() {
+  const std::string choice = Trim(UCase(S.Param(1)));
+  return choice.empty() ? ' ' : choice[0];
+}
+
+void Except() {
+  if (S.ParamIndex == 1 && Kind() == 'F') S.Answer = "+1";
+  if (S.ParamIndex == 2 && Kind() == 'T') S.Answer = "+1";
+}
+
+void Compute() {
+  const char kind = Kind();
+  if (kind != 'T' && kind != 'F') {
+    EndRun("Shift in time or in frequency ?@\"" + S.Param(1) + "\" is neither");
+    return;
+  }
+  if (!RequireFrameGrid()) return;
+  if (kind == 'T') {
+    const double value = Val(S.Param(2));
+    PrintLn("Time shift" + Using("#########.##", value) + " " + S.TimeUnit);
+    const double v = value * S.Ut;
+    // The phase ramp reaches pi times the delay in samples.
+    if (!std::isfinite(v / S.dT * kTwoPi)) {
+      EndRun("Time shift too large");
+      return;
+    }
+    TimeFreqShift(S.A, S.B, "TA", v);
+  } else {
+    const double value = Val(S.Param(3));
+    PrintLn("Frequency shift" + Using("#####.##", value) + " " + S.FreqUnit);
+    const double v = value * S.Uf;
+    if (!(std::fabs(Int(v / S.dF + 0.5)) <= kMaxBins)) {
+      EndRun("Frequency shift too large:@at most" + Str(kMaxBins) + " frequency steps");
+      return;
+    }
+    TimeFreqShift(S.A, S.B, "FA", v);
+  }
+}
+
+}  // namespace
+
+void Shift() {
+  if (S.Action == "BEGIN") {
+    Describe();
+  } else if (S.Action == "HELP") {
+    Help();
+  } else if (S.Action == "EXCEPT") {
+    Except();
+  } else {
+    Compute();
+  }
+}

@@ -1,0 +1,5 @@
+// Library entry 21: delays the signal by a time, or shifts it in frequency by a whole number of
+// frequency steps (a shift between two steps is rounded and the module says so).
+#pragma once
+
+void Shift();
