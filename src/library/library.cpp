@@ -1,10 +1,17 @@
 #include "library/library.h"
 
 #include "modules/analog/differential_gain_phase.h"
+#include "modules/analog/frame_modification.h"
 #include "modules/analog/frequency_demodulator.h"
 #include "modules/analog/frequency_modulator.h"
+#include "modules/analog/gaussian_filter.h"
+#include "modules/analog/pre_deemphasis.h"
+#include "modules/analog/quantization.h"
 #include "modules/analog/raised_cosine_filter.h"
 #include "modules/analog/sine_dc_steps.h"
+#include "modules/analog/subsidiary_filtering.h"
+#include "modules/analog/transversal_filter.h"
+#include "modules/analog/whitening_filter.h"
 #include "modules/channel/butler_matrix.h"
 #include "modules/channel/interference_reduction_factor.h"
 #include "modules/channel/interferences.h"
@@ -33,16 +40,23 @@ const LibraryEntry kLibrary[] = {
     {8, nullptr, InterferenceReductionFactor},
     {12, "@General purpose", nullptr},
     {14, nullptr, RaisedCosineFilter},
+    {15, nullptr, GaussianFilter},
+    {18, nullptr, SubsidiaryFiltering},
     {21, nullptr, Shift},
     {22, nullptr, Interferences},
     {23, nullptr, ButlerMatrix},
     {24, nullptr, GaussianNoise},
+    {25, nullptr, FrameModification},
     {27, "@Digital", nullptr},
     {29, nullptr, DigitalModulator},
     {30, nullptr, CoherentDemodulation},
+    {32, nullptr, WhiteningFilter},
     {33, nullptr, DifferentialDemodulation},
+    {36, nullptr, TransversalFilter},
+    {37, nullptr, Quantization},
     {40, "@Analog", nullptr},
     {42, nullptr, SineDcSteps},
+    {43, nullptr, PreDeemphasis},
     {44, nullptr, FrequencyModulator},
     {45, nullptr, FrequencyDemodulator},
     {46, nullptr, DifferentialGainPhase},

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/basic_text.h"
-#include "base/constants.h"
 #include "frame/frame_fft.h"
 #include "frame/noise_bandwidth.h"
+#include "modules/analog/raised_cosine_response.h"
 #include "modules/module_kit.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -27,18 +27,6 @@ void Help() {
   PrintHelpLine("Set B = 1 / T to null intersymbol distortion");
   PrintHelpLine("In case of rectangular filter, mind the signification of results,");
   PrintHelpLine("because the decrease of temporal signal is very slow.");
-}
-
-// Gain of the transition band at x = f / (B/2), for roll-off r > 0 and share p (fractions).
-// A sine that rounding makes negative at the band's upper end counts as 0; 0 raised to a
-// negative power (a share read as negative from a canal file) raises error 11.
-double TransitionGain(double x, double r, double p) {
-  double base = std::sin((kQuarterPi + (r - x) * kQuarterPi) / r);
-  if (base <= 0) {
-    if (p < 0) throw BasicError(kDivisionByZero);
-    base = 0;
-  }
-  return std::pow(base, p * 2);
 }
 
 // Bins k and N-k: multiplied by the real gain h (transition), left alone (pass band) or cleared
@@ -89,7 +77,7 @@ void Compute() {
   int half = S.N / 2;
   for (int k = 1; k <= half - 1; ++k) {
     if (kLow <= k && k <= kHigh) {
-      double h = r != 0 ? TransitionGain(2 * k * S.dF / b, r, p) : 1 / std::sqrt(2.0);
+      double h = r != 0 ? RaisedCosineTransitionGain(2 * k * S.dF / b, r, p) : 1 / std::sqrt(2.0);
       ApplyPair(k, Band::kTransition, h);
     } else if (k < kLow) {
       ApplyPair(k, Band::kPass, 1);

@@ -1,0 +1,5 @@
+// Library entry 25: constants added to A() and B() of the time signal, then each axis scaled and
+// turned (a -1/+1 frame made 0/+1, or the gain and phase unbalances of a modulator).
+#pragma once
+
+void FrameModification();

@@ -1,0 +1,5 @@
+// Library entry 15: a real Gaussian response exp(-g f^2) of a given 3 dB bandwidth applied to the
+// spectrum, possibly included in the noise bandwidth.
+#pragma once
+
+void GaussianFilter();

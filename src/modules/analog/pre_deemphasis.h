@@ -1,0 +1,5 @@
+// Library entry 43: the CCIR pre-emphasis network of television, K0 (1 + j w tau) / (1 + j w tau / alpha),
+// or its inverse, the de-emphasis, applied to the spectrum.
+#pragma once
+
+void PreDeemphasis();

@@ -1,0 +1,5 @@
+// Library entry 37: the real and imaginary parts of the time signal quantized on 2^k levels (or
+// 2^k - 1 levels with a zero level) over a dynamic of -Dyn..+Dyn.
+#pragma once
+
+void Quantization();

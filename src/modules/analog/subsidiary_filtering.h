@@ -1,0 +1,5 @@
+// Library entry 18: a linear or quadratic amplitude slope, a linear or quadratic group-delay slope,
+// or a constant gain and phase rotation, for a signal seen as radio frequency or as baseband.
+#pragma once
+
+void SubsidiaryFiltering();
