@@ -170,7 +170,7 @@ bool Prepare(Design& d) {
     return false;
   }
   if (2.0 * d.m * d.s >= S.N) {
-    MessageBox("Transversal filter: " + Str(1 + 2.0 * d.m) + " coefficients spaced by" + Str(d.s) +
+    MessageBox("Transversal filter:" + Str(1 + 2.0 * d.m) + " coefficients spaced by" + Str(d.s) +
                " samples do not fit in the frame of N =" + Str(S.N) + " samples");
     return false;
   }
