@@ -357,6 +357,7 @@ TEST_F(TransversalFilterTest, WhatCannotMakeAFilterEndsTheRunUntouched) {
       {"files mode", {}, {}, "Take the 'Arrays' option at screen #1"},
       {"Nss 0", {{5, "0"}}, {}, "Nss must be at least 1"},
       {"Nss 300", {{5, "300"}}, {}, "Nss is too large"},
+      {"Nss 32: half a sample per tap", {{5, "32"}}, {}, "Nss is too large"},
       {"31 bits", {{4, "31"}}, {}, "1 to 30 quantizing bits, or 999"},
       {"0 bits", {{4, "0"}}, {}, "1 to 30 quantizing bits, or 999"},
       {"taps wrap", {{3, "16"}}, {}, "33 coefficients spaced by 8 samples do not fit"},

@@ -149,11 +149,11 @@ bool Prepare(Design& d) {
     return false;
   }
   double spacing = static_cast<double>(S.N) / (static_cast<double>(d.ns) * d.nss);
-  if (spacing < 0.5) {
+  d.s = CInt(spacing);
+  if (d.s < 1) {
     MessageBox("Transversal filter: Nss is too large,@N / (Ns x Nss) =" + Str(spacing) + " frame samples per tap");
     return false;
   }
-  d.s = CInt(spacing);
   if (d.fromFile) {
     int rows = 0;
     Array<double> unused2, unused3;
