@@ -89,14 +89,30 @@ TEST_F(WhiteningFilterTest, PrintsTheCorrectionAndItsLimits) {
   EXPECT_EQ(ScreenRow(8), "Stopping correction at     9.975 MHz");
 }
 
-TEST_F(WhiteningFilterTest, NeedsADigitalModulatorUpstream) {
-  S.ModType = "";
-  S.SymbolCount = 0;
-  front.Feed("{ENTER}");
-  Compute(WhiteningFilter);
-  EXPECT_EQ(S.CurrentPos, S.CanalCount);
-  EXPECT_NE(front.Seen().find("No Digital modulator module upstream !"), std::string::npos);
-  for (int h = 0; h < S.N; ++h) ASSERT_EQ(S.A(h), 1) << h;
+TEST_F(WhiteningFilterTest, NeedsADigitalModulatorUpstreamAndItsTimeGrid) {
+  struct Case {
+    const char* what;
+    const char* message;
+  };
+  static const Case kCases[] = {{"no modulator", "No Digital modulator module upstream !"},
+                                {"no time step", "The frame has no time step yet"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Frame(256, 16);
+    if (std::string(c.what) == "no modulator") {
+      S.ModType = "";
+      S.SymbolCount = 0;
+    } else {
+      S.dT = 0;
+      S.dF = 0;
+    }
+    front.Feed("{ENTER}");
+    front.screens.clear();
+    Compute(WhiteningFilter);
+    EXPECT_EQ(S.CurrentPos, S.CanalCount);
+    EXPECT_NE(front.Seen().find(c.message), std::string::npos) << front.Seen();
+    for (int h = 0; h < S.N; ++h) ASSERT_EQ(S.A(h), 1) << h;
+  }
 }
 
 TEST_F(WhiteningFilterTest, DescriptionAndHelp) {

@@ -6,6 +6,7 @@
 #include "base/basic_text.h"
 #include "base/constants.h"
 #include "modules/analog/filter_bins.h"
+#include "modules/frame_grid.h"
 #include "modules/module_kit.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -31,8 +32,7 @@ void Help() {
 }
 
 void Compute() {
-  if (!RequireDigitalModulator()) return;
-  if (S.dF == 0) throw BasicError(kDivisionByZero);
+  if (!RequireDigitalModulator() || !RequireFrameGrid()) return;
   double k = Val(S.Param(1));
   bool included = Trim(S.Param(2)) != "N";
   double t = static_cast<double>(S.N) / S.SymbolCount * S.dT;
