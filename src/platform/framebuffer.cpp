@@ -87,6 +87,17 @@ bool Framebuffer::SetMode(int mode) {
   return true;
 }
 
+bool Framebuffer::SetTextRows(int rows) {
+  if (!IsGraphics() || rows < 1 || geo_.height % rows != 0) return false;
+  const int cellHeight = geo_.height / rows;
+  if (cellHeight != 8 && cellHeight != 14 && cellHeight != 16) return false;
+  geo_.textRows = rows;
+  geo_.cellHeight = cellHeight;
+  Text().SetRows(rows);
+  ++version_;
+  return true;
+}
+
 void Framebuffer::SetAvailableModes(const std::vector<int>& modes) { available_ = modes; }
 
 void Framebuffer::Cls() {

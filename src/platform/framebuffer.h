@@ -67,6 +67,10 @@ class Framebuffer {
   int TextRows() const { return geo_.textRows; }
   int CellWidth() const { return geo_.cellWidth; }
   int CellHeight() const { return geo_.cellHeight; }
+  // WIDTH 80, rows over the current graphics mode: the text screen gets `rows` rows (and is
+  // cleared) when they divide the height into cells of a font height (8, 14 or 16 pixels); the
+  // pixels are kept. False, nothing changed, in text mode or for rows that do not fit.
+  bool SetTextRows(int rows);
 
   // The graphics modes SetMode accepts (all of 2, 3, 4, 9, 11 by default); lets a test play an
   // adapter that lacks some. Mode 0 is always available.

@@ -63,6 +63,35 @@ TEST_F(FramebufferTest, ModesHaveTheirSizesAndTextRowsAndSwitchingClears) {
   }
 }
 
+TEST_F(FramebufferTest, TextRowsOverAGraphicsModeTakeAFontHeightAndKeepThePixels) {
+  struct Case {
+    int mode, rows;
+    bool set;
+    int cellHeight;  // after the call
+  };
+  const Case cases[] = {
+      {11, 30, true, 16},  // VGA with 80 x 30
+      {11, 60, true, 8},   {4, 25, true, 16}, {2, 25, true, 8},
+      {9, 25, false, 8},   // 344 / 25 is no whole cell: the 43 rows stay
+      {11, 48, false, 8},  // cells of 10 pixels: no font
+      {11, 0, false, 8},   {0, 25, false, 16},  // no graphics mode
+  };
+  Framebuffer& g = Graphics();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.rows));
+    ASSERT_TRUE(g.SetMode(c.mode));
+    int rowsBefore = g.TextRows();
+    if (c.mode != 0) g.PSet(5, 5, 12);
+    EXPECT_EQ(g.SetTextRows(c.rows), c.set);
+    EXPECT_EQ(g.TextRows(), c.set ? c.rows : rowsBefore);
+    EXPECT_EQ(platform::Text().Rows(), g.TextRows());
+    EXPECT_EQ(g.CellHeight(), c.cellHeight);
+    if (c.mode != 0) {
+      EXPECT_EQ(g.Pixel(5, 5), 12);
+    }
+  }
+}
+
 TEST_F(FramebufferTest, UnknownOrUnavailableModesAreRefusedAndChangeNothing) {
   Framebuffer& g = Graphics();
   ASSERT_TRUE(g.SetMode(9));
