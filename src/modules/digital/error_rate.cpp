@@ -48,27 +48,6 @@ struct SymbolFrame {
   int QuadratureLevel(int i) const { return S.Symbols((i + ns / 2) % ns); }
 };
 
-// Ideal noiseless decision sample of symbol i (peak amplitude 1).
-void ReferencePoint(const SymbolFrame& f, int i, double& in, double& quad) {
-  if (S.ModType == "PM") {
-    if (S.ModStates == 0) throw BasicError(kDivisionByZero);
-    double phi = f.Level(i) * kPi / S.ModStates;
-    in = std::cos(phi);
-    quad = std::sin(phi);
-    return;
-  }
-  int l = S.ModLevels;
-  if (l < 2) throw BasicError(kIllegalFunctionCall);
-  if (S.ModType == "QAM") {
-    double a = std::sqrt(2.0) * (l - 1);
-    in = f.Level(i) / a;
-    quad = f.QuadratureLevel(i) / a;
-  } else {
-    in = static_cast<double>(f.Level(i)) / (l - 1);
-    quad = 0;
-  }
-}
-
 // Probability that a decision on u (in units of half a level spacing) about level m goes wrong,
 // counting a wrong noiseless decision in `errors`. `scale` turns a distance into the Erfc argument.
 double LevelDecision(double u, int m, double scale, bool pm, int h, int& errors) {
@@ -230,13 +209,36 @@ void TheoryConstants(double& k, double& aq, double& r) {
   }
 }
 
+void ReferencePoint(int i, double& in, double& quad) {
+  int ns = S.SymbolCount;
+  if (ns < 1) throw BasicError(kIllegalFunctionCall);
+  int level = S.Symbols(i);
+  if (S.ModType == "PM") {
+    if (S.ModStates == 0) throw BasicError(kDivisionByZero);
+    double phi = level * kPi / S.ModStates;
+    in = std::cos(phi);
+    quad = std::sin(phi);
+    return;
+  }
+  int l = S.ModLevels;
+  if (l < 2) throw BasicError(kIllegalFunctionCall);
+  if (S.ModType == "QAM") {
+    double a = std::sqrt(2.0) * (l - 1);
+    in = level / a;
+    quad = S.Symbols((i + ns / 2) % ns) / a;
+  } else {
+    in = static_cast<double>(level) / (l - 1);
+    quad = 0;
+  }
+}
+
 double RmsError(double g, double phi, int o) {
   SymbolFrame fr;
   double c = std::cos(phi), s = std::sin(phi), sum = 0;
   for (int i = 0; i < fr.ns; ++i) {
     double in, quad, refIn, refQuad;
     fr.Sample(i, g, c, s, o, in, quad);
-    ReferencePoint(fr, i, refIn, refQuad);
+    ReferencePoint(i, refIn, refQuad);
     sum += (in - refIn) * (in - refIn) + (quad - refQuad) * (quad - refQuad);
   }
   return std::sqrt(sum / fr.ns);
@@ -263,7 +265,7 @@ void TunePhaseGain(double& g, double& phi, const std::string& mode, double b) {
     for (int i = 0; i < fr.ns; ++i) {
       PollBreak();
       double x = S.A(i * fr.nech), y = S.B(i * fr.nech), refIn, refQuad;
-      ReferencePoint(fr, i, refIn, refQuad);
+      ReferencePoint(i, refIn, refQuad);
       s1 += refIn * x + refQuad * y;
       s2 += x * refQuad - y * refIn;
       s3 += x * x + y * y;

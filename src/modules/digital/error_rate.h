@@ -12,6 +12,9 @@ double InvErfc(double p);
 // k, aq, r such that the theoretical bit error rate at amplitude ratio b is k * Erfc(b / aq);
 // r is the peak amplitude of a cross constellation relative to the full square (else 1).
 void TheoryConstants(double& k, double& aq, double& r);
+// Ideal noiseless decision sample of symbol i (0 <= i < SymbolCount) at peak amplitude 1: the
+// level over L - 1 (AM), the two levels over sqrt 2 (L - 1) (QAM), the phase index times pi / M (PM).
+void ReferencePoint(int i, double& in, double& quad);
 // RMS distance of the decision samples (gain g, phase phi radians, offset o samples) from the
 // ideal points, as a fraction of the peak amplitude.
 double RmsError(double g, double phi, int o);
