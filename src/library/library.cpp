@@ -19,6 +19,7 @@
 #include "modules/digital/coherent_demodulation.h"
 #include "modules/digital/differential_demodulation.h"
 #include "modules/digital/digital_modulator.h"
+#include "modules/digital/equalizer.h"
 #include "modules/digital/gaussian_noise.h"
 #include "modules/utility/graphics_module.h"
 
@@ -52,6 +53,7 @@ const LibraryEntry kLibrary[] = {
     {30, nullptr, CoherentDemodulation},
     {32, nullptr, WhiteningFilter},
     {33, nullptr, DifferentialDemodulation},
+    {35, nullptr, AutoAdaptiveEqualizer},
     {36, nullptr, TransversalFilter},
     {37, nullptr, Quantization},
     {40, "@Analog", nullptr},

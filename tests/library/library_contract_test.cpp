@@ -60,7 +60,7 @@ const Entry kLibrary[] = {
     {32, "Whitening filter", 2},
     {33, "*Differential demodulation", 0},
     {34, "Two rays model", 0},
-    {35, "*Auto-adaptative equalizer", 0},
+    {35, "*Auto-adaptative equalizer", 10},
     {36, "Transversal filter", 9},
     {37, "Quantization", 2},
     {38, "Power K", 0},
@@ -90,7 +90,6 @@ const std::set<int> kNotBuilt = {
     20,
     31,
     34,
-    35,
     38,
     // clang-format on
 };
