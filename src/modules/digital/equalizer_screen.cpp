@@ -133,7 +133,9 @@ void EqualizerScreen::ShowPanel(const EqualizerPanel& panel) {
   At(kPanelRow + 14, 1, "- supplement ");
 }
 
-// Row R-3 the tap numbers, R-2 and R-1 the real and imaginary parts, one column per tap.
+// Row R-3 the tap numbers, R-2 and R-1 the real and imaginary parts, one column per tap; more
+// than 12 taps take five columns each, their values in two colours by turns so that a negative
+// value does not run into its neighbour.
 void EqualizerScreen::ShowTaps() {
   const int taps = eq_.Up() + eq_.Down() + 1;
   const int width = taps <= 12 ? 6 : 5;
@@ -142,7 +144,7 @@ void EqualizerScreen::ShowTaps() {
   for (int j = -eq_.Up(); j <= eq_.Down(); ++j) {
     const int column = 8 + (j + eq_.Up()) * width;
     At(rows_ - 3, column, Right(Space(width) + Trim(Str(j)), width));
-    Color(S.ColorTitle, 0);
+    Color((j + eq_.Up()) % 2 == 0 ? S.ColorTitle : 15, 0);
     At(rows_ - 2, column, Using(picture, eq_.TapRe(j)));
     At(rows_ - 1, column, Using(picture, eq_.TapIm(j)));
     Color(7, 0);
