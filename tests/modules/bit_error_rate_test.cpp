@@ -20,6 +20,7 @@
 #include "state/state.h"
 #include "support/fresh_state.h"
 #include "support/module_params.h"
+#include "support/patient_front.h"
 #include "support/scratch_dir.h"
 #include "support/screen_capture.h"
 #include "ui/console.h"
@@ -27,22 +28,6 @@
 namespace {
 
 constexpr double kPiForTest = 3.14159265358979;
-
-// Keys from the script, then no key at all (as in batch); plots are left at once and counted.
-class PatientFront : public ScreenCapture {
- public:
-  using ScreenCapture::ScreenCapture;
-  platform::KeyEvent Wait() override {
-    if (KeysLeft() > 0) return ScreenCapture::Wait();
-    BeforeWait();
-    return {};
-  }
-  bool PlotReady(const std::string& name) override {
-    plots.push_back(ScreenText());
-    return true;
-  }
-  std::vector<std::string> plots;  // text over each finished plot
-};
 
 // The theoretical 4PSK rate at amplitude ratio b: K Erfc(b / Aq) with K = 1/2, Aq = sqrt 2.
 double FourPskBer(double b) { return 0.5 * Erfc(b / std::sqrt(2.0)); }
