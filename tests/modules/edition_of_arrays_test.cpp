@@ -123,7 +123,7 @@ TEST_F(ArrayEditorTest, PolarCoordinatesComeBackRectangular) {
   }
 }
 
-TEST_F(ArrayEditorTest, TypedCellsInPolarCoordinates) {
+TEST_F(ArrayEditorTest, TypedCellsAndTheirLimits) {
   // Modulus 2 at 90 degrees on sample 1; in "PL", 20 dB at -45 degrees.
   Edit("{DOWN}{SPACE}2{ENTER}{RIGHT}{SPACE}90{ENTER}{ENTER}", "P");
   EXPECT_NEAR(first(1), 0, 1e-14);
@@ -138,6 +138,12 @@ TEST_F(ArrayEditorTest, TypedCellsInPolarCoordinates) {
   EXPECT_NE(front.Seen().find("Decibels between -300 and 300"), std::string::npos);
   EXPECT_NEAR(first(1), 1, 1e-15);
   EXPECT_NEAR(second(1), -0.5, 1e-15);
+  // A value the caller's scaling after the edit would turn into infinity is refused too.
+  SetUp();
+  front.Feed("{SPACE}1D300{ENTER}x{SPACE}1D290{ENTER}{ENTER}");
+  ArrayEditor(first, second, 32, "R", 1e10);
+  EXPECT_NE(front.Seen().find("Value too large"), std::string::npos);
+  EXPECT_EQ(first(0), 1e290);
 }
 
 class EditionOfArraysTest : public FreshState<PatientFront> {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ class StockTest : public ModuleTest {
   }
 };
 
-TEST_F(StockTest, WrittenSignalReadsBackAndAddsToItself) {
+TEST_F(StockTest, WrittenSignalAndCommentReadBack) {
   std::string comment = "Signal after the transmit filter, a comment longer than its fifty-two places";
   Stock("WRITE", "SIGA", comment);
   EXPECT_EQ(ScreenRow(5), "Operation type: WRITE");
@@ -53,14 +55,6 @@ TEST_F(StockTest, WrittenSignalReadsBackAndAddsToItself) {
     ASSERT_EQ(S.A(i), 1 + 0.5 * i);
     ASSERT_EQ(S.B(i), 1 - 0.25 * i * i);
   }
-  Stock("READ+", "SIGA");
-  for (int i = 0; i < S.N; ++i) ASSERT_EQ(S.A(i), 2 * (1 + 0.5 * i));
-  // "WRITE+" adds the arrays to the file and leaves them alone.
-  Stock("WRITE+", "SIGA");
-  EXPECT_EQ(S.A(3), 2 * (1 + 0.5 * 3));
-  Fill(0);
-  Stock("READ", "SIGA");
-  EXPECT_EQ(S.A(3), 3 * (1 + 0.5 * 3));
   EXPECT_EQ(S.CurrentPos, 2);
 }
 
@@ -156,6 +150,38 @@ TEST_F(StockTest, HelpNamesTheOperations) {
   EXPECT_EQ(ScreenRow(16), "    In cases  * and /   fix manually the signal domain (cf user's guide)");
   EXPECT_EQ(platform::Text().At(16, 29).fg, 0) << "manually: black on white";
   EXPECT_EQ(platform::Text().At(16, 29).bg, 7);
+}
+
+TEST_F(StockTest, EveryOperationCombinesAsItsNameSays) {
+  using C = std::complex<double>;
+  struct Case {
+    const char* op;
+    bool toFile;                           // the result is in the file (read back to check it)
+    std::function<C(C file, C arrays)> f;  // the result for one sample
+  };
+  const Case cases[] = {
+      {"READ", false, [](C f, C) { return f; }},        {"READ+", false, [](C f, C a) { return a + f; }},
+      {"READ*", false, [](C f, C a) { return a * f; }}, {"READ/", false, [](C f, C a) { return a * std::conj(f); }},
+      {"WRITE", true, [](C, C a) { return a; }},        {"WRITE+", true, [](C f, C a) { return f + a; }},
+      {"WRITE*", true, [](C f, C a) { return f * a; }}, {"WRITE/", true, [](C f, C a) { return f * std::conj(a); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    Fill(1);
+    Stock("WRITE", "SIGD");
+    Fill(-2);
+    Stock(c.op, "SIGD");
+    if (c.toFile) {
+      EXPECT_EQ(S.A(3), -2 + 0.5 * 3) << "the arrays are not modified";
+      Stock("READ", "SIGD");
+    }
+    for (int i = 0; i < S.N; ++i) {
+      C f(1 + 0.5 * i, 1 - 0.25 * i * i), a(-2 + 0.5 * i, -2 - 0.25 * i * i), want = c.f(f, a);
+      ASSERT_NEAR(S.A(i), want.real(), 1e-12 * std::abs(want)) << i;
+      ASSERT_NEAR(S.B(i), want.imag(), 1e-12 * std::abs(want)) << i;
+    }
+    EXPECT_EQ(S.CurrentPos, 2);
+  }
 }
 
 }  // namespace
