@@ -17,8 +17,15 @@ namespace {
 // The modulator's frame (type "PM" 4 phases or "QAM" 4 levels, ns symbols), scaled to unit peak.
 void Modulate(const std::string& type, int ns) {
   const char* skipped = "/////////////////";
-  const std::string values[] = {type, type == "QAM" ? "NO" : skipped, type == "PM" ? "NO" : skipped, "4", "10",
-                                std::to_string(ns), "PSEU", skipped, "FLAT"};
+  const std::string values[] = {type,
+                                type == "QAM" ? "NO" : skipped,
+                                type == "PM" ? "NO" : skipped,
+                                "4",
+                                "10",
+                                std::to_string(ns),
+                                "PSEU",
+                                skipped,
+                                "FLAT"};
   for (int k = 1; k <= 9; ++k) S.Param(k) = values[k - 1];
   S.Action = "COMPUTE";
   DigitalModulator();

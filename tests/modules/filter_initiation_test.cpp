@@ -65,15 +65,9 @@ TEST_F(FilterInitiationTest, InACanalTheFilterPlotShowsOnlyTheFiltersThatFollow)
   S.Pause = "NO";
   S.SkipWaits = "Y";
   S.CanalCount = 3;
-  const int entries[] = {14, 10, 16};
-  for (int pos = 1; pos <= 3; ++pos) {
-    int e = entries[pos - 1];
-    S.CanalModule(pos) = e;
-    for (int k = 1; k <= S.LibParamCount(e); ++k) S.CanalParam(pos, k) = S.LibDefault(e, k);
-  }
-  S.CanalParam(1, 1) = "3";
-  S.CanalParam(3, 2) = "3";
-  S.CanalParam(3, 3) = "2";
+  PlaceInCanal(1, 14, {{1, "3"}});
+  PlaceInCanal(2, 10);
+  PlaceInCanal(3, 16, {{2, "3"}, {3, "2"}});
   std::string unused;
   RunCanal("NO", 0, 0, unused, 0, 0, unused, 0, 0, unused);
   for (int l = 0; l < S.N / 2; ++l) {
