@@ -1,5 +1,6 @@
 #include "library/library.h"
 
+#include "modules/analog/calculated_filter.h"
 #include "modules/analog/differential_gain_phase.h"
 #include "modules/analog/frame_modification.h"
 #include "modules/analog/frequency_demodulator.h"
@@ -16,13 +17,17 @@
 #include "modules/channel/interference_reduction_factor.h"
 #include "modules/channel/interferences.h"
 #include "modules/channel/shift.h"
+#include "modules/digital/bit_error_rate.h"
 #include "modules/digital/coherent_demodulation.h"
 #include "modules/digital/differential_demodulation.h"
 #include "modules/digital/digital_modulator.h"
 #include "modules/digital/equalizer.h"
 #include "modules/digital/gaussian_noise.h"
+#include "modules/utility/edition_of_arrays.h"
+#include "modules/utility/filter_initiation.h"
 #include "modules/utility/graphics_module.h"
-
+#include "modules/utility/memory_module.h"
+#include "modules/utility/stock.h"
 #include "state/state.h"
 
 namespace {
@@ -38,10 +43,15 @@ const LibraryEntry kLibrary[] = {
     // clang-format off
     {1, "@Utilities", nullptr},
     {3, nullptr, GraphicsModule},
+    {4, nullptr, EditionOfArrays},
+    {5, nullptr, Stock},
+    {7, nullptr, MemoryModule},
     {8, nullptr, InterferenceReductionFactor},
+    {10, nullptr, FilterInitiation},
     {12, "@General purpose", nullptr},
     {14, nullptr, RaisedCosineFilter},
     {15, nullptr, GaussianFilter},
+    {16, nullptr, CalculatedFilter},
     {18, nullptr, SubsidiaryFiltering},
     {21, nullptr, Shift},
     {22, nullptr, Interferences},
@@ -51,6 +61,7 @@ const LibraryEntry kLibrary[] = {
     {27, "@Digital", nullptr},
     {29, nullptr, DigitalModulator},
     {30, nullptr, CoherentDemodulation},
+    {31, nullptr, BitErrorRate},
     {32, nullptr, WhiteningFilter},
     {33, nullptr, DifferentialDemodulation},
     {35, nullptr, AutoAdaptiveEqualizer},

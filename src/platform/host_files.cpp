@@ -1,6 +1,7 @@
 #include "platform/host_files.h"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,6 +148,14 @@ int64_t FreeMemoryBytes() {
     if (key == "MemAvailable:") return value * 1024;
   long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
   return pages > 0 && size > 0 ? static_cast<int64_t>(pages) * size : 0;
+}
+
+int64_t FreeDataBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  return static_cast<int64_t>(mallinfo2().fordblks);
+#else
+  return 0;
+#endif
 }
 
 }  // namespace platform

@@ -31,5 +31,8 @@ std::vector<std::string> SplitLines(const std::string& text);
 
 // Memory still available to the program, in bytes (the host's available memory).
 int64_t FreeMemoryBytes();
+// Free bytes inside the program's own heap: memory it already holds for its small data (texts,
+// tables), 0 where the C library does not tell.
+int64_t FreeDataBytes();
 
 }  // namespace platform

@@ -1,0 +1,5 @@
+// Library entry 4: the signal A() + jB() (in the time or the frequency domain) or the filter
+// arrays shown as a table in which any sample can be changed by hand.
+#pragma once
+
+void EditionOfArrays();

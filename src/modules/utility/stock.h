@@ -1,0 +1,6 @@
+// Library entry 5: the signal A() + jB() saved to a signal file of the directory of temporary
+// files (extension ".SIG"), or combined with one (added, multiplied, multiplied by the
+// conjugate), in either direction.
+#pragma once
+
+void Stock();
