@@ -208,6 +208,8 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
     const int entry = S.CanalModule(S.CurrentPos);
     for (int k = 1; k <= S.LibParamCount(entry); ++k) S.Param(k) = S.CanalParam(S.CurrentPos, k);
     ShowModuleFrame(entry);
+    // A module that publishes nothing leaves no result of the module before it behind.
+    for (int k = S.Result.Lower(); k <= S.Result.Upper(); ++k) S.Result(k).clear();
     S.Action = "COMPUTE";
     std::string exists, header;
     Dispatch(entry, exists, header);

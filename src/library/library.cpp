@@ -21,7 +21,7 @@
 #include "modules/digital/digital_modulator.h"
 #include "modules/digital/gaussian_noise.h"
 #include "modules/utility/graphics_module.h"
-
+#include "modules/utility/loop.h"
 #include "state/state.h"
 
 namespace {
@@ -37,6 +37,7 @@ const LibraryEntry kLibrary[] = {
     // clang-format off
     {1, "@Utilities", nullptr},
     {3, nullptr, GraphicsModule},
+    {6, nullptr, Loop},
     {8, nullptr, InterferenceReductionFactor},
     {12, "@General purpose", nullptr},
     {14, nullptr, RaisedCosineFilter},

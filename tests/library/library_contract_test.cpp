@@ -31,7 +31,7 @@ const Entry kLibrary[] = {
     {3, "Graphics", 5},
     {4, "Edition of arrays", 0},
     {5, "Stock", 0},
-    {6, "Loop", 0},
+    {6, "Loop", 10},
     {7, "Memory", 0},
     {8, "Interference Reduction Factor", 2},
     {9, "*Spectral density", 0},
@@ -80,7 +80,6 @@ const std::set<int> kNotBuilt = {
     // clang-format off
     4,
     5,
-    6,
     7,
     9,
     10,
