@@ -22,6 +22,7 @@
 #include "modules/digital/gaussian_noise.h"
 #include "modules/utility/graphics_module.h"
 #include "modules/utility/loop.h"
+#include "modules/utility/spectral_density.h"
 #include "state/state.h"
 
 namespace {
@@ -38,6 +39,7 @@ const LibraryEntry kLibrary[] = {
     {1, "@Utilities", nullptr},
     {3, nullptr, GraphicsModule},
     {6, nullptr, Loop},
+    {9, nullptr, SpectralDensity},
     {8, nullptr, InterferenceReductionFactor},
     {12, "@General purpose", nullptr},
     {14, nullptr, RaisedCosineFilter},
