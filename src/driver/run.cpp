@@ -9,6 +9,7 @@
 #include "base/take_item.h"
 #include "canal/canal_editor.h"
 #include "canal/canal_file.h"
+#include "driver/results_log.h"
 #include "frame/frame_fft.h"
 #include "frame/noise_bandwidth.h"
 #include "library/library.h"
@@ -201,11 +202,13 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
   out3.clear();
   S.ModType.clear();
   S.ModVariant.clear();
+  LogPassBegins();
 
   // CurrentPos is read again at every turn: a module or the break key "b" may move it.
   while (S.CurrentPos < count) {
     S.CurrentPos += 1;
-    const int entry = S.CanalModule(S.CurrentPos);
+    const int position = S.CurrentPos;
+    const int entry = S.CanalModule(position);
     for (int k = 1; k <= S.LibParamCount(entry); ++k) S.Param(k) = S.CanalParam(S.CurrentPos, k);
     ShowModuleFrame(entry);
     // A module that publishes nothing leaves no result of the module before it behind.
@@ -213,6 +216,7 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
     S.Action = "COMPUTE";
     std::string exists, header;
     Dispatch(entry, exists, header);
+    LogModuleResults(position);
     if (platform::Front().Batch())
       platform::Front().Snapshot("--- Position" + Str(S.CurrentPos) + ": " + ShownTitle(S.LibName(entry)) + " ---");
 
