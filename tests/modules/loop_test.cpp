@@ -268,6 +268,14 @@ TEST_F(LoopTest, WithGraphicsTheWaitsOfTheCanalStopEachPass) {
   }
 }
 
+TEST_F(LoopTest, ALoopFileThatCannotBeWrittenStopsBeforeAnyPass) {
+  S.TempPath = "NOWHERE\\";
+  RunLoop({{1, "2,1"}, {2, "10"}, {3, "20"}, {4, "5"}}, "{ENTER}{ENTER}");
+  EXPECT_NE(front.Seen().find("The file NOWHERE\\LOOP cannot be written"), std::string::npos);
+  EXPECT_EQ(S.CanalParam(2, 1), "12") << "no pass was made";
+  EXPECT_EQ(S.SkipWaits, "N");
+}
+
 TEST_F(LoopTest, RunAsAnOrdinaryModuleItSaysItMustBeLast) {
   Place(1, kLoopEntry, {{1, "0,0"}, {2, "1"}, {3, "3"}, {4, "1"}});
   Place(2, kModulator, {});

@@ -107,18 +107,19 @@ bool ReadSettings(Settings& s) {
   return true;
 }
 
-// The LOOP file and its CSV copy, each written whole; false (after a message) when one cannot be.
-bool WriteLoopFiles(const std::vector<LoopLine>& lines) {
-  for (const std::string& name : {std::string("LOOP"), std::string("LOOP.CSV")}) {
-    const std::string text = name == "LOOP" ? LoopFileText(lines) : LoopCsvText(lines);
-    if (!platform::WriteFileAtomic(S.TempPath + name, text)) {
-      S.SkipWaits = "N";
-      MessageBox("The file " + S.TempPath + name + " cannot be written");
-      return false;
-    }
-  }
-  return true;
+// Writes `text` whole to `name` in the temporary directory; false (after a message) when it cannot.
+bool WriteTempFile(const std::string& name, const std::string& text) {
+  if (platform::WriteFileAtomic(S.TempPath + name, text)) return true;
+  S.SkipWaits = "N";
+  MessageBox("The file " + S.TempPath + name + " cannot be written");
+  return false;
 }
+
+// The LOOP file, written whole after every pass.
+bool WriteLoopFile(const std::vector<LoopLine>& lines) { return WriteTempFile("LOOP", LoopFileText(lines)); }
+// Its CSV copy, written when the table is begun and when it is complete (a file written at every pass
+// would cost the run a disk write more per pass).
+bool WriteLoopCsv(const std::vector<LoopLine>& lines) { return WriteTempFile("LOOP.CSV", LoopCsvText(lines)); }
 
 int Indent(const std::string& pattern) { return CInt((kLongestPattern - static_cast<int>(pattern.size())) / 2.0); }
 
@@ -165,7 +166,7 @@ bool ShowTable(const std::string& pattern, Sums& sums) {
   return true;
 }
 
-// The mean of every result over the passes, shown under the table and added to the files.
+// The mean of every result over the passes, shown under the table and added to its lines.
 void ShowMeans(const std::string& pattern, const Sums& sums, std::vector<LoopLine>& lines) {
   PrintLn();
   Locate(CsrLin(), 1);
@@ -179,7 +180,6 @@ void ShowMeans(const std::string& pattern, const Sums& sums, std::vector<LoopLin
   }
   PrintLn();
   lines.push_back(mean);
-  WriteLoopFiles(lines);
 }
 
 void Compute() {
@@ -191,9 +191,10 @@ void Compute() {
   Settings s;
   if (!ReadSettings(s)) return;
   std::vector<LoopLine> lines;
-  if (!WriteLoopFiles(lines)) return;
+  if (!WriteLoopFile(lines) || !WriteLoopCsv(lines)) return;
   S.SkipWaits = s.graphics ? "N" : "Y";
   Sums sums;
+  bool filesKept = true;
   for (SweepSteps v(s.first, s.last, s.step); !v.Done(); v.Next()) {
     LoopLine line;
     line.parameter = Str(v.Value());
@@ -205,10 +206,12 @@ void Compute() {
                  s.results[1].second, line.results[1], s.results[2].first, s.results[2].second, line.results[2]);
     if (s.swept.first != 0) line.parameter = S.CanalParam(s.swept.first, s.swept.second);
     lines.push_back(line);
-    if (!WriteLoopFiles(lines) || !ShowTable(s.pattern, sums)) break;
+    filesKept = WriteLoopFile(lines) && ShowTable(s.pattern, sums);
+    if (!filesKept) break;
     if (s.pause > 0) platform::Front().Sleep(s.pause);
   }
   if (sums.lines > 0) ShowMeans(s.pattern, sums, lines);
+  if (filesKept && WriteLoopFile(lines)) WriteLoopCsv(lines);
   S.SkipWaits = "N";
   WaitKey(-1);
 }
