@@ -3,15 +3,13 @@
 #include <cstdio>
 
 #include "base/errors.h"
-#include "canal/canal_file.h"
+#include "driver/batch_start.h"
 #include "driver/results_log.h"
 #include "driver/run.h"
 #include "driver/session.h"
-#include "driver/startup.h"
 #include "driver/sweep_plan.h"
 #include "driver/sweep_table.h"
 #include "dsp/random.h"
-#include "library/library_build.h"
 #include "platform/host_files.h"
 #include "platform/private_dir.h"
 #include "state/state.h"
@@ -20,12 +18,6 @@ namespace {
 
 constexpr int kCleanRun = 0;
 constexpr int kRunFailed = 1;
-constexpr int kRefused = 2;
-
-int Refuse(const std::string& message) {
-  std::fprintf(stderr, "telvanor: %s\n", message.c_str());
-  return kRefused;
-}
 
 // The values asked set in the canal in memory; false with a message in `error`.
 bool ApplyChanges(const std::vector<std::string>& specs, std::vector<std::string>& values, std::string& error) {
@@ -65,29 +57,24 @@ int Compute() {
 }
 
 int Run(const BatchRequest& r) {
-  if (!StartSettings("")) return Refuse("no graphics mode can be set");
-  S.Action = "BEGIN";
-  S.Answer = "Y";
-  BuildLibrary();
+  if (!StartWithoutScreens()) return kBatchRefused;
   RandomizeFixed();
-  if (!platform::IsPlainName(r.canal))
-    return Refuse("canal name refused: " + r.canal + " (1 to 8 letters or digits, no path, no extension)");
   const bool sweepRun = r.runNumber > 0;
   platform::PrivateWorkingDir privateDir;
   std::string error;
   if (sweepRun) {
-    if (!privateDir.Enter(S.TempPath, error)) return Refuse(error);
+    if (!privateDir.Enter(S.TempPath, error)) return RefuseBatch(error);
     S.TempPath.clear();  // the private directory holds the temporary files of this run
   }
-  if (!LoadCanal(r.canal)) return Refuse("canal STOCK\\" + r.canal + ".CAN cannot be read");
+  if (!ReadNamedCanal(r.canal)) return kBatchRefused;
   std::vector<std::string> values;
   std::vector<ResultColumn> columns;
-  if (!ApplyChanges(r.changes, values, error) || !ReadColumns(r.columns, columns, error)) return Refuse(error);
-  if (sweepRun && CanalEndsWithLoop()) return Refuse("a canal that ends with module Loop cannot be swept");
+  if (!ApplyChanges(r.changes, values, error) || !ReadColumns(r.columns, columns, error)) return RefuseBatch(error);
+  if (sweepRun && CanalEndsWithLoop()) return RefuseBatch("a canal that ends with module Loop cannot be swept");
   S.CanalToRestore = r.canal;
   S.CanalLoaded = r.canal;
   S.Pause = "NO";
-  if (!AllocateFrame()) return Refuse("Lack of memory : decrease N or take 'Files' option");
+  if (!AllocateFrame()) return RefuseBatch("Lack of memory : decrease N or take 'Files' option");
 
   const bool logged = sweepRun || !r.resultsFile.empty();
   if (logged) OpenResultsLog();

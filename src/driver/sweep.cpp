@@ -4,12 +4,10 @@
 
 #include "base/basic_text.h"
 #include "base/errors.h"
-#include "canal/canal_file.h"
+#include "driver/batch_start.h"
 #include "driver/run.h"
-#include "driver/startup.h"
 #include "driver/sweep_plan.h"
 #include "driver/sweep_table.h"
-#include "library/library_build.h"
 #include "platform/host_files.h"
 #include "platform/private_dir.h"
 #include "platform/worker_pool.h"
@@ -19,12 +17,6 @@ namespace {
 
 constexpr int kAllClean = 0;
 constexpr int kSomeFailed = 1;
-constexpr int kRefused = 2;
-
-int Refuse(const std::string& message) {
-  std::fprintf(stderr, "telvanor: %s\n", message.c_str());
-  return kRefused;
-}
 
 struct Plan {
   std::vector<SweepAxis> axes;
@@ -117,31 +109,27 @@ std::vector<std::string> JobCommand(const SweepRequest& r, const Plan& plan, int
 }
 
 int Sweep(const SweepRequest& r) {
-  if (!StartSettings("")) return Refuse("no graphics mode can be set");
-  S.Action = "BEGIN";
-  S.Answer = "Y";
-  BuildLibrary();
-  if (!platform::IsPlainName(r.canal))
-    return Refuse("canal name refused: " + r.canal + " (1 to 8 letters or digits, no path, no extension)");
-  if (!LoadCanal(r.canal)) return Refuse("canal STOCK\\" + r.canal + ".CAN cannot be read");
-  if (CanalEndsWithLoop()) return Refuse("a canal that ends with module Loop cannot be swept");
+  if (!StartWithoutScreens() || !ReadNamedCanal(r.canal)) return kBatchRefused;
+  if (CanalEndsWithLoop()) return RefuseBatch("a canal that ends with module Loop cannot be swept");
   Plan plan;
   std::string error;
-  if (!ReadPlan(r, plan, error)) return Refuse(error);
+  if (!ReadPlan(r, plan, error)) return RefuseBatch(error);
 
   SweepRequest request = r;
   std::string ownDir;
   if (request.rowDir.empty()) {
-    if (request.mode != SweepRequest::Mode::kRun) return Refuse("printed runs and their gathering need a row folder");
+    if (request.mode != SweepRequest::Mode::kRun)
+      return RefuseBatch("printed runs and their gathering need a row folder");
     ownDir = request.rowDir = platform::MakeTempDirectory();
-    if (ownDir.empty()) return Refuse("no folder for the rows can be made in the temporary directory of the system");
+    if (ownDir.empty())
+      return RefuseBatch("no folder for the rows can be made in the temporary directory of the system");
   }
   std::vector<std::vector<std::string>> commands;
   for (int run = 1; run <= static_cast<int>(plan.runs.size()); ++run)
     commands.push_back(JobCommand(request, plan, run, RowFile(request.rowDir, run)));
 
   if (request.mode != SweepRequest::Mode::kGather && !platform::MakeDirectories(request.rowDir))
-    return Refuse("the row folder " + request.rowDir + " cannot be made");
+    return RefuseBatch("the row folder " + request.rowDir + " cannot be made");
   if (request.mode == SweepRequest::Mode::kPrintJobs) {
     for (const std::vector<std::string>& command : commands) {
       std::string line = "cd " + ShellWord(request.workingDir) + " &&";

@@ -11,18 +11,11 @@
 namespace {
 
 using e2e::CrLfLines;
+using e2e::CsvFields;
 using e2e::Outcome;
 
 // The last field of a CSV row, read as a number.
 double LastNumber(const std::string& row) { return std::stod(row.substr(row.rfind(',') + 1)); }
-
-std::vector<std::string> Fields(const std::string& row) {
-  std::vector<std::string> fields;
-  std::stringstream in(row);
-  for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
-  if (!row.empty() && row.back() == ',') fields.push_back("");
-  return fields;
-}
 
 class ExampleMeasures : public e2e::Session {};
 
@@ -33,7 +26,7 @@ TEST_F(ExampleMeasures, BitErrorRateFallsTowardsItsTheoreticalValueAsTheEquipmen
   ASSERT_EQ(table.size(), 1u + 10 + 1);  // the header, C/N 16 to 34 by 2, the means
   double previous = 1;
   for (size_t pass = 1; pass <= 10; ++pass) {
-    const std::vector<std::string> f = Fields(table[pass]);
+    const std::vector<std::string> f = CsvFields(table[pass]);
     ASSERT_EQ(f.size(), 4u) << table[pass];
     EXPECT_EQ(std::stod(f[0]), 14 + 2.0 * pass);
     const double ber = std::stod(f[1]);
@@ -43,7 +36,7 @@ TEST_F(ExampleMeasures, BitErrorRateFallsTowardsItsTheoreticalValueAsTheEquipmen
   // 34 dB of equipment C/N adds little to the thermal noise set for BER = 1E-4.
   EXPECT_GT(previous, 1e-4);
   EXPECT_LT(previous, 1.5e-4);
-  EXPECT_EQ(Fields(table[11])[0], "\"Mean value\"");
+  EXPECT_EQ(CsvFields(table[11])[0], "\"Mean value\"");
 }
 
 TEST_F(ExampleMeasures, SpectralDensityOfAFiltered16QamSignalFollowsItsRaisedCosine) {

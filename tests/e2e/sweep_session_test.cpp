@@ -11,16 +11,8 @@
 namespace {
 
 using e2e::CrLfLines;
+using e2e::CsvFields;
 using e2e::Outcome;
-
-// The fields of a CSV row of numbers and quoted texts without commas inside.
-std::vector<std::string> Fields(const std::string& row) {
-  std::vector<std::string> fields;
-  std::stringstream in(row);
-  for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
-  if (!row.empty() && row.back() == ',') fields.push_back("");
-  return fields;
-}
 
 class SweepSession : public e2e::Session {
  protected:
@@ -62,7 +54,7 @@ TEST_F(SweepSession, TableIsTheSameWithOneAndEightWorkersAndAsALoopOverTheSameVa
   ASSERT_EQ(passes.size(), 7u);  // the header, five passes and the means
   for (size_t run = 1; run <= 5; ++run) {
     SCOPED_TRACE(run);
-    const std::vector<std::string> row = Fields(table[run]), pass = Fields(passes[run]);
+    const std::vector<std::string> row = CsvFields(table[run]), pass = CsvFields(passes[run]);
     ASSERT_EQ(row.size(), 4u);
     ASSERT_EQ(pass.size(), 4u);
     EXPECT_EQ(row[0], std::to_string(run));
@@ -96,8 +88,8 @@ TEST_F(SweepSession, ARunThatFailsKeepsItsRowAndTheSweepSaysSo) {
   const std::vector<std::string> table = CrLfLines(Read("T.CSV"));
   ASSERT_EQ(table.size(), 3u);
   EXPECT_EQ(table[1], "1,0,");
-  EXPECT_EQ(Fields(table[2]).size(), 3u);
-  EXPECT_NE(Fields(table[2])[2], "");
+  EXPECT_EQ(CsvFields(table[2]).size(), 3u);
+  EXPECT_NE(CsvFields(table[2])[2], "");
 }
 
 TEST_F(SweepSession, RefusedSweepsSayWhyAndRunNothing) {

@@ -97,6 +97,18 @@ struct Refused {
   const char* message;
 };
 
+// Each command line is refused with its message.
+template <size_t n>
+void ExpectRefused(const Refused (&cases)[n]) {
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.message);
+    Options o;
+    std::string error;
+    EXPECT_FALSE(ParseOptions(c.args, o, error));
+    EXPECT_EQ(error, c.message);
+  }
+}
+
 TEST(OptionsTest, RefusedCommandLinesSayWhy) {
   const Refused cases[] = {
       {{"--frobnicate"}, "unknown option --frobnicate"},
@@ -115,13 +127,7 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
       {{"--sixel", "--no-sixel"}, "options --sixel and --no-sixel exclude each other"},
       {{"--run", "X", "--sixel"}, "options --sixel and --no-sixel apply to the terminal only"},
   };
-  for (const Refused& c : cases) {
-    SCOPED_TRACE(c.message);
-    Options o;
-    std::string error;
-    EXPECT_FALSE(ParseOptions(c.args, o, error));
-    EXPECT_EQ(error, c.message);
-  }
+  ExpectRefused(cases);
 }
 
 TEST(OptionsTest, ResultsAndSweepOptions) {
@@ -186,13 +192,7 @@ TEST(OptionsTest, ResultsAndSweepOptionsGoWithTheirMode) {
       {{"--sweep-job", "L", "--result", "3,5", "--out", "r"},
        "option --sweep-job needs --run-number, --result and --out"},
   };
-  for (const Refused& c : cases) {
-    SCOPED_TRACE(c.message);
-    Options o;
-    std::string error;
-    EXPECT_FALSE(ParseOptions(c.args, o, error));
-    EXPECT_EQ(error, c.message);
-  }
+  ExpectRefused(cases);
 }
 
 }  // namespace

@@ -26,16 +26,6 @@ constexpr int kNoise = 24;
 constexpr int kDemodulation = 30;
 constexpr int kLoopPos = 4;
 
-// `cells` (column, text) laid out on one screen row, trailing blanks removed.
-std::string RowOf(const std::vector<std::pair<int, std::string>>& cells) {
-  std::string row;
-  for (const auto& c : cells) {
-    row.resize(static_cast<size_t>(c.first - 1), ' ');
-    row += c.second;
-  }
-  return row;
-}
-
 // A 16QAM link (modulator, noise, coherent demodulation) followed by the loop, without pause and
 // without graphics unless a test says otherwise.
 class LoopTest : public FreshState<> {

@@ -13,28 +13,12 @@
 #include "state/state.h"
 #include "support/module_fixture.h"
 #include "support/screen_capture.h"
+#include "support/screen_rows.h"
 #include "ui/console.h"
 
 namespace {
 
 constexpr int kSpectralDensityEntry = 9;
-
-// The screen row holding `text`, or "" when no row does.
-std::string RowWith(const std::string& text) {
-  for (int r = 1; r <= 25; ++r)
-    if (ScreenRow(r).find(text) != std::string::npos) return ScreenRow(r);
-  return "";
-}
-
-// `cells` (column, text) laid out on one screen row.
-std::string RowOf(const std::vector<std::pair<int, std::string>>& cells) {
-  std::string row;
-  for (const auto& c : cells) {
-    row.resize(static_cast<size_t>(c.first - 1), ' ');
-    row += c.second;
-  }
-  return row;
-}
 
 // The density the measure must give: the mean power per spectral sample scaled to the measuring
 // bandwidth, 10 log10((S / w) dF Bm fu P0).
@@ -228,7 +212,8 @@ TEST_F(SpectralDensityTest, KeysAfterTheMeasure) {
   ASSERT_FALSE(front.tones.empty());
   EXPECT_EQ(front.tones[0].hertz, 900);
   EXPECT_NEAR(Val(S.Result(1)), Density(401, 401, 8, 1000, 5), 1e-9) << "measured again with the new values";
-  EXPECT_EQ(RowWith("Modification"), RowOf({{12, "Modification of parameters   Notice   Comment   Quit"}}));
+  EXPECT_EQ(canal_test::RowWith(ScreenText(), "Modification"),
+            RowOf({{12, "Modification of parameters   Notice   Comment   Quit"}}));
 
   // No key ever comes in a batch run: the measure ends as Q would end it.
   BatchCapture batch;
