@@ -179,7 +179,7 @@ TEST_F(DriverRunPositionsTest, LoopModeRunsAllButTheLastWithoutPausesAndCaptures
   EXPECT_EQ(o1, "");
   EXPECT_EQ(o2, "");
   EXPECT_EQ(o3, "");  // position 3 is the loop itself: never run
-  EXPECT_EQ(S.Result(3) + S.Result(16), "");
+  EXPECT_EQ(S.Result(3) + S.Result(16), " 1.5 7") << "what no module replaced stays as it was";
 }
 
 TEST_F(DriverRunPositionsTest, BatchRunWritesTheScreenAfterEachPosition) {
