@@ -33,16 +33,11 @@ class LoopTest : public FreshState<> {
   void SetUp() override {
     FreshState::SetUp();
     BuildLibrary();
-    Place(1, kModulator, {});
-    Place(2, kNoise, {{1, "12"}});
-    Place(3, kDemodulation, {{1, "10"}});
-    Place(kLoopPos, kLoopEntry, {{5, "3,5"}, {6, "3,6"}, {7, "3,7"}, {8, "0"}});
+    PlaceInCanal(1, kModulator, {});
+    PlaceInCanal(2, kNoise, {{1, "12"}});
+    PlaceInCanal(3, kDemodulation, {{1, "10"}});
+    PlaceInCanal(kLoopPos, kLoopEntry, {{5, "3,5"}, {6, "3,6"}, {7, "3,7"}, {8, "0"}});
     S.CanalCount = kLoopPos;
-  }
-  void Place(int pos, int entry, const ParamChanges& changes) {
-    S.CanalModule(pos) = entry;
-    for (int k = 1; k <= S.LibParamCount(entry); ++k) S.CanalParam(pos, k) = S.LibDefault(entry, k);
-    for (const auto& c : changes) S.CanalParam(pos, c.first) = c.second;
   }
   // The computation as ENTER on screen #1 starts it; `keys` answer its waits.
   void RunLoop(const ParamChanges& loop, const std::string& keys = "{ENTER}") {
@@ -244,7 +239,7 @@ TEST_F(LoopTest, DisplayPatternIsCheckedOnTheScreenAndAtTheComputation) {
 }
 
 TEST_F(LoopTest, WithGraphicsTheWaitsOfTheCanalStopEachPass) {
-  Place(3, kDemodulation, {{1, "10"}, {3, "0"}});  // refused BER: a message box at every pass
+  PlaceInCanal(3, kDemodulation, {{1, "10"}, {3, "0"}});  // refused BER: a message box at every pass
   struct Case {
     const char* graphics;
     size_t waits;
@@ -267,8 +262,8 @@ TEST_F(LoopTest, ALoopFileThatCannotBeWrittenStopsBeforeAnyPass) {
 }
 
 TEST_F(LoopTest, RunAsAnOrdinaryModuleItSaysItMustBeLast) {
-  Place(1, kLoopEntry, {{1, "0,0"}, {2, "1"}, {3, "3"}, {4, "1"}});
-  Place(2, kModulator, {});
+  PlaceInCanal(1, kLoopEntry, {{1, "0,0"}, {2, "1"}, {3, "3"}, {4, "1"}});
+  PlaceInCanal(2, kModulator, {});
   S.CanalCount = 2;
   front.Feed("{ENTER}");
   ASSERT_TRUE(AllocateFrame());

@@ -200,9 +200,7 @@ TEST_F(SpectralDensityTest, ResultPageListsTheDensitiesAndKeepsTheirNames) {
 
 TEST_F(SpectralDensityTest, KeysAfterTheMeasure) {
   BuildLibrary();
-  S.CanalModule(2) = kSpectralDensityEntry;
-  for (int k = 1; k <= 7; ++k) S.CanalParam(2, k) = S.LibDefault(kSpectralDensityEntry, k);
-  S.CanalParam(2, 2) = "8";  // what the parameter screen gives back
+  PlaceInCanal(2, kSpectralDensityEntry, {{2, "8"}});  // what the parameter screen gives back
   Spectrum(1024, 1000, [](int) { return 1.0; });
   S.SkipWaits = "N";
   // A refused key, then M (the parameter screen, left with ENTER), then Q.
