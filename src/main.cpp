@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/basic_text.h"
@@ -17,12 +18,14 @@
 #include "driver/batch.h"
 #include "driver/run.h"
 #include "driver/startup.h"
+#include "driver/sweep.h"
 #include "frontends/batch/batch_frontend.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/options.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "platform/frontend.h"
 #include "platform/key_script.h"
+#include "platform/worker_pool.h"
 
 namespace {
 
@@ -56,16 +59,66 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
+// A host path given on the command line, made absolute (a run of a sweep leaves the directory).
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.string();
+}
+
+BatchRequest BatchRequestOf(const frontends::Options& o) {
+  BatchRequest r;
+  r.canal = o.batch ? o.runName : o.sweepJob;
+  r.changes = o.sets;
+  if (!o.resultsFile.empty()) r.resultsFile = Absolute(o.resultsFile);
+  if (!o.sweepJob.empty()) {
+    r.runNumber = o.runNumber;
+    r.columns = o.resultColumns;
+    r.rowFile = Absolute(o.outFile);
+  }
+  return r;
+}
+
 int RunBatchFrontend(const frontends::Options& o) {
   frontends::BatchFrontend front(std::cout, o.pngDir);
   platform::SetFrontend(&front);
   std::string error;
-  int status = Guarded([&] { return RunBatch(o.runName); }, error);
+  int status = Guarded([&] { return RunBatch(BatchRequestOf(o)); }, error);
   std::cout.flush();
   platform::SetFrontend(nullptr);
   if (!error.empty()) return Fail(status, error);
   if (!std::cout) return Fail(kExitError, "the screens could not be written to standard output");
   return status == 0 && front.PlotLost() ? kExitError : status;  // a plot asked for and not written
+}
+
+// A sweep, or one run of it: no screen is written anywhere.
+int RunSweepFrontend(const frontends::Options& o) {
+  std::ostream nowhere(nullptr);
+  frontends::BatchFrontend front(nowhere, "plots");
+  platform::SetFrontend(&front);
+  std::string error;
+  int status = Guarded(
+      [&] {
+        if (!o.sweepJob.empty()) return RunBatch(BatchRequestOf(o));
+        SweepRequest r;
+        r.canal = o.sweepName;
+        r.axes = o.vary;
+        r.columns = o.resultColumns;
+        if (!o.outFile.empty()) r.tableFile = Absolute(o.outFile);
+        const unsigned processors = std::thread::hardware_concurrency();
+        r.workers = o.jobs > 0 ? o.jobs : processors > 0 ? static_cast<int>(processors) : 1;
+        if (!o.rowDir.empty()) r.rowDir = Absolute(o.rowDir);
+        r.mode = o.printJobs ? SweepRequest::Mode::kPrintJobs
+                 : o.gather  ? SweepRequest::Mode::kGather
+                             : SweepRequest::Mode::kRun;
+        r.program = platform::RunningProgram();
+        r.workingDir = std::filesystem::current_path().string();
+        return RunSweep(r);
+      },
+      error);
+  std::cout.flush();
+  platform::SetFrontend(nullptr);
+  return error.empty() ? status : Fail(status, error);
 }
 
 int RunHeadless(const frontends::Options& o) {
@@ -149,6 +202,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.batch) return RunBatchFrontend(o);
+  if (o.sweep || !o.sweepJob.empty()) return RunSweepFrontend(o);
   if (o.headless) return RunHeadless(o);
   return RunTerminal(o);
 }

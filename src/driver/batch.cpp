@@ -3,43 +3,95 @@
 #include <cstdio>
 
 #include "base/errors.h"
-#include "canal/canal_file.h"
+#include "driver/batch_start.h"
+#include "driver/results_log.h"
 #include "driver/run.h"
 #include "driver/session.h"
-#include "driver/startup.h"
+#include "driver/sweep_plan.h"
+#include "driver/sweep_table.h"
 #include "dsp/random.h"
-#include "library/library_build.h"
 #include "platform/host_files.h"
+#include "platform/private_dir.h"
 #include "state/state.h"
 
-int RunBatch(const std::string& canalName) {
+namespace {
+
+constexpr int kCleanRun = 0;
+constexpr int kRunFailed = 1;
+
+// The values asked set in the canal in memory; false with a message in `error`.
+bool ApplyChanges(const std::vector<std::string>& specs, std::vector<std::string>& values, std::string& error) {
+  for (const std::string& spec : specs) {
+    CanalChange c;
+    if (!ParseCanalChange(spec, c, error) || !ParameterInCanal(c.position, c.param, error)) return false;
+    S.CanalParam(c.position, c.param) = c.value;
+    values.push_back(c.value);
+  }
+  return true;
+}
+
+bool ReadColumns(const std::vector<std::string>& specs, std::vector<ResultColumn>& columns, std::string& error) {
+  for (const std::string& spec : specs) {
+    ResultColumn c;
+    if (!ParseResultColumn(spec, c, error) || !ResultInCanal(c, error)) return false;
+    columns.push_back(c);
+  }
+  return true;
+}
+
+// Writes `text` to the host file `path` whole; false after a message on stderr.
+bool WriteOutput(const std::string& path, const std::string& text) {
+  if (platform::WriteFileAtomic(path, text)) return true;
+  std::fprintf(stderr, "telvanor: %s cannot be written\n", path.c_str());
+  return false;
+}
+
+// The computation under the run's error handler: 0, or the status the error ended it with.
+int Compute() {
   try {
-    if (!StartSettings("")) {
-      std::fprintf(stderr, "telvanor: no graphics mode can be set\n");
-      return 2;
-    }
-    S.Action = "BEGIN";
-    S.Answer = "Y";
-    BuildLibrary();
-    RandomizeFixed();
-    if (!platform::IsPlainName(canalName)) {
-      std::fprintf(stderr, "telvanor: canal name refused: %s (1 to 8 letters or digits, no path, no extension)\n",
-                   canalName.c_str());
-      return 2;
-    }
-    if (!LoadCanal(canalName)) {
-      std::fprintf(stderr, "telvanor: canal STOCK\\%s.CAN cannot be read\n", canalName.c_str());
-      return 2;
-    }
-    S.CanalToRestore = canalName;
-    S.CanalLoaded = canalName;
-    S.Pause = "NO";
-    if (!AllocateFrame()) {
-      std::fprintf(stderr, "telvanor: Lack of memory : decrease N or take 'Files' option\n");
-      return 2;
-    }
     StartComputation();
-    return 0;
+    return kCleanRun;
+  } catch (const ProgramExit& e) {
+    return e.status;
+  }
+}
+
+int Run(const BatchRequest& r) {
+  if (!StartWithoutScreens()) return kBatchRefused;
+  RandomizeFixed();
+  const bool sweepRun = r.runNumber > 0;
+  platform::PrivateWorkingDir privateDir;
+  std::string error;
+  if (sweepRun) {
+    if (!privateDir.Enter(S.TempPath, error)) return RefuseBatch(error);
+    S.TempPath.clear();  // the private directory holds the temporary files of this run
+  }
+  if (!ReadNamedCanal(r.canal)) return kBatchRefused;
+  std::vector<std::string> values;
+  std::vector<ResultColumn> columns;
+  if (!ApplyChanges(r.changes, values, error) || !ReadColumns(r.columns, columns, error)) return RefuseBatch(error);
+  if (sweepRun && CanalEndsWithLoop()) return RefuseBatch("a canal that ends with module Loop cannot be swept");
+  S.CanalToRestore = r.canal;
+  S.CanalLoaded = r.canal;
+  S.Pause = "NO";
+  if (!AllocateFrame()) return RefuseBatch("Lack of memory : decrease N or take 'Files' option");
+
+  const bool logged = sweepRun || !r.resultsFile.empty();
+  if (logged) OpenResultsLog();
+  int status = Compute();
+  CloseResultsLog();
+  if (!r.resultsFile.empty() && !WriteOutput(r.resultsFile, ResultsCsvText()) && status == kCleanRun)
+    status = kRunFailed;
+  if (sweepRun && !WriteOutput(r.rowFile, SweepRow(r.runNumber, values, LoggedColumns(columns))) && status == kCleanRun)
+    status = kRunFailed;
+  return status;
+}
+
+}  // namespace
+
+int RunBatch(const BatchRequest& request) {
+  try {
+    return Run(request);
   } catch (const ProgramExit& e) {
     return e.status;
   }

@@ -4,11 +4,13 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "base/basic_text.h"
 #include "base/take_item.h"
 #include "canal/canal_editor.h"
 #include "canal/canal_file.h"
+#include "driver/results_log.h"
 #include "frame/frame_fft.h"
 #include "frame/noise_bandwidth.h"
 #include "library/library.h"
@@ -183,6 +185,26 @@ struct RunningMark {
 
 bool RunningCanal() { return running; }
 
+namespace {
+
+// Result() as it is, then cleared.
+std::vector<std::string> TakeResults() {
+  std::vector<std::string> results;
+  for (int k = S.Result.Lower(); k <= S.Result.Upper(); ++k) {
+    results.push_back(S.Result(k));
+    S.Result(k).clear();
+  }
+  return results;
+}
+
+// The results a module left empty get back their earlier values.
+void KeepEarlierResults(const std::vector<std::string>& earlier) {
+  for (int k = S.Result.Lower(); k <= S.Result.Upper(); ++k)
+    if (S.Result(k).empty()) S.Result(k) = earlier[static_cast<size_t>(k - S.Result.Lower())];
+}
+
+}  // namespace
+
 void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,
               int pos3, int res3, std::string& out3) {
   RunningMark mark;
@@ -201,22 +223,29 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
   out3.clear();
   S.ModType.clear();
   S.ModVariant.clear();
+  LogPassBegins();
 
   // CurrentPos is read again at every turn: a module or the break key "b" may move it.
   while (S.CurrentPos < count) {
     S.CurrentPos += 1;
-    const int entry = S.CanalModule(S.CurrentPos);
+    const int position = S.CurrentPos;
+    const int entry = S.CanalModule(position);
     for (int k = 1; k <= S.LibParamCount(entry); ++k) S.Param(k) = S.CanalParam(S.CurrentPos, k);
     ShowModuleFrame(entry);
+    // The results of this position are what the module publishes itself, read from a cleared
+    // Result(); what it leaves empty then gets back what the modules before it had left there.
+    const std::vector<std::string> earlier = TakeResults();
     S.Action = "COMPUTE";
     std::string exists, header;
     Dispatch(entry, exists, header);
+    LogModuleResults(position);
     if (platform::Front().Batch())
       platform::Front().Snapshot("--- Position" + Str(S.CurrentPos) + ": " + ShownTitle(S.LibName(entry)) + " ---");
 
-    if (pos1 == S.CurrentPos) out1 = S.Result(res1);
-    if (pos2 == S.CurrentPos) out2 = S.Result(res2);
-    if (pos3 == S.CurrentPos) out3 = S.Result(res3);
+    if (pos1 == position) out1 = S.Result(res1);
+    if (pos2 == position) out2 = S.Result(res2);
+    if (pos3 == position) out3 = S.Result(res3);
+    KeepEarlierResults(earlier);
     // `mode` may be S.Pause itself, so a Ctrl-S during the run takes effect from the next module.
     if (mode != "LOOP" && (mode.empty() || mode[0] != 'N')) WaitKey(-3);
   }

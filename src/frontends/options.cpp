@@ -1,6 +1,7 @@
 #include "frontends/options.h"
 
 #include <cctype>
+#include <string>
 
 namespace frontends {
 
@@ -10,6 +11,46 @@ namespace {
 bool LooksLikeOption(const std::string& a) {
   if (a.size() < 2 || a[0] != '-') return false;
   return !(std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.');
+}
+
+// A whole number written with 1 to 6 digits, above 0.
+bool PositiveCount(const std::string& text, int& n) {
+  if (text.empty() || text.size() > 6) return false;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  n = std::stoi(text);
+  return n > 0;
+}
+
+// The options of results files and sweeps go with the mode they serve.
+bool SweepOptionsFit(const Options& o, std::string& error) {
+  const bool sweepJob = !o.sweepJob.empty();
+  const auto refuse = [&](const std::string& message) {
+    error = message;
+    return false;
+  };
+  const int modes = (o.batch ? 1 : 0) + (o.headless ? 1 : 0) + (o.sweep ? 1 : 0) + (sweepJob ? 1 : 0);
+  if ((o.sweep || sweepJob) && modes > 1)
+    return refuse("options --run, --sweep, --sweep-job, --script and --keys exclude each other");
+  if ((o.sweep || sweepJob) && !o.commandLine.empty()) return refuse("a sweep takes no colours or beep length");
+  if (!o.resultsFile.empty() && !o.batch && !sweepJob) return refuse("option --results needs --run");
+  if (!o.sets.empty() && !o.batch && !sweepJob) return refuse("option --set needs --run");
+  if (!o.resultColumns.empty() && !o.sweep && !sweepJob) return refuse("option --result needs --sweep");
+  if (!o.outFile.empty() && !o.sweep && !sweepJob) return refuse("option --out needs --sweep");
+  const bool sweepOnly = !o.vary.empty() || o.jobs > 0 || !o.rowDir.empty() || o.printJobs || o.gather;
+  if (sweepOnly && !o.sweep) return refuse("options --vary, --jobs, --row-dir, --print-jobs and --gather need --sweep");
+  if (o.runNumber > 0 && !sweepJob) return refuse("option --run-number needs --sweep-job");
+  if (o.sweep) {
+    if (o.vary.empty() || o.vary.size() > 2) return refuse("option --sweep needs --vary once or twice");
+    if (o.resultColumns.empty()) return refuse("option --sweep needs at least one --result");
+    if (o.printJobs && o.gather) return refuse("options --print-jobs and --gather exclude each other");
+    if ((o.printJobs || o.gather) && o.rowDir.empty())
+      return refuse("options --print-jobs and --gather need --row-dir");
+    if (!o.printJobs && o.outFile.empty()) return refuse("option --sweep needs --out (or --print-jobs)");
+  }
+  if (sweepJob && (o.runNumber == 0 || o.outFile.empty() || o.resultColumns.empty()))
+    return refuse("option --sweep-job needs --run-number, --result and --out");
+  return true;
 }
 
 }  // namespace
@@ -75,6 +116,30 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (a == "--run") {
       if (!takeValue(out.runName, false)) return false;
       out.batch = true;
+    } else if (a == "--results") {
+      if (!takeValue(out.resultsFile, false)) return false;
+    } else if (a == "--set" || a == "--vary" || a == "--result") {
+      std::string v;
+      if (!takeValue(v, false)) return false;
+      (a == "--set" ? out.sets : a == "--vary" ? out.vary : out.resultColumns).push_back(v);
+    } else if (a == "--sweep" || a == "--sweep-job") {
+      if (!takeValue(a == "--sweep" ? out.sweepName : out.sweepJob, false)) return false;
+      if (a == "--sweep") out.sweep = true;
+    } else if (a == "--out") {
+      if (!takeValue(out.outFile, false)) return false;
+    } else if (a == "--row-dir") {
+      if (!takeValue(out.rowDir, false)) return false;
+    } else if (a == "--jobs" || a == "--run-number") {
+      std::string v;
+      if (!takeValue(v, false)) return false;
+      int& n = a == "--jobs" ? out.jobs : out.runNumber;
+      if (!PositiveCount(v, n)) {
+        error = "option " + a + " needs a whole number from 1 to 999999";
+        return false;
+      }
+    } else if (a == "--print-jobs" || a == "--gather") {
+      if (!noValue()) return false;
+      (a == "--print-jobs" ? out.printJobs : out.gather) = true;
     } else if (a == "--png-dir") {
       if (!takeValue(out.pngDir, false)) return false;
       pngDirGiven = true;
@@ -107,6 +172,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "option --run takes no colours or beep length";
     return false;
   }
+  if (!SweepOptionsFit(out, error)) return false;
   if ((!out.screenLog.empty() || out.attrLog) && !out.headless) {
     error = "options --screen-log and --attr-log need --script or --keys";
     return false;
@@ -142,6 +208,15 @@ std::string UsageText() {
          "  --attr-log         headless: add the colour attributes to the screen log\n"
          "  --run NAME         batch: run STOCK/NAME.CAN without keys, screens to stdout\n"
          "  --png-dir DIR      batch: folder for the plot PNG files (default: plots)\n"
+         "  --results FILE     batch: every result the modules publish, as CSV\n"
+         "  --set P,K=VALUE    batch: parameter K of canal position P set to VALUE (repeatable)\n"
+         "  --sweep NAME       parallel sweep of STOCK/NAME.CAN, with:\n"
+         "    --vary P,K=FROM:TO:STEP or P,K=V1,V2,...  the swept parameter (once, or twice: a grid)\n"
+         "    --result P,R     result R of position P in the table (repeatable)\n"
+         "    --out FILE       the table: one CSV row per run\n"
+         "    --jobs N         worker processes (default: one per processor)\n"
+         "    --print-jobs     print the runs as shell command lines instead (needs --row-dir DIR)\n"
+         "    --gather         gather the table from the rows the printed runs left in --row-dir\n"
          "  --sixel            terminal: show graphics screens with sixel graphics\n"
          "  --no-sixel         terminal: show graphics screens with braille characters\n"
          "\n"

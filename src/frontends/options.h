@@ -11,14 +11,28 @@ enum class SixelChoice { kDetect, kOn, kOff };
 struct Options {
   bool help = false;
   bool version = false;
-  std::string scriptFile;        // --script FILE
-  std::string keys;              // --keys TEXT
-  bool headless = false;         // --script or --keys given
-  std::string screenLog;         // --screen-log FILE
-  bool attrLog = false;          // --attr-log
-  std::string runName;           // --run NAME
-  bool batch = false;            // --run given
-  std::string pngDir = "plots";  // --png-dir DIR
+  std::string scriptFile;         // --script FILE
+  std::string keys;               // --keys TEXT
+  bool headless = false;          // --script or --keys given
+  std::string screenLog;          // --screen-log FILE
+  bool attrLog = false;           // --attr-log
+  std::string runName;            // --run NAME
+  bool batch = false;             // --run given
+  std::string pngDir = "plots";   // --png-dir DIR
+  std::string resultsFile;        // --results FILE: every published result as CSV (batch)
+  std::vector<std::string> sets;  // --set P,K=TEXT, repeated: values set in the canal (batch, sweep run)
+  // The parallel sweep (--sweep NAME) and one run of it (--sweep-job NAME, as the sweep starts it).
+  std::string sweepName;  // --sweep NAME
+  bool sweep = false;
+  std::vector<std::string> vary;           // --vary P,K=FROM:TO:STEP or P,K=V1,V2,..., once or twice
+  std::vector<std::string> resultColumns;  // --result P,R, repeated
+  std::string outFile;                     // --out FILE: the sweep's table, or a run's row
+  int jobs = 0;                            // --jobs N: worker processes (0: one per processor)
+  std::string rowDir;                      // --row-dir DIR: where the runs write their rows
+  bool printJobs = false;                  // --print-jobs
+  bool gather = false;                     // --gather
+  std::string sweepJob;                    // --sweep-job NAME
+  int runNumber = 0;                       // --run-number I
   SixelChoice sixel = SixelChoice::kDetect;
   // Each remaining argument followed by one blank, as the DOS command line counted an item only
   // when a blank followed it.

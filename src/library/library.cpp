@@ -26,8 +26,11 @@
 #include "modules/utility/edition_of_arrays.h"
 #include "modules/utility/filter_initiation.h"
 #include "modules/utility/graphics_module.h"
+#include "modules/utility/loop.h"
 #include "modules/utility/memory_module.h"
+#include "modules/utility/spectral_density.h"
 #include "modules/utility/stock.h"
+
 #include "state/state.h"
 
 namespace {
@@ -45,8 +48,10 @@ const LibraryEntry kLibrary[] = {
     {3, nullptr, GraphicsModule},
     {4, nullptr, EditionOfArrays},
     {5, nullptr, Stock},
+    {6, nullptr, Loop},
     {7, nullptr, MemoryModule},
     {8, nullptr, InterferenceReductionFactor},
+    {9, nullptr, SpectralDensity},
     {10, nullptr, FilterInitiation},
     {12, "@General purpose", nullptr},
     {14, nullptr, RaisedCosineFilter},

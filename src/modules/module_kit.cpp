@@ -49,7 +49,16 @@ int CanalPositionOf(const std::string& title, int from) {
   return 0;
 }
 
+namespace {
+std::vector<std::string> keptNames;
+}  // namespace
+
+void KeepResultNames(const std::vector<std::string>& names) { keptNames = names; }
+const std::vector<std::string>& KeptResultNames() { return keptNames; }
+void ForgetResultNames() { keptNames.clear(); }
+
 void PrintResultNames(const std::vector<std::string>& names, int row) {
+  KeepResultNames(names);
   Locate(row, 1);
   for (size_t k = 0; k < names.size(); ++k) {
     std::string number = std::to_string(k + 1);

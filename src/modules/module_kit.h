@@ -37,8 +37,15 @@ int SamplesPerSymbol();
 // `from` on; 0 when there is none.
 int CanalPositionOf(const std::string& title, int from = 1);
 
-// "RESULT": the names numbered from 1 ("1  name", "16 name"), one per line from row `row`.
+// "RESULT": the names numbered from 1 ("1  name", "16 name"), one per line from row `row`; they
+// are kept as KeepResultNames keeps them.
 void PrintResultNames(const std::vector<std::string>& names, int row = 10);
+// "RESULT" of a module that lays its page out by hand: the names of its results, for the program's
+// results files (KeptResultNames).
+void KeepResultNames(const std::vector<std::string>& names);
+// The names kept by the last "RESULT" since ForgetResultNames; empty when the module kept none.
+const std::vector<std::string>& KeptResultNames();
+void ForgetResultNames();
 // After "COMPUTE": Result(k) = the k-th value as text (k from 1), with the leading blank of the
 // number-to-text rule.
 void PublishResults(std::initializer_list<double> values);

@@ -168,17 +168,18 @@ TEST_F(DriverRunPositionsTest, BreakAtTheFirstPromptSkipsTheLaterModules) {
   EXPECT_NE(ScreenText().find("Module # 1 "), std::string::npos);  // no other module was framed
 }
 
-TEST_F(DriverRunPositionsTest, LoopModeRunsAllButTheLastWithoutPausesAndCapturesResults) {
-  S.Result(3) = " 1.5";
+TEST_F(DriverRunPositionsTest, LoopModeRunsAllButTheLastWithoutPausesAndCapturesOnlyWhatIsPublished) {
+  S.Result(3) = " 1.5";  // left by an earlier run: no module of this run publishes it
   S.Result(16) = " 7";
   ScreenCapture& f = Keys("");
   std::string o1 = "old", o2 = "old", o3 = "old";
   RunCanal("LOOP", 2, 3, o1, 1, 16, o2, 3, 1, o3);
   EXPECT_EQ(S.CurrentPos, 2);
   EXPECT_TRUE(f.screens.empty());
-  EXPECT_EQ(o1, " 1.5");
-  EXPECT_EQ(o2, " 7");
+  EXPECT_EQ(o1, "");
+  EXPECT_EQ(o2, "");
   EXPECT_EQ(o3, "");  // position 3 is the loop itself: never run
+  EXPECT_EQ(S.Result(3) + S.Result(16), " 1.5 7") << "what no module replaced stays as it was";
 }
 
 TEST_F(DriverRunPositionsTest, BatchRunWritesTheScreenAfterEachPosition) {

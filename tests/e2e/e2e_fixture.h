@@ -206,6 +206,15 @@ inline std::vector<std::string> CrLfLines(const std::string& text) {
   return lines;
 }
 
+// The fields of a CSV row of numbers and quoted texts that hold no comma.
+inline std::vector<std::string> CsvFields(const std::string& row) {
+  std::vector<std::string> fields;
+  std::stringstream in(row);
+  for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+  if (!row.empty() && row.back() == ',') fields.push_back("");
+  return fields;
+}
+
 // `text` without blanks at both ends.
 inline std::string Trimmed(const std::string& text) {
   size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');

@@ -97,6 +97,18 @@ struct Refused {
   const char* message;
 };
 
+// Each command line is refused with its message.
+template <size_t n>
+void ExpectRefused(const Refused (&cases)[n]) {
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.message);
+    Options o;
+    std::string error;
+    EXPECT_FALSE(ParseOptions(c.args, o, error));
+    EXPECT_EQ(error, c.message);
+  }
+}
+
 TEST(OptionsTest, RefusedCommandLinesSayWhy) {
   const Refused cases[] = {
       {{"--frobnicate"}, "unknown option --frobnicate"},
@@ -115,13 +127,72 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
       {{"--sixel", "--no-sixel"}, "options --sixel and --no-sixel exclude each other"},
       {{"--run", "X", "--sixel"}, "options --sixel and --no-sixel apply to the terminal only"},
   };
-  for (const Refused& c : cases) {
-    SCOPED_TRACE(c.message);
-    Options o;
-    std::string error;
-    EXPECT_FALSE(ParseOptions(c.args, o, error));
-    EXPECT_EQ(error, c.message);
-  }
+  ExpectRefused(cases);
+}
+
+TEST(OptionsTest, ResultsAndSweepOptions) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--run", "LINK", "--results", "r.csv", "--set", "3,1=10", "--set=2,1=15"}, o, error))
+      << error;
+  EXPECT_EQ(o.resultsFile, "r.csv");
+  EXPECT_EQ(o.sets, (std::vector<std::string>{"3,1=10", "2,1=15"}));
+
+  ASSERT_TRUE(ParseOptions({"--sweep", "LINK", "--vary", "2,1=10:20:5", "--vary", "2,3=YES,NO", "--result", "3,5",
+                            "--result", "3,7", "--out", "t.csv", "--jobs", "8"},
+                           o, error))
+      << error;
+  EXPECT_TRUE(o.sweep);
+  EXPECT_EQ(o.sweepName, "LINK");
+  EXPECT_EQ(o.vary, (std::vector<std::string>{"2,1=10:20:5", "2,3=YES,NO"}));
+  EXPECT_EQ(o.resultColumns, (std::vector<std::string>{"3,5", "3,7"}));
+  EXPECT_EQ(o.outFile, "t.csv");
+  EXPECT_EQ(o.jobs, 8);
+
+  ASSERT_TRUE(ParseOptions({"--sweep", "LINK", "--vary", "2,1=1", "--result", "3,5", "--print-jobs", "--row-dir", "d"},
+                           o, error))
+      << error;
+  EXPECT_TRUE(o.printJobs);
+  EXPECT_EQ(o.rowDir, "d");
+
+  ASSERT_TRUE(ParseOptions(
+      {"--sweep-job", "LINK", "--run-number", "12", "--set", "2,1=10", "--result", "3,5", "--out", "d/RUN000012.CSV"},
+      o, error))
+      << error;
+  EXPECT_EQ(o.sweepJob, "LINK");
+  EXPECT_EQ(o.runNumber, 12);
+  EXPECT_FALSE(o.batch || o.sweep || o.headless);
+}
+
+TEST(OptionsTest, ResultsAndSweepOptionsGoWithTheirMode) {
+  const std::vector<std::string> sweep = {"--sweep", "L", "--vary", "2,1=1", "--result", "3,5"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = sweep;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const Refused cases[] = {
+      {{"--results", "r.csv"}, "option --results needs --run"},
+      {{"--set", "1,1=2"}, "option --set needs --run"},
+      {{"--result", "1,2"}, "option --result needs --sweep"},
+      {{"--vary", "1,1=2"}, "options --vary, --jobs, --row-dir, --print-jobs and --gather need --sweep"},
+      {{"--run", "X", "--jobs", "2"}, "options --vary, --jobs, --row-dir, --print-jobs and --gather need --sweep"},
+      {{"--run", "X", "--run-number", "2"}, "option --run-number needs --sweep-job"},
+      {with({"--jobs", "0"}), "option --jobs needs a whole number from 1 to 999999"},
+      {with({"--jobs", "x"}), "option --jobs needs a whole number from 1 to 999999"},
+      {{"--sweep", "L", "--result", "3,5", "--out", "t"}, "option --sweep needs --vary once or twice"},
+      {with({"--vary", "2,2=1", "--vary", "2,3=1", "--out", "t"}), "option --sweep needs --vary once or twice"},
+      {{"--sweep", "L", "--vary", "2,1=1", "--out", "t"}, "option --sweep needs at least one --result"},
+      {with({}), "option --sweep needs --out (or --print-jobs)"},
+      {with({"--print-jobs"}), "options --print-jobs and --gather need --row-dir"},
+      {with({"--print-jobs", "--gather", "--row-dir", "d"}), "options --print-jobs and --gather exclude each other"},
+      {with({"--out", "t", "--run", "X"}),
+       "options --run, --sweep, --sweep-job, --script and --keys exclude each other"},
+      {with({"--out", "t", "7"}), "a sweep takes no colours or beep length"},
+      {{"--sweep-job", "L", "--result", "3,5", "--out", "r"},
+       "option --sweep-job needs --run-number, --result and --out"},
+  };
+  ExpectRefused(cases);
 }
 
 }  // namespace

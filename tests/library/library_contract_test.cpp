@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/basic_text.h"
 #include "base/take_item.h"
@@ -31,10 +32,10 @@ const Entry kLibrary[] = {
     {3, "Graphics", 5},
     {4, "Edition of arrays", 3},
     {5, "Stock", 3},
-    {6, "Loop", 0},
+    {6, "Loop", 10},
     {7, "Memory", 0},
     {8, "Interference Reduction Factor", 2},
-    {9, "*Spectral density", 0},
+    {9, "*Spectral density", 7},
     {10, "Filter initiation", 0},
     {11, "", 0},
     {12, "@General purpose", 0},
@@ -78,8 +79,6 @@ const Entry kLibrary[] = {
 // gives its parameter count above.
 const std::set<int> kNotBuilt = {
     // clang-format off
-    6,
-    9,
     17,
     19,
     20,
@@ -115,6 +114,23 @@ bool NumericWidth(const std::string& width) {
 
 class LibraryContract : public FreshState<> {
  protected:
+  // FieldType(k) as the module leaves it at "EXCEPT" of its first field, its parameters at their
+  // defaults.
+  std::string TypeSetByTheModule(int number, const std::vector<std::string>& definitions, size_t k,
+                                 const std::string& type) {
+    for (size_t p = 1; p <= definitions.size(); ++p) {
+      std::string text = definitions[p - 1], label, value;
+      TakeItem(text, label, "\xB3");
+      TakeItem(text, value, "\xB3");
+      S.Param(static_cast<int>(p)) = Trim(value);
+    }
+    S.FieldType(static_cast<int>(k)) = type;
+    S.ParamIndex = 1;
+    S.Answer = "Y";
+    std::string exists, header;
+    Call(number, "EXCEPT", exists, header);
+    return S.FieldType(static_cast<int>(k));
+  }
   // Calls entry `number` with `action` on a clear screen, the cursor at row 5.
   void Call(int number, const std::string& action, std::string& exists, std::string& header) {
     Cls();
@@ -156,9 +172,11 @@ TEST_F(LibraryContract, ModulesDescribeWellFormedParametersWithoutPrinting) {
     EXPECT_EQ(ScreenText(), std::string(25, '\n')) << "\"BEGIN\" prints nothing";
     EXPECT_EQ(CsrLin(), 5);
     EXPECT_EQ(Pos(), 1);
-    for (int k = 1; k <= S.ParamCount; ++k) {
-      SCOPED_TRACE("parameter " + std::to_string(k) + ": " + S.Param(k));
-      const std::string d = S.Param(k);
+    std::vector<std::string> definitions;
+    for (int k = 1; k <= S.ParamCount; ++k) definitions.push_back(S.Param(k));
+    for (size_t k = 1; k <= definitions.size(); ++k) {
+      const std::string& d = definitions[k - 1];
+      SCOPED_TRACE("parameter " + std::to_string(k) + ": " + d);
       EXPECT_EQ(std::count(d.begin(), d.end(), '\xB3'), 4) << "label, default, width, type and unit";
       std::string text = d, label, value, width, type;
       TakeItem(text, label, "\xB3");
@@ -167,8 +185,10 @@ TEST_F(LibraryContract, ModulesDescribeWellFormedParametersWithoutPrinting) {
       TakeItem(text, type, "\xB3");
       EXPECT_FALSE(Trim(label).empty());
       if (Trim(width).empty() && Trim(type).empty() && Trim(value).empty()) continue;  // a heading line, no field
+      // A type that the module sets while its screen is open is checked as the module sets it.
       EXPECT_TRUE(NumericWidth(width)) << "width \"" << width << "\"";
-      EXPECT_TRUE(KnownFieldType(type)) << "type \"" << type << "\"";
+      EXPECT_TRUE(KnownFieldType(type) || KnownFieldType(TypeSetByTheModule(e.number, definitions, k, type)))
+          << "type \"" << type << "\"";
       EXPECT_LE(Trim(value).size(), static_cast<size_t>(Val(width))) << "the default fits its field";
     }
   }

@@ -2,6 +2,7 @@
 // can read a message box that is taken down again after its key.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scripted_frontend.h"
@@ -12,6 +13,16 @@ inline std::string ScreenRow(int row) {
   std::string s;
   for (int c = 1; c <= platform::TextScreen::kCols; ++c) s += static_cast<char>(platform::Text().At(row, c).ch);
   return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+// `cells` (column, text) laid out on one screen row, as ScreenRow gives it back.
+inline std::string RowOf(const std::vector<std::pair<int, std::string>>& cells) {
+  std::string row;
+  for (const auto& c : cells) {
+    row.resize(static_cast<size_t>(c.first - 1), ' ');
+    row += c.second;
+  }
+  return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
 // The whole screen, one line per row.

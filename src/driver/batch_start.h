@@ -1,0 +1,16 @@
+// What a batch run and a sweep do first, with no screen shown: the settings of the working
+// directory, the library, the canal named on the command line.
+#pragma once
+#include <string>
+
+// Exit status of a batch request refused before anything is run.
+constexpr int kBatchRefused = 2;
+
+// "telvanor: " and `message` on stderr; returns kBatchRefused.
+int RefuseBatch(const std::string& message);
+// Settings from RS.VAL (no command-line items) and the library built; false after the message
+// when no graphics mode can be set.
+bool StartWithoutScreens();
+// STOCK\<canal>.CAN read into memory; false after the message when the name is refused or the file
+// holds no canal.
+bool ReadNamedCanal(const std::string& canal);

@@ -1,0 +1,29 @@
+// The parallel sweep: one run of a canal for each value of one parameter, or each pair of values
+// of two, made by worker processes side by side (each in its own private directory) and gathered
+// into one CSV table, a row per run in the order of the values.
+#pragma once
+#include <string>
+#include <vector>
+
+struct SweepRequest {
+  std::string canal;                 // STOCK\<canal>.CAN
+  std::vector<std::string> axes;     // "P,K=FROM:TO:STEP" or "P,K=V1,V2,...": one or two
+  std::vector<std::string> columns;  // "P,R": the results tabulated
+  std::string tableFile;             // host path of the table
+  int workers = 1;
+  // Where the runs write their rows (host directory); "" for a temporary one, removed afterwards.
+  std::string rowDir;
+  enum class Mode {
+    kRun,        // make the runs, then gather the table
+    kPrintJobs,  // print the runs as shell command lines (one per line), to be run elsewhere
+    kGather,     // gather the table from the rows the printed runs left in rowDir
+  } mode = Mode::kRun;
+  std::string program;     // the binary each run starts
+  std::string workingDir;  // the working directory, for the printed command lines
+};
+
+// Checks the request against the canal (read from the working directory), then does what its mode
+// says. Returns 0 when every run ended cleanly and the table was written, 1 when a run failed (its
+// row keeps the values and empty results) or the table could not be written, 2 when the request
+// or the canal is refused (a one-line error on stderr).
+int RunSweep(const SweepRequest& request);

@@ -1,0 +1,6 @@
+// Library entry 6: module Loop, put last in a canal. It runs the rest of the canal once per value
+// of one swept parameter, collects up to three results of other modules, and tabulates them with
+// their means on screen, in the LOOP file of the temporary directory and in LOOP.CSV beside it.
+#pragma once
+
+void Loop();

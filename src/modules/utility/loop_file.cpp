@@ -1,0 +1,59 @@
+#include "modules/utility/loop_file.h"
+
+#include "base/csv_text.h"
+#include "platform/host_files.h"
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The next field of `line` from `at`: a quoted text up to its closing quote, or the characters up
+// to the next comma; `at` moves past the comma that ends it.
+std::string NextField(const std::string& line, size_t& at) {
+  while (at < line.size() && line[at] == ' ') ++at;
+  std::string field;
+  if (at < line.size() && line[at] == '"') {
+    size_t close = line.find('"', at + 1);
+    if (close == std::string::npos) close = line.size();
+    field = line.substr(at + 1, close - at - 1);
+    at = close + 1;
+    while (at < line.size() && line[at] != ',') ++at;
+  } else {
+    size_t comma = line.find(',', at);
+    if (comma == std::string::npos) comma = line.size();
+    field = line.substr(at, comma - at);
+    at = comma;
+  }
+  if (at < line.size()) ++at;  // the comma
+  return field;
+}
+
+}  // namespace
+
+std::string LoopFileText(const std::vector<LoopLine>& lines) {
+  std::string text;
+  for (const LoopLine& l : lines)
+    text += Quoted(l.parameter) + "," + Quoted(l.results[0]) + "," + Quoted(l.results[1]) + "," + Quoted(l.results[2]) +
+            "\r\n";
+  return text;
+}
+
+std::vector<LoopLine> ReadLoopFileText(const std::string& text) {
+  std::vector<LoopLine> lines;
+  for (const std::string& row : platform::SplitLines(text)) {
+    LoopLine l;
+    size_t at = 0;
+    l.parameter = NextField(row, at);
+    for (std::string& r : l.results) r = NextField(row, at);
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+std::string LoopCsvText(const std::vector<LoopLine>& lines) {
+  std::string text =
+      CsvRecord({CsvQuoted("Parameter"), CsvQuoted("Result #1"), CsvQuoted("Result #2"), CsvQuoted("Result #3")});
+  for (const LoopLine& l : lines)
+    text += CsvRecord({CsvValue(l.parameter), CsvValue(l.results[0]), CsvValue(l.results[1]), CsvValue(l.results[2])});
+  return text;
+}

@@ -1,0 +1,19 @@
+// The results file LOOP of module Loop, one line per pass and a last line "Mean value", each as four
+// quoted texts separated by commas; and the same table as a CSV file beside it.
+#pragma once
+#include <string>
+#include <vector>
+
+struct LoopLine {
+  std::string parameter;   // the swept value as text, or "Mean value"
+  std::string results[3];  // the texts of results 1 to 3, "" when not captured
+};
+
+// The lines written as a sequential write lists them: "a","b","c","d" and CR LF.
+std::string LoopFileText(const std::vector<LoopLine>& lines);
+// The lines of a LOOP file read back field by field (quoted texts, or bare ones up to a comma);
+// missing fields are empty.
+std::vector<LoopLine> ReadLoopFileText(const std::string& text);
+// The table as CSV: a header row, then the parameter and the three results of every line as
+// numbers (a text that is not a number stays a quoted text, an empty result an empty field).
+std::string LoopCsvText(const std::vector<LoopLine>& lines);
