@@ -6,6 +6,7 @@
 #include "modules/analog/frequency_demodulator.h"
 #include "modules/analog/frequency_modulator.h"
 #include "modules/analog/gaussian_filter.h"
+#include "modules/analog/point_per_point_filter.h"
 #include "modules/analog/pre_deemphasis.h"
 #include "modules/analog/quantization.h"
 #include "modules/analog/raised_cosine_filter.h"
@@ -16,7 +17,11 @@
 #include "modules/channel/butler_matrix.h"
 #include "modules/channel/interference_reduction_factor.h"
 #include "modules/channel/interferences.h"
+#include "modules/channel/limiter.h"
+#include "modules/channel/power_k.h"
 #include "modules/channel/shift.h"
+#include "modules/channel/two_rays_model.h"
+#include "modules/channel/twt.h"
 #include "modules/digital/bit_error_rate.h"
 #include "modules/digital/coherent_demodulation.h"
 #include "modules/digital/differential_demodulation.h"
@@ -57,7 +62,10 @@ const LibraryEntry kLibrary[] = {
     {14, nullptr, RaisedCosineFilter},
     {15, nullptr, GaussianFilter},
     {16, nullptr, CalculatedFilter},
+    {17, nullptr, PointPerPointFilter},
     {18, nullptr, SubsidiaryFiltering},
+    {19, nullptr, Twt},
+    {20, nullptr, Limiter},
     {21, nullptr, Shift},
     {22, nullptr, Interferences},
     {23, nullptr, ButlerMatrix},
@@ -69,9 +77,11 @@ const LibraryEntry kLibrary[] = {
     {31, nullptr, BitErrorRate},
     {32, nullptr, WhiteningFilter},
     {33, nullptr, DifferentialDemodulation},
+    {34, nullptr, TwoRaysModel},
     {35, nullptr, AutoAdaptiveEqualizer},
     {36, nullptr, TransversalFilter},
     {37, nullptr, Quantization},
+    {38, nullptr, PowerK},
     {40, "@Analog", nullptr},
     {42, nullptr, SineDcSteps},
     {43, nullptr, PreDeemphasis},

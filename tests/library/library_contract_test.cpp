@@ -43,10 +43,10 @@ const Entry kLibrary[] = {
     {14, "Raised cosine filter", 4},
     {15, "Gaussian filter", 2},
     {16, "Calculated filter", 8},
-    {17, "Filter defined point per point", 0},
+    {17, "Filter defined point per point", 3},
     {18, "Subsidiary filtering", 6},
-    {19, "*TWT", 0},
-    {20, "Limiter", 0},
+    {19, "*TWT", 2},
+    {20, "Limiter", 2},
     {21, "Shift", 3},
     {22, "Interferences", 9},
     {23, "Butler matrix", 7},
@@ -60,11 +60,11 @@ const Entry kLibrary[] = {
     {31, "*Bit Error Rate", 2},
     {32, "Whitening filter", 2},
     {33, "*Differential demodulation", 0},
-    {34, "Two rays model", 0},
+    {34, "Two rays model", 4},
     {35, "*Auto-adaptative equalizer", 10},
     {36, "Transversal filter", 9},
     {37, "Quantization", 2},
-    {38, "Power K", 0},
+    {38, "Power K", 5},
     {39, "", 0},
     {40, "@Analog", 0},
     {41, "", 0},
@@ -79,11 +79,6 @@ const Entry kLibrary[] = {
 // gives its parameter count above.
 const std::set<int> kNotBuilt = {
     // clang-format off
-    17,
-    19,
-    20,
-    34,
-    38,
     // clang-format on
 };
 

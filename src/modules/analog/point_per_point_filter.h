@@ -1,0 +1,7 @@
+// Library entry 17: a filter given point per point, gain (dB) and phase (degrees) at arbitrary
+// frequencies of a ".FIL" table of STOCK\, interpolated linearly (in amplitude and in radians)
+// onto the frequency grid; its central group delay is printed, added to the canal's group delay
+// or compensated.
+#pragma once
+
+void PointPerPointFilter();
