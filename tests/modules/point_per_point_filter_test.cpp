@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,48 @@ TEST_F(PointPerPointFilterTest, TheFileNameFieldTakesPlainNamesOfExistingTables)
     Call(PointPerPointFilter, "EXCEPT");
     EXPECT_EQ(S.Answer, c.answer);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class ShippedFilterTablesTest : public PointPerPointFilterTest {
+ protected:
+  void SetUp() override {
+    PointPerPointFilterTest::SetUp();
+    for (const char* name : {"DUMMY.FIL", "BUTTER5.FIL"})
+      std::filesystem::copy_file(std::string(TELVANOR_SOURCE_DIR "/share/STOCK/") + name, dir.Path() / "STOCK" / name);
+  }
+};
+
+TEST_F(ShippedFilterTablesTest, TheDefaultTableIsFlat) {
+  FillSpectrum();
+  Array<double> re = S.A, im = S.B;
+  Compute(PointPerPointFilter);
+  for (int k = 0; k < S.N; ++k) {
+    EXPECT_EQ(S.A(k), k == 128 ? 0 : re(k)) << k;
+    EXPECT_EQ(S.B(k), k == 128 ? 0 : im(k)) << k;
+  }
+  EXPECT_EQ(ScreenRow(7), "Central frequency Group delay     0.000 ns");
+}
+
+TEST_F(ShippedFilterTablesTest, TheButterworthExampleHasItsBandEdgeAndCentralDelay) {
+  S.A.Fill(1);
+  S.B.Fill(0);
+  Filter("BUTTER5", "WITH_GD");
+  // 5 MHz is 12.8 bins: the gain there lies between those of bins 12 and 13, near -3 dB.
+  const double g12 = 20 * std::log10(std::hypot(S.A(12), S.B(12)));
+  const double g13 = 20 * std::log10(std::hypot(S.A(13), S.B(13)));
+  EXPECT_GT(g12, -3.0103);
+  EXPECT_LT(g13, -3.0103);
+  // Bin 12 (4.6875 MHz) between the rows at 4.5 and 5 MHz, interpolated in amplitude.
+  auto amplitude = [](double f) { return 1 / std::sqrt(1 + std::pow(f / 5, 10)); };
+  const double u = (12 * 0.390625 - 4.5) / 0.5;
+  EXPECT_NEAR(std::hypot(S.A(12), S.B(12)), amplitude(4.5) + u * (amplitude(5) - amplitude(4.5)), 1e-6);
+  // The group delay of a 5-pole Butterworth at its centre: 1 / sin(pi / 10) over 2 pi B/2.
+  const double tau = 1 / std::sin(kPiExact / 10) / (2 * kPiExact * 5e6);
+  EXPECT_NEAR(S.GroupDelay, tau, 0.5e-9);
 }
 
 }  // namespace
