@@ -12,6 +12,7 @@
 #include "frame/frame_fft.h"
 #include "support/module_fixture.h"
 #include "support/screen_capture.h"
+#include "support/table_text.h"
 
 namespace {
 
@@ -202,14 +203,7 @@ TEST_F(AmplifierCurveTest, ZeroSamplesStayAtZeroAndTheBackoffStaysANumber) {
   }
 }
 
-class AmplifierCurveFileTest : public ModuleTest {
- protected:
-  static std::string TableText(const std::string& title, const std::string& body) {
-    std::string text = title + "\r\n";
-    for (int k = 0; k < 24; ++k) text += "comment\r\n";
-    return text + body;
-  }
-};
+using AmplifierCurveFileTest = ModuleTest;
 
 TEST_F(AmplifierCurveFileTest, ATableIsReadWithItsTitleLineEndedOrRefused) {
   struct Case {

@@ -110,13 +110,11 @@ Table AmplifierTable(const Command& c) {
   }
   std::string problem;
   if (!CheckAmplifierRows(t.rows, problem)) Refuse(problem);
-  t.comment = {"Made by telvanor-curves (the command at the end makes it again) from"};
-  t.comment.insert(t.comment.end(), description.begin(), description.end());
-  t.comment.push_back("");
-  t.comment.push_back("Columns: input level (dB), output level (dB), output phase shift (degrees),");
-  t.comment.push_back("one row per dB from " + FormatNumber(t.rows.front().a) + " to " + FormatNumber(t.rows.back().a) +
-                      " dB; from the next-to-last row on, the TWT module");
-  t.comment.push_back("holds the last row (saturation).");
+  t.comment =
+      CommentPage(description, {"Columns: input level (dB), output level (dB), output phase shift (degrees),",
+                                "one row per dB from " + FormatNumber(t.rows.front().a) + " to " +
+                                    FormatNumber(t.rows.back().a) + " dB; from the next-to-last row on, the TWT module",
+                                "holds the last row (saturation)."});
   return t;
 }
 

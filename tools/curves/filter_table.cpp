@@ -112,14 +112,12 @@ Table FilterTable(const Command& c) {
   }
   std::string problem;
   if (!CheckFilterRows(t.rows, problem)) Refuse(problem);
-  t.comment = {"Made by telvanor-curves (the command at the end makes it again) from"};
-  t.comment.insert(t.comment.end(), description.begin(), description.end());
-  t.comment.push_back("");
-  t.comment.push_back("Columns: frequency relative to the centre of the band, in the frequency unit");
-  t.comment.push_back("of the program (MHz by default), gain (dB), phase (degrees, continuous);");
-  t.comment.push_back(std::to_string(t.rows.size()) + " rows from " + FormatNumber(t.rows.front().a) + " to " +
-                      FormatNumber(t.rows.back().a) + " in ascending order; beyond them the filter");
-  t.comment.push_back("holds the first and the last row.");
+  t.comment = CommentPage(description,
+                          {"Columns: frequency relative to the centre of the band, in the frequency unit",
+                           "of the program (MHz by default), gain (dB), phase (degrees, continuous);",
+                           std::to_string(t.rows.size()) + " rows from " + FormatNumber(t.rows.front().a) + " to " +
+                               FormatNumber(t.rows.back().a) + " in ascending order; beyond them the filter",
+                           "holds the first and the last row."});
   return t;
 }
 

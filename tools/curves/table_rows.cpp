@@ -23,7 +23,14 @@ std::string Number(double v) {
 
 std::string RowName(size_t i) { return "row " + std::to_string(i + 1) + ": "; }
 
-bool Finite(const Row& r) { return std::isfinite(r.a) && std::isfinite(r.b) && std::isfinite(r.c); }
+// Finite values that the modules take without overflow: first and third column within 1E30,
+// second (an output level or a gain) up to +1000 dB.
+bool InRange(const Row& r, size_t i, const char* level, std::string& problem) {
+  const bool finite = std::isfinite(r.a) && std::isfinite(r.b) && std::isfinite(r.c);
+  if (finite && std::fabs(r.a) <= kLargest && std::fabs(r.c) <= kLargest && r.b <= kHighestDb) return true;
+  problem = RowName(i) + "a value out of range (not a finite number, " + level + " above +1000 dB or beyond 1E30)";
+  return false;
+}
 
 // The numbers of one line; false when a field is not a whole number.
 bool Fields(const std::string& line, std::vector<double>& values) {
@@ -51,10 +58,7 @@ bool CheckAmplifierRows(const std::vector<Row>& rows, std::string& problem) {
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
-    if (!Finite(r) || std::fabs(r.a) > kLargest || std::fabs(r.c) > kLargest || r.b > kHighestDb) {
-      problem = RowName(i) + "a value out of range (not a finite number, output above +1000 dB or beyond 1E30)";
-      return false;
-    }
+    if (!InRange(r, i, "output", problem)) return false;
     const double expected = rows[0].a + static_cast<double>(i);
     if (std::fabs(r.a - expected) > kStepTolerance) {
       problem = RowName(i) + "input level " + Number(r.a) + " dB where " + Number(expected) +
@@ -72,10 +76,7 @@ bool CheckFilterRows(const std::vector<Row>& rows, std::string& problem) {
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
-    if (!Finite(r) || std::fabs(r.a) > kLargest || std::fabs(r.c) > kLargest || r.b > kHighestDb) {
-      problem = RowName(i) + "a value out of range (not a finite number, gain above +1000 dB or beyond 1E30)";
-      return false;
-    }
+    if (!InRange(r, i, "gain", problem)) return false;
     if (i == 0) continue;
     if (r.a < rows[i - 1].a) {
       problem = RowName(i) + "frequency " + Number(r.a) + " below the one before (" + Number(rows[i - 1].a) +

@@ -25,6 +25,15 @@ std::string FormatNumber(double v) {
   return s;
 }
 
+std::vector<std::string> CommentPage(const std::vector<std::string>& description,
+                                     const std::vector<std::string>& layout) {
+  std::vector<std::string> page = {"Made by telvanor-curves (the command at the end makes it again) from"};
+  page.insert(page.end(), description.begin(), description.end());
+  page.push_back("");
+  page.insert(page.end(), layout.begin(), layout.end());
+  return page;
+}
+
 bool TableText(const Table& table, std::string& text, std::string& problem) {
   const std::string& title = table.title;
   const std::vector<std::string>& comment = table.comment;

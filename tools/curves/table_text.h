@@ -17,6 +17,11 @@ struct Table {
   std::vector<Row> rows;
 };
 
+// The comment page of a table made by the tool: how it was made (`description`), then what its
+// columns and rows hold (`layout`).
+std::vector<std::string> CommentPage(const std::vector<std::string>& description,
+                                     const std::vector<std::string>& layout);
+
 // The whole file. False with `problem` when the title is not one line of at most 80 characters
 // (it is shown on one screen row), the comment has more than 24 lines or the rows are too many.
 bool TableText(const Table& table, std::string& text, std::string& problem);
