@@ -25,6 +25,27 @@ double LastBer(const std::string& out) {
   return at == std::string::npos ? -1 : std::strtod(out.c_str() + at + 6, nullptr);
 }
 
+// The degradations for BER 1E-4 in the table of the Bit Error Rate module: total, due to the
+// level, due to the distortion (the last three figures of its row).
+struct Degradation {
+  double total = -1, level = -1, distortion = -1;
+};
+Degradation AtTenToMinusFour(const std::string& out) {
+  Degradation d;
+  const size_t table = out.find("Degradation (dB) due to:");
+  const size_t row = table == std::string::npos ? table : out.find("\n 1.00E-04 ", table);
+  if (row == std::string::npos) return d;
+  const char* p = out.c_str() + row + 11;
+  char* end = nullptr;
+  double v[5];
+  for (double& x : v) {
+    x = std::strtod(p, &end);
+    p = end;
+  }
+  d = {v[2], v[3], v[4]};
+  return d;
+}
+
 class ChannelCanals : public e2e::Session {
  protected:
   // Runs canal `name` in batch; every position of `titles` must come under its heading.
@@ -41,9 +62,10 @@ class ChannelCanals : public e2e::Session {
 };
 
 TEST_F(ChannelCanals, SixteenQamThroughTheTubeIsBestNearFourDecibelsOfBackoff) {
-  const std::vector<std::string> titles = {"Digital modulator", "Raised cosine filter", "TWT", "Raised cosine filter",
-                                           "Coherent demodulation"};
+  const std::vector<std::string> titles = {"Digital modulator",    "Raised cosine filter",  "TWT",
+                                           "Raised cosine filter", "Coherent demodulation", "Bit Error Rate"};
   double ber[3];
+  Degradation loss[3];
   const int backoffs[3] = {0, 4, 10};
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(backoffs[k]);
@@ -57,14 +79,21 @@ TEST_F(ChannelCanals, SixteenQamThroughTheTubeIsBestNearFourDecibelsOfBackoff) {
     EXPECT_NE(o.out.find("Calculated output backoff "), std::string::npos);
     ber[k] = LastBer(o.out);
     EXPECT_GT(ber[k], 0);
+    loss[k] = AtTenToMinusFour(o.out);
+    EXPECT_GT(loss[k].total, 0) << o.out;
+    EXPECT_NEAR(loss[k].total, loss[k].level + loss[k].distortion, 0.011);
   }
   EXPECT_LT(ber[1], ber[0]) << "saturation distorts more";
   EXPECT_LT(ber[1], ber[2]) << "a large back-off gives up more level";
+  EXPECT_LT(loss[1].total, loss[0].total);
+  EXPECT_LT(loss[1].total, loss[2].total);
+  EXPECT_GT(loss[0].distortion, loss[2].distortion);
+  EXPECT_GT(loss[2].level, loss[2].distortion) << "nearly linear: the loss is the level given up";
 }
 
 TEST_F(ChannelCanals, FourPskThroughTheTwoRaysChannelShowsItsGroupDelay) {
   Outcome o = RunCanal("QPSK2RAY", {"Digital modulator", "Raised cosine filter", "Two rays model",
-                                    "Raised cosine filter", "Coherent demodulation"});
+                                    "Raised cosine filter", "Coherent demodulation", "Bit Error Rate"});
   // S = 10 dB, tau = 6.3 ns, notch at 0, over the symbol band of 100 MBauds.
   const double rho = 1 - std::pow(10.0, -0.5), x = 2 * kPiExact * 50e6 * 6.3e-9;
   const double phase = std::atan2(rho * std::sin(x), 1 - rho * std::cos(x));
@@ -72,11 +101,13 @@ TEST_F(ChannelCanals, FourPskThroughTheTwoRaysChannelShowsItsGroupDelay) {
   EXPECT_NE(o.out.find("Group delay" + std::string(22, ' ') + Fixed(gd * 1e9, 9, 3) + " ns"), std::string::npos)
       << o.out;
   EXPECT_GT(LastBer(o.out), 1e-4) << "the notch degrades the link";
+  const Degradation loss = AtTenToMinusFour(o.out);
+  EXPECT_GT(loss.distortion, 3 * loss.level) << "intersymbol interference, not level";
 }
 
 TEST_F(ChannelCanals, FourPskThroughTheLimiterIsDemodulated) {
   Outcome o = RunCanal("QPSKLIM", {"Digital modulator", "Raised cosine filter", "Limiter", "Raised cosine filter",
-                                   "Coherent demodulation"});
+                                   "Coherent demodulation", "Bit Error Rate"});
   EXPECT_GT(LastBer(o.out), 1e-4);
   EXPECT_LT(LastBer(o.out), 1e-2);
 }
