@@ -179,9 +179,10 @@ TEST_F(BatchSession, FirstColourZeroWritesTheLibraryListing) {
   std::vector<std::string> titles;
   for (const CanalModule& m : listed) titles.push_back(m.title);
   EXPECT_EQ(titles, LibraryTitles());
-  for (const char* canal : {"QPSK",    "QAM16",    "QPSKEYE",  "QAM16CON", "DQPSK",    "QAM16ACI", "IRFRX",
-                            "FM4AM",   "QAM16TF",  "QPSKGAUS", "PREDEEM",  "QPSKBER",  "QAM16BER", "STOCKADD",
-                            "QAM16CN", "QAM16PSD", "Q16TWT0",  "Q16TWT4",  "Q16TWT10", "QPSK2RAY", "QPSKLIM"}) {
+  for (const char* canal :
+       {"QPSK",    "QAM16",    "QPSKEYE",  "QAM16CON", "DQPSK",    "QAM16ACI", "IRFRX",   "FM4AM",
+        "QAM16TF", "QPSKGAUS", "PREDEEM",  "QPSKBER",  "QAM16BER", "STOCKADD", "QAM16CN", "QAM16PSD",
+        "Q16TWT0", "Q16TWT4",  "Q16TWT10", "QPSK2RAY", "QPSKLIM",  "BUTLER4"}) {
     for (const CanalModule& m : CanalModules(Read(std::string("STOCK/") + canal + ".CAN"))) {
       SCOPED_TRACE(std::string(canal) + ": " + m.title);
       bool found = false;

@@ -1,50 +1,20 @@
 // The example canals of the channel modules run in batch: the TWT at three back-offs, the two
 // rays channel and the limiter, each module under its heading, with the figures their curves give.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+#include "e2e/batch_figures.h"
 #include "e2e/e2e_fixture.h"
+#include "support/saleh_tube.h"
 
 namespace {
 
+using e2e::AtTenToMinusFour;
+using e2e::Degradation;
+using e2e::Fixed;
+using e2e::LastBer;
 using e2e::Outcome;
 
 const double kPiExact = std::acos(-1.0);
-
-// A figure printed with the picture of `width` characters and two decimals.
-std::string Fixed(double v, int width, int decimals) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%*.*f", width, decimals, v);
-  return text;
-}
-
-// The bit error rate the coherent demodulation printed last ("BER = 2.04E-03").
-double LastBer(const std::string& out) {
-  const size_t at = out.rfind("BER = ");
-  return at == std::string::npos ? -1 : std::strtod(out.c_str() + at + 6, nullptr);
-}
-
-// The degradations for BER 1E-4 in the table of the Bit Error Rate module: total, due to the
-// level, due to the distortion (the last three figures of its row).
-struct Degradation {
-  double total = -1, level = -1, distortion = -1;
-};
-Degradation AtTenToMinusFour(const std::string& out) {
-  Degradation d;
-  const size_t table = out.find("Degradation (dB) due to:");
-  const size_t row = table == std::string::npos ? table : out.find("\n 1.00E-04 ", table);
-  if (row == std::string::npos) return d;
-  const char* p = out.c_str() + row + 11;
-  char* end = nullptr;
-  double v[5];
-  for (double& x : v) {
-    x = std::strtod(p, &end);
-    p = end;
-  }
-  d = {v[2], v[3], v[4]};
-  return d;
-}
 
 class ChannelCanals : public e2e::Session {
  protected:
@@ -71,8 +41,7 @@ TEST_F(ChannelCanals, SixteenQamThroughTheTubeIsBestNearFourDecibelsOfBackoff) {
     SCOPED_TRACE(backoffs[k]);
     Outcome o = RunCanal("Q16TWT" + std::to_string(backoffs[k]), titles);
     // Saleh's tube relative to saturation: a carrier at -att dB comes out at 2u / (1 + u^2).
-    const double u = std::pow(10.0, -backoffs[k] / 20.0);
-    const double backoff = -20 * std::log10(2 * u / (1 + u * u)) + 0.0;  // no "-0.00"
+    const double backoff = -SalehDb(-backoffs[k]) + 0.0;  // no "-0.00"
     EXPECT_NE(o.out.find("Monocarrier output backoff, if Pe = 0 dB :" + Fixed(backoff, 7, 2) + " dB"),
               std::string::npos)
         << o.out;

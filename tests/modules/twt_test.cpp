@@ -10,6 +10,7 @@
 
 #include "base/basic_text.h"
 #include "support/module_fixture.h"
+#include "support/saleh_tube.h"
 #include "support/screen_capture.h"
 #include "support/table_text.h"
 
@@ -17,17 +18,6 @@ namespace {
 
 using Complex = std::complex<double>;
 const double kPiExact = std::acos(-1.0);
-
-// The shipped tube: Saleh's model (2.1587, 1.1517, 4.0033, 9.1040) relative to saturation, one
-// row per dB from -40 to +10 dB. Output level (dB) and phase (degrees) at input level x dB.
-double SalehDb(double x) {
-  double u = std::pow(10.0, x / 20);
-  return 20 * std::log10(2 * u / (1 + u * u));
-}
-double SalehDeg(double x) {
-  double r2 = std::pow(10.0, x / 10) / 1.1517;
-  return 4.0033 * r2 / (1 + 9.1040 * r2) * 180 / kPiExact;
-}
 
 class TwtTest : public ModuleTest {
  protected:
