@@ -26,20 +26,33 @@ bool Exists(const std::string& p) {
   return stat(p.c_str(), &st) == 0;
 }
 
+// The part of a file name before its last dot (the whole name when it has none).
+std::string BaseOf(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 // Finds `name` in directory `dir` ignoring case; returns the name as on disk, or `name` itself.
+// Among several names that differ only in case the exact one wins, then one whose base name is
+// exact (the program adds its extensions in capitals), then the first in byte order.
 std::string MatchInDirectory(const std::string& dir, const std::string& name) {
   if (Exists(dir + "/" + name)) return name;
   DIR* d = opendir(dir.c_str());
   if (!d) return name;
-  std::string found = name;
+  std::string found;
+  bool baseExact = false;
+  const std::string base = BaseOf(name);
   while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
+    if (strcasecmp(e->d_name, name.c_str()) != 0) continue;
+    const std::string candidate = e->d_name;
+    const bool exactBase = BaseOf(candidate) == base;
+    if (found.empty() || (exactBase && !baseExact) || (exactBase == baseExact && candidate < found)) {
+      found = candidate;
+      baseExact = exactBase;
     }
   }
   closedir(d);
-  return found;
+  return found.empty() ? name : found;
 }
 
 }  // namespace
@@ -108,18 +121,18 @@ bool WriteFileAtomic(const std::string& dosName, const std::string& bytes) {
 
 bool RemoveFile(const std::string& dosName) { return std::remove(HostPath(dosName).c_str()) == 0; }
 
-std::vector<std::string> ListFiles(const std::string& dosDir, const std::string& ext) {
-  std::vector<std::string> names;
+std::vector<ListedFile> ListFiles(const std::string& dosDir, const std::string& ext) {
+  std::vector<ListedFile> files;
   std::string dir = HostPath(dosDir);
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return names;
+  if (!d) return files;
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
     if (n.size() <= ext.size() || strcasecmp(n.c_str() + n.size() - ext.size(), ext.c_str()) != 0) continue;
-    if (!IsDirectory((dir.empty() ? "" : dir + "/") + n)) names.push_back(n.substr(0, n.size() - ext.size()));
+    if (!IsDirectory((dir.empty() ? "" : dir + "/") + n)) files.push_back({n.substr(0, n.size() - ext.size()), n});
   }
   closedir(d);
-  return names;
+  return files;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

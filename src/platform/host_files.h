@@ -1,6 +1,7 @@
 // The program's DOS file names on the host file system.
 // "STOCK\X.CAN" is STOCK/X.CAN relative to the working directory; "\" and "/" both separate;
-// an existing file or directory is found case-insensitively; a new file keeps the name given.
+// an existing file or directory is found case-insensitively (an exact match first); a new file
+// keeps the name given.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,9 +23,14 @@ bool ReadWholeFile(const std::string& dosName, std::string& bytes);
 bool WriteFileAtomic(const std::string& dosName, const std::string& bytes);
 bool RemoveFile(const std::string& dosName);
 
-// Base names (without extension, as found on disk) of the files of `dosDir` whose extension is
-// `ext` (".CAN"; compared case-insensitively), in the order the directory gives them.
-std::vector<std::string> ListFiles(const std::string& dosDir, const std::string& ext);
+// A file found in a directory listing.
+struct ListedFile {
+  std::string base;  // its name without the extension, as on disk
+  std::string name;  // its whole name as on disk: dosDir + name is that very file
+};
+// The files of `dosDir` whose extension is `ext` (".CAN"; compared case-insensitively), in the
+// order the directory gives them.
+std::vector<ListedFile> ListFiles(const std::string& dosDir, const std::string& ext);
 
 // Splits text into lines, accepting CR LF, LF or CR line ends.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -19,21 +19,22 @@ constexpr int kListedFiles = 84;  // entries kept when it is cut
 constexpr int kFirstRow = 3;      // row of the first file of a page
 constexpr int kEsc = 27;
 
-// The names the list offers: base names of dir*ext that are plain names (others cannot be loaded
-// or deleted through a name field), in directory order.
-std::vector<std::string> CollectNames(const std::string& dir, const std::string& ext) {
-  std::vector<std::string> names;
-  for (const std::string& n : platform::ListFiles(dir, ext))
-    if (platform::IsPlainName(n)) names.push_back(n);
+// The files the list offers: those of dir*ext whose base name is a plain name (others cannot be
+// loaded through a name field), in directory order. Each is acted on by its name as on disk, so
+// that two names differing only in case stay two files.
+std::vector<platform::ListedFile> CollectNames(const std::string& dir, const std::string& ext) {
+  std::vector<platform::ListedFile> names;
+  for (const platform::ListedFile& f : platform::ListFiles(dir, ext))
+    if (platform::IsPlainName(f.base)) names.push_back(f);
   return names;
 }
 
 // Names compared as the directory does: first 8 characters, padded with blanks, any case.
 std::string NameKey(const std::string& name) { return UCase(Left(name + Space(8), 8)); }
 
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-  for (const std::string& n : names)
-    if (NameKey(n) == NameKey(name)) return true;
+bool Contains(const std::vector<platform::ListedFile>& names, const std::string& name) {
+  for (const platform::ListedFile& n : names)
+    if (NameKey(n.base) == NameKey(name)) return true;
   return false;
 }
 
@@ -44,7 +45,8 @@ std::vector<std::string> FileLines(const std::string& path) {
 }
 
 // One page of the list: files first..first+19 (first counts from 1).
-void ShowPage(const std::vector<std::string>& names, int first, const std::string& dir, const std::string& ext) {
+void ShowPage(const std::vector<platform::ListedFile>& names, int first, const std::string& dir,
+              const std::string& ext) {
   Color(7, S.ColorBack);
   Cls();
   Locate(1, 13);
@@ -54,15 +56,15 @@ void ShowPage(const std::vector<std::string>& names, int first, const std::strin
   Print("   Note the number xx");
   int count = static_cast<int>(names.size());
   for (int q = first; q <= count && q < first + kPageSize; ++q) {
-    const std::string& name = names[static_cast<size_t>(q - 1)];
-    std::vector<std::string> lines = FileLines(dir + name + ext);
+    const platform::ListedFile& file = names[static_cast<size_t>(q - 1)];
+    std::vector<std::string> lines = FileLines(dir + file.name);
     int row = kFirstRow + q - first;
     Locate(row, 1);
     Color(S.ColorKeys);
     Print(Using("##", q));
     Locate(row, 4);
     Color(S.ColorTitle);
-    Print(name + " ");
+    Print(file.base + " ");
     Color(7);
     if (!lines.empty()) Print(Left(lines[0], 81 - Pos()));
   }
@@ -109,7 +111,7 @@ void ReadCommand(char letter, char& command, int& number) {
 
 // The list for a choice, from the first page; `name` receives the chosen file.
 void ChooseFile(const std::string& dir, std::string& name, const std::string& ext) {
-  std::vector<std::string> names;
+  std::vector<platform::ListedFile> names;
   int first = 1;
   bool rebuild = true, redraw = true;
   for (;;) {
@@ -155,8 +157,8 @@ void ChooseFile(const std::string& dir, std::string& name, const std::string& ex
       Beep(0);
       continue;
     }
-    const std::string chosen = names[static_cast<size_t>(q - 1)];
-    std::string path = dir + chosen + ext;
+    const std::string chosen = names[static_cast<size_t>(q - 1)].base;
+    const std::string path = dir + names[static_cast<size_t>(q - 1)].name;
     if (command == 'L') {
       name = chosen;
       return;

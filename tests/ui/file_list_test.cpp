@@ -43,7 +43,11 @@ class FileListTest : public ::testing::Test {
     return "";
   }
   // The names in the order the list shows them: the directory's.
-  static std::vector<std::string> Listed() { return platform::ListFiles("STOCK\\", ".CAN"); }
+  static std::vector<std::string> Listed() {
+    std::vector<std::string> names;
+    for (const platform::ListedFile& f : platform::ListFiles("STOCK\\", ".CAN")) names.push_back(f.base);
+    return names;
+  }
 
   // Runs FileList in list mode on `name` with `keys`; the screens seen at each wait go to `screens`.
   std::string Choose(const std::string& keys, std::string name = "") {
@@ -198,6 +202,42 @@ TEST_F(FileListTest, TestModeFindsNamesWithoutShowingAnything) {
   EXPECT_EQ(ScreenText(), before);
   Choose("{ESC}");
   EXPECT_EQ(Rows(screens[0])[0], std::string(12, ' ') + " 3  files with .CAN extension   Note the number xx");
+}
+
+// Two names that differ only in case are two files: each entry of the list shows, views, loads
+// and kills its own file, and the name it loads is found again as that file.
+TEST_F(FileListTest, NamesDifferingOnlyInCaseAreEachTheirOwnFile) {
+  dir.Write("STOCK/QPSK.CAN", "Upper title\r\nupper comment\r\n");
+  dir.Write("STOCK/qpsk.can", "Lower title\r\nlower comment\r\n");
+  struct Case {
+    const char* name;   // the entry acted on
+    const char* title;  // its file's first line
+    const char* other;  // the other file, on disk
+  };
+  const Case cases[] = {{"QPSK", "Upper", "qpsk.can"}, {"qpsk", "Lower", "QPSK.CAN"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> names = Listed();
+    ASSERT_EQ(names.size(), 2u);
+    const int q = names[0] == c.name ? 1 : 2;
+    ASSERT_EQ(names[static_cast<size_t>(q - 1)], c.name);
+    const std::string entry = std::to_string(q);
+
+    Choose("{ESC}");
+    EXPECT_EQ(Rows(screens[0])[q + 1], " " + entry + " " + c.name + " " + c.title + " title");
+    Choose("V" + entry + "{ENTER}x{ESC}");
+    EXPECT_EQ(Rows(ScreenWith("comment"))[0], UCase(c.title) == "UPPER" ? "upper comment" : "lower comment");
+    const std::string loaded = Choose("L" + entry + "{ENTER}");
+    EXPECT_EQ(loaded, c.name);
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile("STOCK\\" + loaded + ".CAN", bytes));
+    EXPECT_EQ(bytes.rfind(c.title, 0), 0u) << bytes;
+  }
+  // Killing the lower-case entry deletes that file and no other.
+  const int q = Listed()[0] == "qpsk" ? 1 : 2;
+  Choose("K" + std::to_string(q) + "{ENTER}{ESC}");
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "STOCK/QPSK.CAN"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "STOCK/qpsk.can"));
 }
 
 TEST_F(FileListTest, ScreenAndCursorAreRestored) {
