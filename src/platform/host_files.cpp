@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -132,6 +133,10 @@ std::vector<ListedFile> ListFiles(const std::string& dosDir, const std::string& 
     if (!IsDirectory((dir.empty() ? "" : dir + "/") + n)) files.push_back({n.substr(0, n.size() - ext.size()), n});
   }
   closedir(d);
+  std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
+    const int folded = strcasecmp(a.name.c_str(), b.name.c_str());
+    return folded != 0 ? folded < 0 : a.name < b.name;
+  });
   return files;
 }
 

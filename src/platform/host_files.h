@@ -28,8 +28,8 @@ struct ListedFile {
   std::string base;  // its name without the extension, as on disk
   std::string name;  // its whole name as on disk: dosDir + name is that very file
 };
-// The files of `dosDir` whose extension is `ext` (".CAN"; compared case-insensitively), in the
-// order the directory gives them.
+// The files of `dosDir` whose extension is `ext` (".CAN"; compared case-insensitively), sorted by
+// name without regard to case (names equal but for case in byte order).
 std::vector<ListedFile> ListFiles(const std::string& dosDir, const std::string& ext);
 
 // Splits text into lines, accepting CR LF, LF or CR line ends.

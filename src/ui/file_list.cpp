@@ -20,7 +20,7 @@ constexpr int kFirstRow = 3;      // row of the first file of a page
 constexpr int kEsc = 27;
 
 // The files the list offers: those of dir*ext whose base name is a plain name (others cannot be
-// loaded through a name field), in directory order. Each is acted on by its name as on disk, so
+// loaded through a name field), sorted by name. Each is acted on by its name as on disk, so
 // that two names differing only in case stay two files.
 std::vector<platform::ListedFile> CollectNames(const std::string& dir, const std::string& ext) {
   std::vector<platform::ListedFile> names;

@@ -42,7 +42,7 @@ class FileListTest : public ::testing::Test {
       if (screen.find(text) != std::string::npos) return screen;
     return "";
   }
-  // The names in the order the list shows them: the directory's.
+  // The names in the order the list shows them.
   static std::vector<std::string> Listed() {
     std::vector<std::string> names;
     for (const platform::ListedFile& f : platform::ListFiles("STOCK\\", ".CAN")) names.push_back(f.base);
@@ -202,6 +202,18 @@ TEST_F(FileListTest, TestModeFindsNamesWithoutShowingAnything) {
   EXPECT_EQ(ScreenText(), before);
   Choose("{ESC}");
   EXPECT_EQ(Rows(screens[0])[0], std::string(12, ' ') + " 3  files with .CAN extension   Note the number xx");
+}
+
+TEST_F(FileListTest, FilesAreListedByName) {
+  const std::vector<std::string> sorted = {"alpha", "B2",  "Beta", "DUMMY", "gamma", "K9",
+                                           "kappa", "Mid", "N1",   "omega", "QPSK",  "Zed"};
+  for (size_t i = sorted.size(); i-- > 0;) MakeFile(sorted[i]);
+  Choose("{ESC}");
+  std::vector<std::string> rows = Rows(screens[0]);
+  for (size_t q = 1; q <= sorted.size(); ++q) {
+    const std::string& name = sorted[q - 1];
+    EXPECT_EQ(rows[q + 1], Using("##", static_cast<double>(q)) + " " + name + " Title of " + name);
+  }
 }
 
 // Two names that differ only in case are two files: each entry of the list shows, views, loads
