@@ -217,8 +217,9 @@ bool LoadCanal(const std::string& name) {
   }
   std::string path = "STOCK\\" + name + ".CAN";
   std::string bytes;
-  if (!platform::FileExists(path) || !platform::ReadWholeFile(path, bytes)) {
-    MessageBox("File " + path + " not found");
+  const platform::ReadResult read = platform::ReadFile(path, bytes);
+  if (read != platform::ReadResult::kRead) {
+    MessageBox("File " + path + " " + platform::ReadProblem(read));
     return false;
   }
   StoredCanal canal;

@@ -1,6 +1,8 @@
 #include "platform/host_files.h"
 
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -90,13 +91,52 @@ bool IsPlainName(const std::string& name) {
   return true;
 }
 
+ReadResult ReadFile(const std::string& dosName, std::string& bytes) {
+  // Opened without waiting, so that a FIFO without a writer does not block the open itself.
+  const int fd = open(HostPath(dosName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed;
+  struct stat st {};
+  ReadResult result = ReadResult::kRead;
+  if (fstat(fd, &st) != 0) {
+    result = ReadResult::kFailed;
+  } else if (!S_ISREG(st.st_mode)) {
+    result = ReadResult::kNotRegular;
+  } else if (st.st_size > kMaxReadBytes) {
+    result = ReadResult::kTooLarge;
+  }
+  std::string data;
+  while (result == ReadResult::kRead) {
+    char buffer[65536];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) result = ReadResult::kFailed;
+    if (got <= 0) break;
+    data.append(buffer, static_cast<size_t>(got));
+    if (static_cast<int64_t>(data.size()) > kMaxReadBytes) result = ReadResult::kTooLarge;  // grew meanwhile
+  }
+  close(fd);
+  if (result == ReadResult::kRead) bytes.swap(data);
+  return result;
+}
+
+std::string ReadProblem(ReadResult result) {
+  switch (result) {
+    case ReadResult::kRead:
+      return "";
+    case ReadResult::kMissing:
+      return "not found";
+    case ReadResult::kNotRegular:
+      return "is not a regular file";
+    case ReadResult::kTooLarge:
+      return "is too large (more than " + std::to_string(kMaxReadBytes >> 20) + " MB)";
+    case ReadResult::kFailed:
+      break;
+  }
+  return "cannot be read";
+}
+
 bool ReadWholeFile(const std::string& dosName, std::string& bytes) {
-  std::ifstream in(HostPath(dosName), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  bytes = ss.str();
-  return true;
+  return ReadFile(dosName, bytes) == ReadResult::kRead;
 }
 
 bool WriteFileAtomic(const std::string& dosName, const std::string& bytes) {

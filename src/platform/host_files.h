@@ -17,6 +17,16 @@ bool FileExists(const std::string& dosName);
 // No separators, no dots, so it can never leave its directory.
 bool IsPlainName(const std::string& name);
 
+// Files larger than this are never read: no file of the program comes near it.
+constexpr int64_t kMaxReadBytes = 16 << 20;
+
+// What a whole-file read found. Only a regular file of at most kMaxReadBytes is read: a FIFO, a
+// device or a directory is refused without waiting on it or reading it without end.
+enum class ReadResult { kRead, kMissing, kNotRegular, kTooLarge, kFailed };
+ReadResult ReadFile(const std::string& dosName, std::string& bytes);
+// The reason a read was refused, as a message ends it ("is not a regular file"); "" for kRead.
+std::string ReadProblem(ReadResult result);
+
 // Whole-file reads and writes. WriteFileAtomic writes a temporary file beside the target and
 // renames it, so the target is either the old file or the whole new one. Both return false on failure.
 bool ReadWholeFile(const std::string& dosName, std::string& bytes);

@@ -73,8 +73,8 @@ bool ReadTable(const std::string& name, const std::string& ext, int& rows, int c
     return Refuse("Table name refused: " + name + "@Only a plain name of 1 to 8 letters or digits is allowed");
   const std::string path = "STOCK\\" + name + ext;
   std::string bytes;
-  if (!platform::FileExists(path) || !platform::ReadWholeFile(path, bytes))
-    return Refuse("Table file " + path + " not found");
+  const platform::ReadResult read = platform::ReadFile(path, bytes);
+  if (read != platform::ReadResult::kRead) return Refuse("Table file " + path + " " + platform::ReadProblem(read));
   std::vector<std::string> lines = platform::SplitLines(bytes);
   Print(lines.empty() ? std::string() : lines[0]);
 

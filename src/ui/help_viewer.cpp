@@ -30,14 +30,17 @@ void PrintIndented(int row, int column, const std::string& line) {
   Print(Left(line.substr(blanks), 81 - col));
 }
 
-void ShowMissing(const std::string& file) { MessageBox("File " + file + " not found"); }
+// Reads a file of the viewer whole; false, after a message naming the reason, when it cannot.
+bool ReadViewerFile(const std::string& file, std::string& text) {
+  const platform::ReadResult read = platform::ReadFile(file, text);
+  if (read == platform::ReadResult::kRead) return true;
+  MessageBox("File " + file + " " + platform::ReadProblem(read));
+  return false;
+}
 
 void HelpFile(const std::string& name) {
   std::string text;
-  if (!platform::ReadWholeFile(name, text)) {
-    ShowMissing(name);
-    return;
-  }
+  if (!ReadViewerFile(name, text)) return;
   std::vector<std::string> lines = platform::SplitLines(text);
   if (lines.empty()) return;
   const bool plain = UCase(name) == "SCR00.HLP";
@@ -180,14 +183,7 @@ class NoticeViewer {
 
 void NoticeTopic(const std::string& name) {
   std::string contents, text;
-  if (!platform::ReadWholeFile("CONTENTS", contents)) {
-    ShowMissing("CONTENTS");
-    return;
-  }
-  if (!platform::ReadWholeFile("NOTICE.TXT", text)) {
-    ShowMissing("NOTICE.TXT");
-    return;
-  }
+  if (!ReadViewerFile("CONTENTS", contents) || !ReadViewerFile("NOTICE.TXT", text)) return;
   NoticeIndex index;
   Notice notice = ReadNotice(text);
   if (!ParseContents(contents, index) || index.topics.empty()) {

@@ -1,0 +1,104 @@
+// Reading files from disk: only regular files of a sane size are read; a FIFO, a device or a huge
+// file is refused at once with its reason, never waited on or read without end.
+#include "platform/host_files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "canal/canal_file.h"
+#include "state/state.h"
+#include "store/table_file.h"
+#include "support/fresh_state.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+// Runs `check` in a child process that a watchdog ends should it hang (the fault under test);
+// true when the child ran to its end and `check` held.
+bool HoldsWithoutHanging(const std::function<bool()>& check) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(20);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class HostFilesTest : public FreshState<> {
+ protected:
+  void SetUp() override {
+    FreshState::SetUp();
+    ASSERT_EQ(mkfifo((dir.Path() / "STOCK/PIPE.CAN").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "STOCK/ZERO.CAN");
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "STOCK/ZERO.TWT");
+    std::filesystem::create_directory(dir.Path() / "STOCK/DIR.CAN");
+    // A sparse file past the size any file of the program can have.
+    const int fd = open((dir.Path() / "STOCK/HUGE.CAN").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, platform::kMaxReadBytes + 1), 0);
+    close(fd);
+    dir.Write("STOCK/GOOD.CAN", "a title\r\n");
+  }
+  ScratchDir dir;
+};
+
+TEST_F(HostFilesTest, OnlyRegularFilesOfASaneSizeAreRead) {
+  struct Case {
+    const char* name;
+    platform::ReadResult result;
+  };
+  const Case cases[] = {
+      {"STOCK\\PIPE.CAN", platform::ReadResult::kNotRegular}, {"STOCK\\ZERO.CAN", platform::ReadResult::kNotRegular},
+      {"STOCK\\DIR.CAN", platform::ReadResult::kNotRegular},  {"STOCK\\HUGE.CAN", platform::ReadResult::kTooLarge},
+      {"STOCK\\NONE.CAN", platform::ReadResult::kMissing},    {"STOCK\\good.can", platform::ReadResult::kRead},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(HoldsWithoutHanging([&] {
+      std::string bytes = "old";
+      const platform::ReadResult r = platform::ReadFile(c.name, bytes);
+      const bool read = platform::ReadWholeFile(c.name, bytes);
+      return r == c.result && read == (c.result == platform::ReadResult::kRead) &&
+             (read ? bytes == "a title\r\n" : !platform::ReadProblem(r).empty());
+    }));
+  }
+}
+
+TEST_F(HostFilesTest, CanalAndTableThatAreNoRegularFilesGetAMessage) {
+  struct Case {
+    const char* what;
+    std::function<bool()> read;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"FIFO canal", [] { return LoadCanal("PIPE"); }, "File STOCK\\PIPE.CAN is not a regular file"},
+      {"device canal", [] { return LoadCanal("ZERO"); }, "File STOCK\\ZERO.CAN is not a regular file"},
+      {"huge canal", [] { return LoadCanal("HUGE"); }, "File STOCK\\HUGE.CAN is too large"},
+      {"device table",
+       [] {
+         int rows = 0;
+         Array<double> a, b, c;
+         return ReadTable("ZERO", ".TWT", rows, 3, a, b, c);
+       },
+       "Table file STOCK\\ZERO.TWT is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(HoldsWithoutHanging([&] {
+      front.Feed("x");
+      return !c.read() && front.Seen().find(c.message) != std::string::npos;
+    }));
+  }
+}
+
+}  // namespace
