@@ -210,6 +210,7 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
   RunningMark mark;
   const int count = mode == "LOOP" ? S.CanalCount - 1 : S.CanalCount;
   S.NbwFirst = 1;
+  ForgetNoiseBandwidth();
   if (S.FilterView == "ALL") {
     if (S.FilterRe.Size() != S.N) S.FilterRe.Redim(0, S.N - 1);
     S.FilterRe.Fill(1.0);

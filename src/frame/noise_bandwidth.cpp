@@ -64,6 +64,12 @@ void CloseNoiseBandwidthFile() {
   nbwValues.clear();
 }
 
+void ForgetNoiseBandwidth() {
+  CloseNoiseBandwidthFile();
+  const std::string name = S.TempPath + "NBW";
+  if (platform::FileExists(name) && !platform::RemoveFile(name)) throw BasicError(kPathNotFound);
+}
+
 void NoiseBandwidth(int k, double hre, double him, const std::string& command) {
   if (command == "Y") {
     PrintLn("This filter is included in the receiver (noise bandwidth )");

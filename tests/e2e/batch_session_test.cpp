@@ -145,6 +145,22 @@ TEST_F(BatchSession, ModuleErrorPrintsTheErrorLineAndKeepsTheCanal) {
   EXPECT_EQ(CrLfLines(Read("STOCK/RECOVER.CAN")).back(), "\"YES\"");
 }
 
+// The modulator and the receiver of the shipped QPSK canal, without any filter in between.
+const char kQpskWithoutFilters[] =
+    "\"Digital modulator\"\r\n9\r\n\"PM\"\r\n\"/////////////////\"\r\n\"NO\"\r\n\"4\"\r\n\"10\"\r\n\"64\"\r\n"
+    "\"PSEU\"\r\n\"/////////////////\"\r\n\"FLAT\"\r\n"
+    "\"Coherent demodulation\"\r\n6\r\n\"999\"\r\n\"FAST\"\r\n\"1D-4\"\r\n\"999\"\r\n\"999\"\r\n\"999\"\r\n";
+
+TEST_F(BatchSession, NoiseBandwidthOfAnEarlierRunIsNeverUsed) {
+  Write("STOCK/NOFILT.CAN", CanalFile("No receiver filter", 2, kQpskWithoutFilters));
+  Outcome filtered = Run("--run QPSK");  // leaves the bandwidth of its receive filter behind
+  ASSERT_NE(filtered.out.find("Noise bandwidth = "), std::string::npos) << filtered.out;
+  Outcome o = Run("--run NOFILT");
+  EXPECT_NE(o.out.find("Noise bandwith is null !"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("Noise bandwidth = "), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("BER ="), std::string::npos) << o.out;
+}
+
 TEST_F(BatchSession, FirstColourZeroWritesTheLibraryListing) {
   Outcome o = Play("{ENTER}", "0");
   EXPECT_EQ(o.status, 0) << o.Dump();
