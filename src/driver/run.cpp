@@ -42,7 +42,7 @@ void TextMode() {
 
 // Closes what is open, back to the text screen, the quit help screen, then ends with `status`.
 [[noreturn]] void EndProgram(int status) {
-  NoiseBandwidth(0, 0, 0, "C");
+  CloseNoiseBandwidthFile();  // a filter's record left half done is of no use to anyone
   TextMode();
   if (!quitting) {
     quitting = true;

@@ -74,12 +74,19 @@ void NoiseBandwidth(int k, double hre, double him, const std::string& command) {
   if (command == "Y") {
     PrintLn("This filter is included in the receiver (noise bandwidth )");
     OpenNbwFile(S.NbwFirst == 1);
-    if (S.NbwFirst == 1) {
-      S.NbwFirst = 0;
-      nbwValues.assign(static_cast<size_t>(S.N), 1.0);
-      StoreValues();
-    } else {
-      LoadValues();
+    // A file that cannot be written or read is closed before its error is raised: nothing is
+    // left open for the end of the program to try (and report) again.
+    try {
+      if (S.NbwFirst == 1) {
+        S.NbwFirst = 0;
+        nbwValues.assign(static_cast<size_t>(S.N), 1.0);
+        StoreValues();
+      } else {
+        LoadValues();
+      }
+    } catch (...) {
+      CloseNoiseBandwidthFile();
+      throw;
     }
   } else if (command.empty()) {
     if (S.Storage != "F") RecordFilter(k, hre, him);

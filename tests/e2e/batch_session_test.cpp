@@ -161,6 +161,24 @@ TEST_F(BatchSession, NoiseBandwidthOfAnEarlierRunIsNeverUsed) {
   EXPECT_EQ(o.out.find("BER ="), std::string::npos) << o.out;
 }
 
+// A receive filter whose noise-bandwidth file cannot be written (files limited to 1 KB, the
+// 256 values need 2 KB: the disk is as good as full) ends the run on error 76, reported once.
+TEST_F(BatchSession, NoiseBandwidthFileOnAFullDiskIsReportedOnce) {
+  std::string modules = kQpskWithoutFilters;
+  modules = modules.substr(0, modules.find("\"Coherent")) +
+            "\"Raised cosine filter\"\r\n4\r\n\"10\"\r\n\"50\"\r\n\"50\"\r\n\"Y\"\r\n";
+  Write("STOCK/FULL.CAN", CanalFile("Receive filter on a full disk", 2, modules));
+  const std::string cmd = "cd '" + dir_ +
+                          "' && (trap '' XFSZ; ulimit -f 1; exec timeout 30 '" TELVANOR_BINARY
+                          "' --run FULL 2>e2e.stderr) </dev/null | cat >e2e.stdout";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  const std::string out = Read("e2e.stdout"), err = Read("e2e.stderr");
+  EXPECT_NE(out.find("Error 76  in module Raised cosine filter"), std::string::npos) << out;
+  EXPECT_EQ(err, "Error 76  in module Raised cosine filter\n");
+  EXPECT_NE(out.find("Please see User's guide."), std::string::npos) << out;
+}
+
 TEST_F(BatchSession, FirstColourZeroWritesTheLibraryListing) {
   Outcome o = Play("{ENTER}", "0");
   EXPECT_EQ(o.status, 0) << o.Dump();
