@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 
 #include "platform/cp437.h"
@@ -21,6 +22,13 @@ const std::map<std::string, KeyEvent>& NamedKeys() {
   return m;
 }
 
+// A code point as Unicode names it: "U+" and at least four hex digits.
+std::string CodePointName(char32_t u) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(u));
+  return text;
+}
+
 }  // namespace
 
 std::vector<ScriptKey> ParseKeyScript(const std::string& script) {
@@ -33,16 +41,14 @@ std::vector<ScriptKey> ParseKeyScript(const std::string& script) {
   size_t pos = 0;
   while (pos < script.size()) {
     char c = script[pos];
-    if (c == '\n' || c == '\r') {
+    if (c == '\n' || c == '\r' || c == '\t') {
       ++pos;
       continue;
     }
     if (c != '{') {
       char32_t u = DecodeUtf8(script, pos);
       int code = UnicodeToCp437(u);
-      if (code < 0)
-        throw KeyScriptError("key script: character U+" + std::to_string(static_cast<unsigned>(u)) +
-                             " has no code page 437 code");
+      if (code < 0) throw KeyScriptError("key script: character " + CodePointName(u) + " has no code page 437 code");
       add({static_cast<uint8_t>(code), 0});
       continue;
     }

@@ -1,7 +1,8 @@
 // The key-script format of the headless front end.
 //
 // Plain characters stand for themselves (code page 437 for bytes >= 128; UTF-8 letters that code
-// page 437 has are converted). Line breaks in the script are ignored: ENTER is written {ENTER}.
+// page 437 has are converted). Line breaks and tabs in the script are ignored (layout): ENTER is
+// written {ENTER}, TAB {TAB}.
 // Named keys, case-insensitive, in braces:
 //   {ENTER} {ESC} {TAB} {BKSP} {SPACE} {INS} {DEL} {HOME} {END} {UP} {DOWN} {LEFT} {RIGHT}
 //   {PGUP} {PGDN} {F1}..{F10} {CTRL-A}..{CTRL-Z} (so {CTRL-C}, {CTRL-S}, {CTRL-Y})

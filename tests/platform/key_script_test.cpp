@@ -29,8 +29,26 @@ INSTANTIATE_TEST_SUITE_P(Tokens, KeyScriptCases,
                                            ScriptCase{"{CTRL-C}{ctrl-s}{CTRL-Y}", {{3, 0}, {19, 0}, {25, 0}}},
                                            ScriptCase{"{{x", {{'{', 0}, {'x', 0}}},
                                            ScriptCase{"a\nb\r\n", {{'a', 0}, {'b', 0}}},
+                                           ScriptCase{"\ta\t{ENTER}\t\tb", {{'a', 0}, {13, 0}, {'b', 0}}},
                                            ScriptCase{"{#230}\xC2\xB5\xC3\xA9", {{230, 0}, {230, 0}, {130, 0}}},
                                            ScriptCase{"{REM a comment}q", {{'q', 0}}}));
+
+// A character code page 437 lacks is named by its code point as U+ and four or more hex digits.
+TEST(KeyScript, CharacterWithoutACodeIsNamedByItsCodePoint) {
+  const struct {
+    const char* script;
+    const char* named;
+  } cases[] = {{"\xE2\x82\xAC", "U+20AC"}, {"a\xC4\x80", "U+0100"}, {"\xF0\x9F\x98\x80", "U+1F600"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    try {
+      platform::ParseKeyScript(c.script);
+      ADD_FAILURE() << "accepted";
+    } catch (const platform::KeyScriptError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("key script: character ") + c.named + " has no code page 437 code");
+    }
+  }
+}
 
 TEST(KeyScript, RejectsUnknownAndUnclosedTokens) {
   EXPECT_THROW(platform::ParseKeyScript("{NOPE}"), platform::KeyScriptError);
