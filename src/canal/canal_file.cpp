@@ -29,6 +29,7 @@ struct StoredCanal {
   int savedN = 0;
   std::vector<StoredPosition> positions;
   std::vector<std::string> unknown;  // titles matching no library module, with their positions
+  std::vector<int> completed;        // positions (in memory) whose missing values took the defaults
   std::string damage;                // first fault found after the header; empty when whole
 };
 
@@ -117,6 +118,13 @@ bool ReadHeader(LineReader& in, const std::string& path, StoredCanal& canal, int
   return true;
 }
 
+// Values the file does not hold for a position (fewer lines than its module has parameters, or a
+// file cut short) take the module's defaults, as a module newly put into the canal would have.
+void CompleteWithDefaults(StoredPosition& p) {
+  for (int k = static_cast<int>(p.values.size()) + 1; k <= S.LibParamCount(p.entry) && k <= State::MaxParams; ++k)
+    p.values.push_back(S.LibDefault(p.entry, k));
+}
+
 // Reads one position; false with canal.damage set when the file is damaged there.
 bool ReadPosition(LineReader& in, const std::string& path, int pos, StoredCanal& canal) {
   if (in.AtEnd()) {
@@ -151,7 +159,12 @@ bool ReadPosition(LineReader& in, const std::string& path, int pos, StoredCanal&
       p.values.push_back(Trim(QuotedText(in.Next())));
     }
   }
-  if (p.entry != 0) canal.positions.push_back(p);
+  if (p.entry != 0) {
+    CompleteWithDefaults(p);
+    if (static_cast<int>(p.values.size()) > count)
+      canal.completed.push_back(static_cast<int>(canal.positions.size()) + 1);
+    canal.positions.push_back(p);
+  }
   return whole;
 }
 
@@ -179,6 +192,22 @@ void StoreCanal(const StoredCanal& canal) {
     S.CanalModule(p) = stored.entry;
     for (size_t k = 0; k < stored.values.size(); ++k) S.CanalParam(p, static_cast<int>(k) + 1) = stored.values[k];
   }
+}
+
+// Names the positions whose missing values were completed, a few to a line.
+std::string CompletedMessage(const std::string& path, const std::vector<int>& positions) {
+  std::string text = "Parameter values missing in " + path + "@take the module's defaults at position";
+  if (positions.size() > 1) text += "s";
+  std::string line;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    std::string item = Trim(Str(positions[i])) + (i + 1 < positions.size() ? "," : "");
+    if (line.size() + item.size() > 60) {
+      text += line + "@";
+      line.clear();
+    }
+    line += " " + item;
+  }
+  return text + line + "@Check them on screen #3 before computing";
 }
 
 std::string UnknownModulesMessage(const std::vector<std::string>& unknown) {
@@ -243,6 +272,7 @@ bool LoadCanal(const std::string& name) {
   StoreCanal(canal);
   if (!canal.unknown.empty()) MessageBox(UnknownModulesMessage(canal.unknown));
   if (!canal.damage.empty()) MessageBox(canal.damage + "@What could be read has been kept");
+  if (!canal.completed.empty()) MessageBox(CompletedMessage(path, canal.completed));
   S.CanalEdited = false;
   return true;
 }

@@ -265,8 +265,32 @@ TEST_F(CanalFileTest, PositionsAfterADamagedOrUnknownOneKeepTheirValues) {
   ASSERT_TRUE(Load("CUT"));
   ASSERT_EQ(S.CanalCount, 3);
   EXPECT_EQ(S.CanalModule(3), 41);
-  EXPECT_EQ(S.CanalParam(3, 1), "");
+  EXPECT_EQ(S.CanalParam(3, 1), "1000");  // the value cut off: the module's default
   EXPECT_EQ(S.CanalParam(2, 2), "ALL");
+}
+
+// A position stored with fewer values than its module has takes the module's defaults for the
+// others, and the load names the positions so completed.
+TEST_F(CanalFileTest, MissingParameterValuesTakeTheModulesDefaults) {
+  std::vector<std::string> lines = GoodLines();
+  lines[28] = "1";  // Level meter: one value of three ("1")
+  lines.erase(lines.begin() + 30, lines.begin() + 32);
+  lines[35] = "0";  // Tone: none of its one
+  lines.pop_back();
+  dir.Write("STOCK/SHORT.CAN", JoinCrLf(lines));
+  ASSERT_TRUE(Load("SHORT"));
+  ASSERT_EQ(S.CanalCount, 3);
+  const char* expected[3][3] = {{"1", "0.5,2", "dB"}, {"4", "ALL", ""}, {"1000", "", ""}};
+  for (int p = 1; p <= 3; ++p)
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(S.CanalParam(p, k), expected[p - 1][k - 1]) << p << "," << k;
+  EXPECT_NE(seen.find("Parameter values missing in STOCK\\SHORT.CAN"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("take the module's defaults at positions 1, 3"), std::string::npos) << seen;
+  EXPECT_FALSE(S.CanalEdited);
+
+  // A whole file says nothing of the kind.
+  dir.Write("STOCK/WHOLE.CAN", JoinCrLf(GoodLines()));
+  ASSERT_TRUE(Load("WHOLE"));
+  EXPECT_EQ(seen.find("Parameter values missing"), std::string::npos) << seen;
 }
 
 TEST_F(CanalFileTest, RefusedNamesAndMissingFilesLoadNothing) {
