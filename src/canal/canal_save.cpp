@@ -95,7 +95,7 @@ void SaveCanal(const std::string& name) {
     Color(S.ColorKeys);
     Print("Former title is :");
     Color(7);
-    PrintLn(Left(title, 63));
+    PrintLn(title);  // whole: it is the title the file keeps, and may run on to the next row
     Color(S.ColorWarn);
     Print("File will be crushed. ");
     Color(7);

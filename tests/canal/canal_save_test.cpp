@@ -92,6 +92,33 @@ TEST_F(CanalSaveTest, DialogueOverAnExistingFile) {
   EXPECT_FALSE(S.CanalEdited);
 }
 
+// The former title is shown whole, however long: a title of 68 characters goes on past the row.
+TEST_F(CanalSaveTest, LongFormerTitleIsShownWhole) {
+  struct Case {
+    int length;
+    std::vector<std::string> rows;  // rows 8 on
+  };
+  std::string t68;
+  for (int i = 0; i < 68; ++i) t68 += static_cast<char>('a' + i % 26);
+  const std::string t63 = t68.substr(0, 63);
+  const Case cases[] = {
+      {68,
+       {"Former title is :" + t68.substr(0, 63), t68.substr(63),
+        "File will be crushed. Save on disk (ENTER if yes, any other key if no)"}},
+      {63, {"Former title is :" + t63, "File will be crushed. Save on disk (ENTER if yes, any other key if no)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::string text = t68.substr(0, static_cast<size_t>(c.length)) + "\r\n";
+    for (int k = 0; k < 25; ++k) text += "0\r\n";
+    dir.Write("STOCK/OLD.CAN", text);
+    Save("OLD", "{ENTER}x");
+    ASSERT_GE(screens.size(), 2u);
+    std::vector<std::string> rows = Rows(screens[1]);
+    for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(rows[7 + r], c.rows[r]) << "row " << 8 + r;
+  }
+}
+
 TEST_F(CanalSaveTest, NewTitleAndComment) {
   Save("NEWC", "{ENTER}{ENTER}{ENTER}My canal{ENTER}xHello{ESC}S");
   std::vector<std::string> lines = FileLines("STOCK\\NEWC.CAN");
