@@ -253,7 +253,7 @@ void CanalEditor(const std::string& name) {
     } else if (key == 'S') {
       SaveCanal(name);
       redrawAll = true;
-    } else if (key == 'H') {
+    } else if (key == 'H' || (ch == 0 && scan == platform::kF1)) {
       HelpViewer("SCR02.HLP");
       redrawAll = true;
     } else if (key == 'N') {

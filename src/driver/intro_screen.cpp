@@ -65,7 +65,7 @@ bool IntroScreen() {
       Cls();
       return false;
     }
-    if (key == "H") {
+    if (key == "H" || key == std::string(1, '\0') + static_cast<char>(platform::kF1)) {
       HelpViewer("SCR00.HLP");
     } else if (key == "N") {
       HelpViewer("Practical hints");

@@ -74,7 +74,7 @@ std::string KeyLoop() {
     int ch = 0, scan = 0;
     WaitKey(0, ch, scan);
     if (ch == 0 && scan == platform::kDown) return "";
-    if (ch == 'H' || ch == 'h') {
+    if (ch == 'H' || ch == 'h' || (ch == 0 && scan == platform::kF1)) {
       HelpViewer("SCR01.HLP");
       continue;
     }

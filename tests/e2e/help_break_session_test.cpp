@@ -35,6 +35,9 @@ TEST_F(HelpBreakSession, HelpKeysShowTheHelpFileOfEachScreenAndComeBack) {
       {"screen #0, lower case", "h", "SCR00.HLP", "Screen #0"},
       {"screen #1", " H", "SCR01.HLP", "Screen # 1: General."},
       {"screen #2", " {PGUP}H", "SCR02.HLP", "Screen # 2: Modules"},
+      {"screen #0, F1", "{F1}", "SCR00.HLP", "Screen #0"},
+      {"screen #1, F1", " {F1}", "SCR01.HLP", "Screen # 1: General."},
+      {"screen #2, F1", " {PGUP}{F1}", "SCR02.HLP", "Screen # 2: Modules"},
   };
   for (const HelpCase& c : cases) {
     SCOPED_TRACE(c.name);
