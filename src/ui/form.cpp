@@ -17,6 +17,7 @@ constexpr int kRefusedHz = 400;
 constexpr int kCommaListHz = 100;
 constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
+constexpr int kEsc = 27;
 constexpr int kMaxChoices = 9;
 constexpr int kNoKey = -1;  // ch/scan left unchanged by WaitKey: no key can be read (waits skipped)
 
@@ -191,8 +192,10 @@ bool Validate(const FieldRules& r, const std::string& value) {
 }
 
 // Text fields: insertion before the cursor, cursor and deletion keys, validation at DOWN/ENTER.
-std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string& value, KeySource keys,
-                     bool emptyType) {
+// With `escaped`, ESC (or no key at all) leaves the field: its value is shown again unchanged and
+// *escaped set.
+std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string& value, KeySource keys, bool emptyType,
+                     bool* escaped = nullptr) {
   const int w = f.width;
   std::string buf = Left(value + Space(w), w);
   int p = w;
@@ -204,6 +207,11 @@ std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string
     int ch, scan;
     keys.Next(ch, scan);
     const bool noKey = ch == kNoKey && scan == kNoKey;
+    if (escaped && (noKey || ch == kEsc)) {
+      *escaped = true;
+      DrawNormal(f, RightAligned(Trim(value), w));
+      return Trim(value);
+    }
     if (noKey || ch == kEnter || scan == platform::kDown) {
       const std::string v = Trim(buf);
       if (noKey || Validate(r, v)) {
@@ -327,8 +335,11 @@ std::string EditChoice(const FieldPlace& f, const FieldRules& r, const std::stri
 
 }  // namespace
 
-std::string EditField(const std::string& label, const std::string& value, const std::string& mode, int width,
-                      const std::string& type, int startCol, int endCol) {
+namespace {
+
+// EditField, for a field ESC may leave when `escaped` is given.
+std::string EditFieldIn(const std::string& label, const std::string& value, const std::string& mode, int width,
+                        const std::string& type, int startCol, int endCol, bool* escaped) {
   std::string t = Trim(type);
   const bool firstFromValue = !t.empty() && t[0] == '@';
   if (firstFromValue) t = Trim(t.substr(1));
@@ -348,5 +359,19 @@ std::string EditField(const std::string& label, const std::string& value, const 
     DrawInverse(f, RightAligned(value, f.width));
     return EditChoice(f, rules, label, value, keys);
   }
-  return EditText(f, rules, value, keys, t.empty());
+  return EditText(f, rules, value, keys, t.empty(), escaped);
+}
+
+}  // namespace
+
+std::string EditField(const std::string& label, const std::string& value, const std::string& mode, int width,
+                      const std::string& type, int startCol, int endCol) {
+  return EditFieldIn(label, value, mode, width, type, startCol, endCol, nullptr);
+}
+
+bool EditFieldOrEscape(std::string& result, const std::string& label, const std::string& value, int width,
+                       const std::string& type, int startCol, int endCol) {
+  bool escaped = false;
+  result = EditFieldIn(label, value, "", width, type, startCol, endCol, &escaped);
+  return !escaped;
 }

@@ -110,7 +110,9 @@ class NoticeViewer {
       } else if (key == ext + static_cast<char>(platform::kPgUp)) {
         if (current_ > 1) ShowFrom(index_.pages[static_cast<size_t>(current_ - 2)]);
       } else if (key == ext + static_cast<char>(platform::kHome)) {
-        ShowFrom(index_.topics[ChooseTopic()]);
+        const int topic = ChooseTopic();
+        if (topic < 0) return;
+        ShowFrom(index_.topics[static_cast<size_t>(topic)]);
       }
     }
   }
@@ -150,8 +152,9 @@ class NoticeViewer {
     Color(0, S.ColorFrame);
   }
 
-  // The contents page; returns the index of the topic chosen.
-  size_t ChooseTopic() {
+  // The contents page; returns the index of the topic chosen, or -1 when ESC leaves the notice
+  // from there.
+  int ChooseTopic() {
     Color(0, S.ColorFrame);
     Cls();
     const size_t count = index_.names.size();
@@ -169,9 +172,9 @@ class NoticeViewer {
     for (;;) {
       Locate(24, 1);
       Color(0, S.ColorFrame);
-      value = EditField("Choose a number", "", "", 2, "EN+0", 30, 48);
-      int n = static_cast<int>(Val(value));
-      if (n >= 1 && static_cast<size_t>(n) <= count) return static_cast<size_t>(n - 1);
+      if (!EditFieldOrEscape(value, "Choose a number", "", 2, "EN+0", 30, 48)) return -1;
+      const int n = static_cast<int>(Val(value));
+      if (n >= 1 && static_cast<size_t>(n) <= count) return n - 1;
       Beep(0);
     }
   }

@@ -83,6 +83,13 @@ TEST_F(HelpBreakSession, NoticeOpensAtItsTopicAndItsContentsPageChoosesAnother) 
   EXPECT_TRUE(tooFar.Last().Has("Choose a number"));
   Outcome left = Play("N{ESC}");
   EXPECT_TRUE(left.screens[left.screens.size() - 2].Has("Screen #0")) << "ESC leaves the notice";
+  for (const char* keys : {"N{HOME}{ESC}", "N{HOME}9{LEFT}{ESC}", "N{HOME}99{ENTER}{ESC}"}) {
+    SCOPED_TRACE(keys);
+    Outcome fromContents = Play(keys);
+    ASSERT_GE(fromContents.screens.size(), 2u);
+    EXPECT_TRUE(fromContents.screens[fromContents.screens.size() - 2].Has("Screen #0"))
+        << "ESC leaves the notice from its contents page too" << fromContents.Dump();
+  }
 }
 
 struct CommentCase {

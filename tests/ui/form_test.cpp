@@ -248,3 +248,36 @@ TEST_F(Form, SkippedWaitsEndTheEditWithTheValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field ESC may leave: ESC anywhere, or no key at all, gives up with the old value shown again;
+// DOWN or ENTER validate as in any field, and ESC stays refused in an ordinary field.
+TEST_F(Form, FieldThatEscapeLeaves) {
+  const struct {
+    const char* script;
+    bool validated;
+    const char* result;
+  } cases[] = {{"{ESC}", false, ""}, {"42{LEFT}{ESC}", false, ""}, {"42{ENTER}", true, "42"}, {"", false, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScreenCapture f(c.script);
+    platform::SetFrontend(&f);
+    if (*c.script == '\0') S.SkipWaits = "Y";
+    Locate(kRow, 1);
+    std::string result = "before";
+    EXPECT_EQ(EditFieldOrEscape(result, "Number", "7", 2, "EN+0", kStart, kEnd), c.validated);
+    if (c.validated) {
+      EXPECT_EQ(result, c.result);
+    } else {
+      EXPECT_EQ(CellAt(kRow, kEnd).ch, '7');  // the old value shown again
+      EXPECT_EQ(CellAt(kRow, kEnd).bg, S.ColorBack);
+    }
+    EXPECT_TRUE(f.tones.empty());
+    S.SkipWaits = "N";
+  }
+  EXPECT_EQ(Edit("{ESC}{ENTER}", "EN+0", 2, "7"), "7");
+  EXPECT_EQ(Hertz(*front), (std::vector<int>{400}));
+}
+
+}  // namespace
