@@ -30,7 +30,7 @@ bool ReadNamedCanal(const std::string& canal) {
     return false;
   }
   if (!LoadCanal(canal)) {
-    RefuseBatch("canal STOCK\\" + canal + ".CAN cannot be read");
+    RefuseBatch("canal " + platform::HostPath("STOCK\\" + canal + ".CAN") + " cannot be read");
     return false;
   }
   return true;

@@ -126,6 +126,9 @@ TEST_F(BatchSession, CanalThatCannotBeReadFailsWithOneLine) {
     EXPECT_NE(o.status, 3);
     EXPECT_NE(o.err.find(c.inError), std::string::npos) << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    if (std::string(c.name).size() <= 8 && std::string(c.name).find('/') == std::string::npos) {
+      EXPECT_NE(o.err.find(std::string("STOCK/") + c.name + ".CAN"), std::string::npos) << "a host path: " << o.err;
+    }
     EXPECT_FALSE(Exists("STOCK/RECOVER.CAN"));
   }
 }
