@@ -239,7 +239,7 @@ void ModuleHeading(int pos, std::string& title, int& count) {
 
 }  // namespace
 
-bool LoadCanal(const std::string& name) {
+bool LoadCanal(const std::string& name, std::vector<std::string>* damage) {
   if (!platform::IsPlainName(name)) {
     MessageBox("Canal name refused: " + name + "@Use 1 to 8 letters or digits, without path or extension");
     return false;
@@ -270,9 +270,12 @@ bool LoadCanal(const std::string& name) {
   Cls();
   ShowPatient();
   StoreCanal(canal);
-  if (!canal.unknown.empty()) MessageBox(UnknownModulesMessage(canal.unknown));
-  if (!canal.damage.empty()) MessageBox(canal.damage + "@What could be read has been kept");
-  if (!canal.completed.empty()) MessageBox(CompletedMessage(path, canal.completed));
+  std::vector<std::string> messages;
+  if (!canal.unknown.empty()) messages.push_back(UnknownModulesMessage(canal.unknown));
+  if (!canal.damage.empty()) messages.push_back(canal.damage + "@What could be read has been kept");
+  if (!canal.completed.empty()) messages.push_back(CompletedMessage(path, canal.completed));
+  for (const std::string& m : messages) MessageBox(m);
+  if (damage) *damage = messages;
   S.CanalEdited = false;
   return true;
 }

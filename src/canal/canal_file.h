@@ -2,12 +2,14 @@
 // stored by title with their parameter texts, in CR LF text lines.
 #pragma once
 #include <string>
+#include <vector>
 
 // Reads STOCK\<name>.CAN (name: a plain name of 1..8 characters) into the canal in memory.
-// Damage found in the file is reported in a message box and what could be read is kept.
-// Returns false, leaving the canal in memory unchanged, when the name is refused, the file is
-// missing or it holds no canal.
-bool LoadCanal(const std::string& name);
+// Damage found in the file (a file cut short, modules the library lacks, parameter values missing)
+// is reported in a message box and what could be read is kept; `damage`, when given, receives the
+// texts of those messages. Returns false, leaving the canal in memory unchanged, when the name is
+// refused, the file is missing or it holds no canal.
+bool LoadCanal(const std::string& name, std::vector<std::string>* damage = nullptr);
 // The save dialogue: file name (default `name`), former title, new title and comment, confirmation.
 void SaveCanal(const std::string& name);
 // Writes the canal in memory to `dosPath` whole or not at all; the module titles and parameter

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "base/basic_text.h"
 #include "base/errors.h"
+#include "base/take_item.h"
 #include "driver/batch_start.h"
 #include "driver/results_log.h"
 #include "driver/run.h"
@@ -66,7 +68,8 @@ int Run(const BatchRequest& r) {
     if (!privateDir.Enter(S.TempPath, error)) return RefuseBatch(error);
     S.TempPath.clear();  // the private directory holds the temporary files of this run
   }
-  if (!ReadNamedCanal(r.canal)) return kBatchRefused;
+  bool damaged = false;
+  if (!ReadNamedCanal(r.canal, damaged)) return kBatchRefused;
   std::vector<std::string> values;
   std::vector<ResultColumn> columns;
   if (!ApplyChanges(r.changes, values, error) || !ReadColumns(r.columns, columns, error)) return RefuseBatch(error);
@@ -79,6 +82,14 @@ int Run(const BatchRequest& r) {
   const bool logged = sweepRun || !r.resultsFile.empty();
   if (logged) OpenResultsLog();
   int status = Compute();
+  if (status == kCleanRun && S.RunStopPosition > 0) {
+    const int pos = S.RunStopPosition;
+    const std::string module = pos <= S.CanalCount ? ShownTitle(S.LibName(S.CanalModule(pos))) : "";
+    const std::string message = S.RunStopMessage.empty() ? "the module ended the run" : S.RunStopMessage;
+    std::fprintf(stderr, "%s\n",
+                 BatchMessageLine("position " + Trim(Str(pos)) + " (" + module + "): " + message).c_str());
+  }
+  if (status == kCleanRun && (S.RunStopPosition > 0 || damaged)) status = kExitRunStopped;
   CloseResultsLog();
   if (!r.resultsFile.empty() && !WriteOutput(r.resultsFile, ResultsCsvText()) && status == kCleanRun)
     status = kRunFailed;

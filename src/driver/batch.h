@@ -14,9 +14,13 @@ struct BatchRequest {
   std::string rowFile;
 };
 
+// Exit status of a batch run that a module ended before its end with a message (levels < 2, a
+// noise bandwidth of 0...), or of a canal file found damaged; the messages go to stderr.
+constexpr int kExitRunStopped = 4;
+
 // Starts as the program does in the current directory (settings from RS.VAL, no screens), reads
 // the canal, sets the values asked, and runs it with the pause off; then writes the results file
 // and the row asked. Returns 0 after a clean run, 1 when a module raised an error or a file could
 // not be written, 2 when the canal cannot be read or the request does not fit it (a one-line error
-// on stderr).
+// on stderr), kExitRunStopped when a module stopped the run or the canal file was damaged.
 int RunBatch(const BatchRequest& request);

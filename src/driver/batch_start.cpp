@@ -1,7 +1,9 @@
 #include "driver/batch_start.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "base/basic_text.h"
 #include "canal/canal_file.h"
 #include "driver/startup.h"
 #include "library/library_build.h"
@@ -24,14 +26,29 @@ bool StartWithoutScreens() {
   return true;
 }
 
-bool ReadNamedCanal(const std::string& canal) {
+std::string BatchMessageLine(std::string text, const std::string& dosPath) {
+  for (size_t at; !dosPath.empty() && (at = text.find(dosPath)) != std::string::npos;)
+    text.replace(at, dosPath.size(), platform::HostPath(dosPath));
+  std::string line;
+  for (char c : text) {
+    if (c == '@') c = ' ';
+    if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+  }
+  return "telvanor: " + Trim(line);
+}
+
+bool ReadNamedCanal(const std::string& canal, bool& damaged) {
   if (!platform::IsPlainName(canal)) {
     RefuseBatch("canal name refused: " + canal + " (1 to 8 letters or digits, no path, no extension)");
     return false;
   }
-  if (!LoadCanal(canal)) {
-    RefuseBatch("canal " + platform::HostPath("STOCK\\" + canal + ".CAN") + " cannot be read");
+  const std::string dosPath = "STOCK\\" + canal + ".CAN";
+  std::vector<std::string> damage;
+  if (!LoadCanal(canal, &damage)) {
+    RefuseBatch("canal " + platform::HostPath(dosPath) + " cannot be read");
     return false;
   }
+  for (const std::string& message : damage) std::fprintf(stderr, "%s\n", BatchMessageLine(message, dosPath).c_str());
+  damaged = !damage.empty();
   return true;
 }

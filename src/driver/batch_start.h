@@ -2,6 +2,7 @@
 // directory, the library, the canal named on the command line.
 #pragma once
 #include <string>
+#include <vector>
 
 // Exit status of a batch request refused before anything is run.
 constexpr int kBatchRefused = 2;
@@ -12,5 +13,9 @@ int RefuseBatch(const std::string& message);
 // when no graphics mode can be set.
 bool StartWithoutScreens();
 // STOCK\<canal>.CAN read into memory; false after the message when the name is refused or the file
-// holds no canal.
-bool ReadNamedCanal(const std::string& canal);
+// holds no canal. Damage found in a file that could be read goes to stderr, one line a message,
+// and `damaged` tells whether there was any.
+bool ReadNamedCanal(const std::string& canal, bool& damaged);
+// A message box text as one line for stderr ("telvanor: " first): its "@"-separated lines joined by
+// blanks, `dosPath` named by its host path.
+std::string BatchMessageLine(std::string text, const std::string& dosPath = "");

@@ -237,11 +237,12 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
     // Result(); what it leaves empty then gets back what the modules before it had left there.
     const std::vector<std::string> earlier = TakeResults();
     S.Action = "COMPUTE";
+    ForgetLastMessage();
     std::string exists, header;
     Dispatch(entry, exists, header);
     LogModuleResults(position);
     if (platform::Front().Batch())
-      platform::Front().Snapshot("--- Position" + Str(S.CurrentPos) + ": " + ShownTitle(S.LibName(entry)) + " ---");
+      platform::Front().Snapshot("--- Position" + Str(position) + ": " + ShownTitle(S.LibName(entry)) + " ---");
 
     if (pos1 == position) out1 = S.Result(res1);
     if (pos2 == position) out2 = S.Result(res2);
@@ -266,6 +267,8 @@ void UnderErrorHandler(const std::function<void()>& body) {
 
 void StartComputation() {
   ShowPatient();
+  S.RunStopPosition = 0;
+  S.RunStopMessage.clear();
   UnderErrorHandler(Compute);
   if (S.Pause == "NO" && !CanalEndsWithLoop()) WaitKey(-1);
   S.CurrentPos = 0;

@@ -109,7 +109,8 @@ std::vector<std::string> JobCommand(const SweepRequest& r, const Plan& plan, int
 }
 
 int Sweep(const SweepRequest& r) {
-  if (!StartWithoutScreens() || !ReadNamedCanal(r.canal)) return kBatchRefused;
+  bool damaged = false;
+  if (!StartWithoutScreens() || !ReadNamedCanal(r.canal, damaged)) return kBatchRefused;
   if (CanalEndsWithLoop()) return RefuseBatch("a canal that ends with module Loop cannot be swept");
   Plan plan;
   std::string error;

@@ -222,7 +222,7 @@ std::string UsageText() {
          "\n"
          "In the terminal, F12 writes the current screen as SCREENnn.PNG.\n"
          "exit status: 0 normal end, 1 error, 2 bad command line, 3 key script exhausted,\n"
-         "128+n ended by signal n.\n";
+         "4 batch run stopped by a module or canal file damaged, 128+n ended by signal n.\n";
 }
 
 }  // namespace frontends

@@ -24,7 +24,13 @@ void DescribeModule(const std::string& title, std::initializer_list<std::string>
   S.ParamCount = k;
 }
 
-void EndRun() { S.CurrentPos = S.CanalCount; }
+void EndRun() {
+  if (S.RunStopPosition == 0) {  // the first stop of the computation is the one to tell
+    S.RunStopPosition = S.CurrentPos;
+    S.RunStopMessage = LastMessage();
+  }
+  S.CurrentPos = S.CanalCount;
+}
 
 void EndRun(const std::string& message) {
   MessageBox(message);

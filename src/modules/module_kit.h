@@ -21,7 +21,8 @@ std::string ParamDef(std::string_view label, std::string_view value, std::string
 void DescribeModule(const std::string& title, std::initializer_list<std::string> definitions);
 
 // Ends the run after the current module (CurrentPos = CanalCount); with a message, the message
-// box is shown first (lines separated by "@").
+// box is shown first (lines separated by "@"). The position and the message (without one, the
+// last message box of the module) are recorded as the computation's first stop (RunStopPosition, RunStopMessage).
 void EndRun();
 void EndRun(const std::string& message);
 

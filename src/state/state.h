@@ -92,6 +92,10 @@ struct State {
   std::string CanalLoaded;     // name of the canal last read from disk
   std::string Screen1Mode = "ALL";
   bool CanalEdited = false;  // the canal in memory differs from its file (kept on a fatal error)
+  // A module that ended the computation before its last position (EndRun): its position (0 for
+  // none since the computation started) and the message it gave.
+  int RunStopPosition = 0;
+  std::string RunStopMessage;
 };
 
 extern State S;

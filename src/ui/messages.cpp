@@ -201,6 +201,14 @@ void ScreenFrame(int kind) {
   Locate(5 - kind, kind + 1);
 }
 
+namespace {
+std::string lastMessage;  // the last message box that waited, for a module that ends the run after it
+}  // namespace
+
+std::string LastMessage() { return lastMessage; }
+
+void ForgetLastMessage() { lastMessage.clear(); }
+
 void MessageBox(const std::string& text) {
   ConsoleMark mark;
   SaveScreen("W", kMessagePage);
@@ -222,6 +230,7 @@ void MessageBox(const std::string& text) {
   Color(0, 7);
   DrawBox(top, 40 - h, n + 2, m + 1, 1);
   if (wait) {
+    lastMessage = text;
     WaitKey(-1);
     SaveScreen("R", kMessagePage);
     ShowCursor(true);

@@ -96,11 +96,18 @@ TEST_F(BatchSession, DifferentialExamplesRunToTheirMeasurements) {
       {"DQPSK", "Differential demodulation", {" errored symbols", "Symbol error rate:", "Bit error rate   :"}},
       {"DGDP", "Differential gain/phase", {"Now, El= 2", " Total variation of DG =", " Total variation of DP ="}},
   };
+  // DGDP passes its signal through a Limiter: until the library has that module, the canal loads
+  // without it, which a batch run reports and ends with status 4.
+  const std::vector<std::string> library = LibraryTitles();
+  const bool limiter = std::find(library.begin(), library.end(), "Limiter") != library.end();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Outcome o = Run(std::string("--run ") + c.name);
-    EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    const bool skipped = std::string(c.name) == "DGDP" && !limiter;
+    EXPECT_EQ(o.status, skipped ? 4 : 0) << o.err;
+    EXPECT_EQ(o.err, skipped
+                         ? "telvanor: Modules not found in the library, positions skipped: \"Limiter\" (position 2)\n"
+                         : "");
     size_t at = o.out.find(std::string(": ") + c.lastTitle + " ---\n");
     ASSERT_NE(at, std::string::npos) << o.out;
     for (const std::string& text : c.shown) EXPECT_NE(o.out.find(text, at), std::string::npos) << text;
@@ -162,6 +169,55 @@ TEST_F(BatchSession, NoiseBandwidthOfAnEarlierRunIsNeverUsed) {
   EXPECT_NE(o.out.find("Noise bandwith is null !"), std::string::npos) << o.out;
   EXPECT_EQ(o.out.find("Noise bandwidth = "), std::string::npos) << o.out;
   EXPECT_EQ(o.out.find("BER ="), std::string::npos) << o.out;
+}
+
+// A module that stops the run with a message, or a canal file that is damaged, ends the batch
+// run with status 4 and the message on standard error; headings name each module's own position.
+TEST_F(BatchSession, RunStoppedByAModuleOrFromADamagedCanalEndsWithItsOwnStatus) {
+  const std::vector<std::string> qpsk = CrLfLines(Read("STOCK/QPSK.CAN"));
+  ASSERT_EQ(qpsk[27], "\"Digital modulator\"");
+  ASSERT_EQ(qpsk[32], "\"4\"");           // levels
+  ASSERT_EQ(qpsk[34], "\"64\"");          // Ns
+  ASSERT_EQ(qpsk[qpsk.size() - 7], "6");  // values of the coherent demodulation
+  const auto canal = [&](size_t line, const std::string& text, size_t keep) {
+    std::vector<std::string> lines = qpsk;
+    if (line) lines[line] = text;
+    lines.resize(keep);
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    int lastPosition;  // the last position whose heading is written
+    const char* stderrHas;
+  };
+  const Case cases[] = {
+      {"LEVELS", canal(32, "\"1\"", qpsk.size()), 1,
+       "telvanor: position 1 (Digital modulator): At least 2 levels (or phases) are needed\n"},
+      {"NSDIV", canal(34, "\"60\"", qpsk.size()), 1,
+       "telvanor: position 1 (Digital modulator): Ns must be a divisor of N\n"},
+      {"NOFILT", CanalFile("No receiver filter", 2, kQpskWithoutFilters), 2,
+       "telvanor: position 2 (Coherent demodulation): Noise bandwith is null !\n"},
+      {"CUT", canal(0, "", qpsk.size() - 2), 5, "is cut short: line"},
+      {"SHORT", canal(qpsk.size() - 7, "5", qpsk.size() - 1), 5,
+       "Parameter values missing in STOCK/SHORT.CAN take the module's defaults at position 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(std::string("STOCK/") + c.name + ".CAN", c.file);
+    Outcome o = Run(std::string("--run ") + c.name);
+    EXPECT_EQ(o.status, 4) << o.err << o.out;
+    EXPECT_NE(o.err.find(c.stderrHas), std::string::npos) << o.err;
+    for (const std::string& line : e2e::CrLfLines(o.err)) EXPECT_EQ(line.rfind("telvanor: ", 0), 0u) << o.err;
+    const std::string last = "--- Position " + std::to_string(c.lastPosition) + ": ";
+    EXPECT_NE(o.out.find(last), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("--- Position " + std::to_string(c.lastPosition + 1) + ": "), std::string::npos) << o.out;
+  }
+  Outcome clean = Run("--run QPSK");
+  EXPECT_EQ(clean.status, 0) << clean.err;
+  EXPECT_EQ(clean.err, "");
 }
 
 // A receive filter whose noise-bandwidth file cannot be written (files limited to 1 KB, the
