@@ -1,5 +1,7 @@
 #include "platform/frontend.h"
 
+#include <cstdio>
+
 #include "platform/scripted_frontend.h"
 
 namespace platform {
@@ -13,6 +15,8 @@ Frontend* current = nullptr;
 }  // namespace
 
 std::atomic<bool> attention{false};
+
+void Frontend::Report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 Frontend& Front() { return current ? *current : DefaultFrontend(); }
 

@@ -70,6 +70,9 @@ class Frontend {
   // Batch and headless front ends write it as a PNG named after `name` ("POS03"); returns true
   // when the plot screen must then be left at once (batch), false when keys are read as usual.
   virtual bool PlotReady(const std::string& name) { return false; }
+  // A line for standard error (a run error, where an edited canal was kept). Written at once; the
+  // terminal front end writes its lines once the terminal is given back, so they stay readable.
+  virtual void Report(const std::string& line);
 };
 
 // Raised by the front end when it has a key waiting or wants to be polled (a redraw is due), and

@@ -35,9 +35,12 @@ class ScriptedFrontend : public Frontend {
   double Seconds() override { return clock_; }
 
   size_t KeysLeft() const { return keys_.size(); }
+  // Kept, not written: tests read them (the headless front end writes them to standard error).
+  void Report(const std::string& line) override { reports.push_back(line); }
 
   std::vector<ToneRecord> tones;
   std::vector<double> pauses;
+  std::vector<std::string> reports;
 
  protected:
   // Called before each key is handed out by Wait() (screen logs hook in here).

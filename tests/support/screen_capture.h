@@ -53,6 +53,7 @@ class BatchCapture : public ScreenCapture {
  public:
   bool Batch() const override { return true; }
   void Snapshot(const std::string& heading) override { headings.push_back(heading); }
+  void Report(const std::string& line) override { platform::Frontend::Report(line); }  // to stderr, as in batch
   std::vector<std::string> headings;
 };
 

@@ -40,6 +40,7 @@ class HeadlessFrontend : public platform::ScriptedFrontend {
 
   void Tone(int hertz, double ticks) override;
   void Sleep(double seconds) override;
+  void Report(const std::string& line) override { Frontend::Report(line); }
   void Snapshot(const std::string& heading) override;
   bool PlotReady(const std::string& name) override;
 

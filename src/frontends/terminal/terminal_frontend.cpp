@@ -157,6 +157,15 @@ void TerminalFrontend::Stop() {
   RestoreTerminalNow();
   RemoveTerminalSignals();
   CloseFiles();
+  for (const std::string& line : reports_) Frontend::Report(line);
+  reports_.clear();
+}
+
+void TerminalFrontend::Report(const std::string& line) {
+  if (started_)
+    reports_.push_back(line);
+  else
+    Frontend::Report(line);
 }
 
 void TerminalFrontend::CloseFiles() {

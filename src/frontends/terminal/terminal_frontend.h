@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "frontends/options.h"
 #include "frontends/terminal/key_reader.h"
@@ -38,6 +39,8 @@ class TerminalFrontend : public platform::Frontend {
   void Tone(int hertz, double ticks) override;
   void Sleep(double seconds) override;
   double Seconds() override;
+  // Kept until Stop() has given the terminal back, then written to standard error.
+  void Report(const std::string& line) override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -82,7 +85,8 @@ class TerminalFrontend : public platform::Frontend {
   bool sixelOnScreen_ = false;
   Clock::time_point lastSixel_{};
 
-  std::string note_;  // shown over the key line until noteUntil_
+  std::vector<std::string> reports_;  // lines for standard error, written after Stop()
+  std::string note_;                  // shown over the key line until noteUntil_
   Clock::time_point noteUntil_{};
 };
 
