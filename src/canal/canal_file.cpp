@@ -280,7 +280,7 @@ bool LoadCanal(const std::string& name, std::vector<std::string>* damage) {
   return true;
 }
 
-bool WriteCanalFile(const std::string& dosPath, const std::string& title) {
+std::string CanalFileText(const std::string& title) {
   std::string out;
   auto line = [&out](const std::string& text) { out += text + "\r\n"; };
   line(title);
@@ -303,5 +303,9 @@ bool WriteCanalFile(const std::string& dosPath, const std::string& title) {
   S.Title = moduleTitle;
   S.ParamCount = paramCount;
   S.Param = params;
-  return platform::WriteFileAtomic(dosPath, out);
+  return out;
+}
+
+bool WriteCanalFile(const std::string& dosPath, const std::string& title) {
+  return platform::WriteFileAtomic(dosPath, CanalFileText(title));
 }

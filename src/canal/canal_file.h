@@ -12,6 +12,9 @@
 bool LoadCanal(const std::string& name, std::vector<std::string>* damage = nullptr);
 // The save dialogue: file name (default `name`), former title, new title and comment, confirmation.
 void SaveCanal(const std::string& name);
-// Writes the canal in memory to `dosPath` whole or not at all; the module titles and parameter
-// counts come from each position's module at "BEGIN". Returns false when the file could not be written.
+// The canal in memory as the text of a canal file under `title`; the module titles and parameter
+// counts come from each position's module at "BEGIN" (the mailbox is left as it was).
+std::string CanalFileText(const std::string& title);
+// Writes the canal in memory to `dosPath` whole or not at all. Returns false when the file could
+// not be written.
 bool WriteCanalFile(const std::string& dosPath, const std::string& title);

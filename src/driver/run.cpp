@@ -10,6 +10,7 @@
 #include "base/take_item.h"
 #include "canal/canal_editor.h"
 #include "canal/canal_file.h"
+#include "driver/recovery_canal.h"
 #include "driver/results_log.h"
 #include "frame/frame_fft.h"
 #include "frame/noise_bandwidth.h"
@@ -101,21 +102,20 @@ std::string NameAtCurrentPos() {
   return entry >= S.LibName.Lower() && entry <= S.LibName.Upper() ? S.LibName(entry) : "";
 }
 
-// Keeps the canal in memory as STOCK\RECOVER.CAN under `title`; true when the file was written.
-bool KeepCanal(const std::string& title) {
-  if (S.CanalCount <= 0) return false;
-  try {
-    return WriteCanalFile("STOCK\\RECOVER.CAN", title);
-  } catch (const BasicError&) {
-    return false;
-  } catch (const std::exception&) {
-    return false;
-  }
+// Keeps a canal edited since its last save or load as a recovery canal under `title` and returns
+// the lines that tell where it went on the screen (none when the canal had not been edited). When
+// STOCK\ could not take it, that goes to standard error too.
+std::vector<std::string> KeepIfEdited(const std::string& title) {
+  if (!S.CanalEdited) return {};
+  const RecoveryOutcome kept = KeepRecoveryCanal(title);
+  if (kept.path.empty() || !kept.unwritable.empty()) platform::Front().Report(kept.ReportLine());
+  if (!kept.path.empty()) S.CanalEdited = false;  // kept once, even if the end is reached again
+  return kept.ScreenLines();
 }
 
-// The run error handler: the error screen, the canal kept, then the end of the program (status 1).
+// The run error handler: the error screen, an edited canal kept, then the end of the program (status 1).
 [[noreturn]] void RunError(int number) {
-  const bool kept = KeepCanal("Canal kept after a run error");
+  const std::vector<std::string> kept = KeepIfEdited("Canal kept after a run error");
   TextMode();
   S.SkipWaits = "N";
   const std::string line = "Error" + NumText(number) + " in module " + NameAtCurrentPos();
@@ -126,12 +126,11 @@ bool KeepCanal(const std::string& title) {
   PrintLn();
   Locate(-1, 15);
   PrintLn("Please see User's guide.");
-  if (S.CanalCount > 0) {
+  for (const std::string& keptLine : kept) {
     Locate(-1, 15);
-    PrintLn(kept ? "The canal has been kept in STOCK\\RECOVER.CAN"
-                 : "The canal could not be kept in STOCK\\RECOVER.CAN");
+    PrintLn(keptLine);
   }
-  if (platform::Front().Batch()) std::fprintf(stderr, "%s\n", line.c_str());
+  if (platform::Front().Batch()) platform::Front().Report(line);
   WaitKey(-1);
   EndProgram(1);
 }
@@ -274,13 +273,22 @@ void StartComputation() {
   S.CurrentPos = 0;
 }
 
-void KeepEditedCanal() {
-  if (S.CanalEdited) KeepCanal("Canal kept at the end of a session: it had not been saved");
+std::vector<std::string> KeepEditedCanal() {
+  return KeepIfEdited("Canal kept at the end of a session: it had not been saved");
 }
 
 void Quit() {
-  // A canal edited since it was last saved or loaded is not thrown away with the program.
-  KeepEditedCanal();
+  // A canal edited since it was last saved or loaded is not thrown away with the program, and
+  // the user learns where it went before the quit help page.
+  const std::vector<std::string> kept = KeepEditedCanal();
+  if (!kept.empty()) {
+    std::string text = "The canal had changes that were not saved.@";
+    for (const std::string& line : kept) text += "@" + line;
+    TextMode();
+    Color(7, S.ColorBack);
+    Cls();
+    MessageBox(text);
+  }
   EndProgram(0);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 // Library entry of module 'Loop', which repeats the canal itself when placed last.
 constexpr int kLoopEntry = 6;
@@ -22,13 +23,15 @@ void BreakCheck(const std::string& key);
 // True when the last position of the canal holds module 'Loop'.
 bool CanalEndsWithLoop();
 // Runs the canal as ENTER on screen #1 starts it, under the run error handler: returns when the
-// run is over; an error in a module ends the program (status 1) after keeping the canal.
+// run is over; an error in a module ends the program (status 1) after keeping an edited canal.
 void StartComputation();
 // True while RunCanal is running the canal's modules.
 bool RunningCanal();
-// Keeps a canal edited since its last save or load as STOCK\RECOVER.CAN (the program is ending).
-void KeepEditedCanal();
+// Keeps a canal edited since its last save or load as a recovery canal (the program is ending;
+// see recovery_canal.h) and returns the lines that tell where it went on a screen (none when the
+// canal had not been edited); when STOCK\ could not take it, that goes to standard error too.
+std::vector<std::string> KeepEditedCanal();
 // Runs `body` under the run error handler: a numbered error (7 for a lack of memory, 5 for any
-// other failure) shows the error screen, keeps the canal as STOCK\RECOVER.CAN and ends the
+// other failure) shows the error screen, keeps an edited canal as a recovery canal and ends the
 // program with status 1.
 void UnderErrorHandler(const std::function<void()>& body);

@@ -31,6 +31,12 @@ std::string ReadProblem(ReadResult result);
 // renames it, so the target is either the old file or the whole new one. Both return false on failure.
 bool ReadWholeFile(const std::string& dosName, std::string& bytes);
 bool WriteFileAtomic(const std::string& dosName, const std::string& bytes);
+// Writes a new file whole, never replacing one: kExists when a file of that name (in any case)
+// is there already, even one that appears while this is written.
+enum class NewFileResult { kWritten, kExists, kFailed };
+NewFileResult WriteNewFile(const std::string& dosName, const std::string& bytes);
+// Creates the directory `dosDir` when it does not exist; true when it exists afterwards.
+bool MakeDirectory(const std::string& dosDir);
 bool RemoveFile(const std::string& dosName);
 
 // A file found in a directory listing.

@@ -79,7 +79,7 @@ TEST_F(DriverBatchTest, ModuleErrorPrintsTheErrorLineAndGivesStatus1) {
   EXPECT_EQ(Run("BAD"), 1);
   EXPECT_NE(errors.find(" in module Raised cosine filter"), std::string::npos) << errors;
   EXPECT_EQ(errors.rfind("Error ", 0), 0u) << errors;
-  EXPECT_TRUE(platform::FileExists("STOCK\\RECOVER.CAN"));
+  EXPECT_FALSE(platform::FileExists("STOCK\\RECOVER.CAN"));  // the canal is its file: nothing to recover
 }
 
 constexpr int kNoiseEntry = 24;

@@ -1,5 +1,9 @@
 #include "driver/run.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
 #include "base/basic_text.h"
 #include "base/errors.h"
 #include "driver/session.h"
@@ -10,6 +14,30 @@
 namespace {
 
 using DriverRunTest = DriverTest;
+
+// The whole content of `relative` in the working directory, "" when it cannot be read.
+std::string ReadFile(const std::string& relative) {
+  std::string bytes;
+  return platform::ReadWholeFile(relative, bytes) ? bytes : "";
+}
+
+// Lines joined with a line break after each.
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  return all;
+}
+
+// Text with its line breaks and runs of blanks each made one blank (a message box spreads a
+// message over rows).
+std::string Flat(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n' || c == '\xB3' || c == '\xBA') c = ' ';
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+  }
+  return out;
+}
 
 // One tone of `hertz` was heard, in order, among the tones recorded.
 std::vector<int> Tones(const ScreenCapture& f) {
@@ -192,69 +220,174 @@ TEST_F(DriverRunPositionsTest, BatchRunWritesTheScreenAfterEachPosition) {
                                                   "--- Position 3: Test entry ---"}));
 }
 
-struct ErrorCase {
+// Where the working directory can be written: STOCK (missing, or a file so that nothing can be
+// written in it), the temporary-files directory TMP (likewise) and the home directory HOME.
+enum class Place { kDirectory, kMissing, kUnwritable };
+
+struct RecoveryCase {
   const char* name;
-  int entry;   // library entry of position 1
-  bool stock;  // a STOCK directory exists
-  const char* moduleName;
-  const char* keptLine;
+  bool edited;             // the canal was edited since its last save or load
+  Place stock, temp;       // the directories STOCK and TMP (the temporary files)
+  int earlier;             // recovery canals already in STOCK: RECOVER.CAN, RECOVER1.CAN...
+  const char* written;     // the file expected, from the working directory ("" none)
+  const char* notWritten;  // the directories said to be unwritable, as in the messages ("" none)
 };
 
-TEST_F(DriverRunTest, QuittingKeepsACanalEditedSinceItWasSaved) {
-  BuildLibrary();
-  for (bool edited : {true, false}) {
-    SCOPED_TRACE(edited ? "edited" : "saved");
-    platform::RemoveFile("STOCK\\RECOVER.CAN");
-    S.CanalCount = 1;
-    S.CanalModule(1) = 14;
-    S.CanalParam(1, 1) = "12.5";
-    S.CanalEdited = edited;
-    Keys(".");  // leaves the quit help page
-    EXPECT_EQ(ExitStatusOf([] { Quit(); }), 0);
-    std::string recovered;
-    EXPECT_EQ(platform::ReadWholeFile("STOCK\\RECOVER.CAN", recovered), edited);
-    if (edited) {
-      EXPECT_EQ(recovered.rfind("Canal kept at the end of a session: it had not been saved\r\n", 0), 0u) << recovered;
-      EXPECT_NE(recovered.find("\"12.5\""), std::string::npos);
-    }
-  }
-}
-
-TEST_F(DriverRunTest, RunErrorShowsItsNumberKeepsTheCanalAndEnds) {
-  const ErrorCase cases[] = {
-      {"kept", 2, true, "", "The canal has been kept in STOCK\\RECOVER.CAN"},
-      {"no STOCK", 2, false, "", "The canal could not be kept in STOCK\\RECOVER.CAN"},
-      {"entry out of range", 99, true, "", nullptr},
-  };
-  for (const ErrorCase& c : cases) {
-    SCOPED_TRACE(c.name);
+class DriverRecoveryTest : public DriverRunTest {
+ protected:
+  // Lays out the directories of `c`, with an edited canal of one position in memory.
+  void Prepare(const RecoveryCase& c) {
     ResetState();
     dir.reset();
     dir = std::make_unique<ScratchDir>();
-    if (!c.stock) std::filesystem::remove(dir->Path() / "STOCK");
+    const std::filesystem::path root = dir->Path();
+    const auto lay = [&](const char* name, Place p) {
+      std::filesystem::remove_all(root / name);
+      if (p == Place::kDirectory) std::filesystem::create_directory(root / name);
+      if (p == Place::kUnwritable) dir->Write(name, "a file where a directory was expected");
+    };
+    lay("STOCK", c.stock);
+    lay("TMP", c.temp);
+    std::filesystem::create_directory(root / "HOME");
+    setenv("HOME", (root / "HOME").c_str(), 1);
+    for (int k = 0; k < c.earlier; ++k)
+      dir->Write("STOCK/RECOVER" + (k ? std::to_string(k) : std::string()) + ".CAN", "earlier copy\r\n");
     BuildLibrary();
-    S.LibName(2) = "*Broken";
-    S.LibParamCount(2) = 11;  // more parameters than a position holds: subscript out of range
+    S.TempPath = "TMP\\";
     S.CanalCount = 1;
-    S.CanalModule(1) = c.entry;
+    S.CanalModule(1) = kRaisedCosineEntry;
     S.CanalParam(1, 1) = "kept value";
+    S.CanalEdited = c.edited;
+  }
+  // Every file of the working directory, its subdirectories included, by relative path.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir->Path()))
+      if (e.is_regular_file()) files.push_back(std::filesystem::relative(e.path(), dir->Path()).string());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  // What the screen says of the canal kept as `written`: in STOCK\ the name to restore, elsewhere
+  // the host path to copy from.
+  std::string KeptText(const std::string& written) const {
+    if (written.rfind("STOCK/", 0) == 0) {
+      const std::string file = written.substr(6), name = file.substr(0, file.find('.'));
+      return "The canal has been kept in STOCK\\" + file + ": give " + name + " as canal to be restored";
+    }
+    const std::string path = written.rfind("HOME/", 0) == 0 ? (dir->Path() / written).string() : written;
+    return "the canal has been kept in " + path + " (copy it into STOCK\\ to restore it)";
+  }
+  void TearDown() override {
+    setenv("HOME", home_.c_str(), 1);
+    DriverRunTest::TearDown();
+  }
+  std::string home_ = getenv("HOME") ? getenv("HOME") : "";
+};
+
+const RecoveryCase kRecoveryCases[] = {
+    {"not edited: nothing written", false, Place::kDirectory, Place::kDirectory, 1, "", ""},
+    {"edited", true, Place::kDirectory, Place::kDirectory, 0, "STOCK/RECOVER.CAN", ""},
+    {"earlier copies kept", true, Place::kDirectory, Place::kDirectory, 2, "STOCK/RECOVER2.CAN", ""},
+    {"STOCK missing: created", true, Place::kMissing, Place::kDirectory, 0, "STOCK/RECOVER.CAN", ""},
+    {"STOCK unwritable: the temporary files", true, Place::kUnwritable, Place::kDirectory, 0, "TMP/RECOVER.CAN",
+     "STOCK\\ could not be written"},
+    {"neither: the home directory", true, Place::kUnwritable, Place::kUnwritable, 0, "HOME/RECOVER.CAN",
+     "STOCK\\ and TMP\\ could not be written"},
+};
+
+TEST_F(DriverRecoveryTest, RunErrorShowsItsNumberAndKeepsOnlyAnEditedCanalNeverOverwritingOne) {
+  for (const RecoveryCase& c : kRecoveryCases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c);
+    const std::vector<std::string> before = Files();
+    S.CanalModule(1) = 2;
+    S.LibName(2) = "*Broken";
+    S.LibParamCount(2) = 11;        // more parameters than a position holds: subscript out of range
     ScreenCapture& f = Keys("xx");  // "Hit any key", then the quit help message
     EXPECT_EQ(ExitStatusOf([] { StartComputation(); }), 1);
     ASSERT_FALSE(f.screens.empty());
     const std::string& seen = f.screens[0];
-    const std::string name = c.entry == 2 ? "*Broken" : "";
-    const std::string errorLine = RTrim("              Error 9  in module " + name);
-    EXPECT_NE(seen.find("\n" + errorLine + "\n\n              Please see User's guide.\n"), std::string::npos) << seen;
-    if (c.keptLine) {
-      EXPECT_NE(seen.find("\n              " + std::string(c.keptLine) + "\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\n              Error 9  in module *Broken\n\n              Please see User's guide.\n"),
+              std::string::npos)
+        << seen;
+    std::vector<std::string> after = Files(), added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    for (const std::string& file : before) {
+      if (file.rfind("STOCK/RECOVER", 0) == 0) {
+        EXPECT_EQ(ReadFile(file), "earlier copy\r\n") << file;
+      }
     }
-    std::string recovered;
-    const bool written = platform::ReadWholeFile("STOCK\\RECOVER.CAN", recovered);
-    EXPECT_EQ(written, c.stock && c.entry == 2);
-    if (written) {
-      EXPECT_NE(recovered.find("\"kept value\""), std::string::npos);
+    const std::string reports = Joined(f.reports);
+    if (*c.written) {
+      ASSERT_EQ(added, std::vector<std::string>{c.written});
+      EXPECT_NE(ReadFile(c.written).find("\"kept value\""), std::string::npos);
+      EXPECT_NE(Flat(seen).find(Flat(std::string(c.notWritten) + (*c.notWritten ? ": " : "") + KeptText(c.written))),
+                std::string::npos)
+          << seen;
+    } else {
+      EXPECT_EQ(added, std::vector<std::string>{});
+      EXPECT_EQ(seen.find("kept"), std::string::npos) << seen;
+    }
+    // Standard error hears of it when STOCK could not take the canal, and then where it went.
+    if (*c.notWritten) {
+      EXPECT_EQ(reports.rfind("telvanor: STOCK/ ", 0), 0u) << reports;
+      EXPECT_NE(reports.find(" could not be written"), std::string::npos) << reports;
+      EXPECT_NE(reports.find(c.written), std::string::npos) << reports;
+    } else {
+      EXPECT_EQ(reports, "");
     }
   }
+}
+
+TEST_F(DriverRecoveryTest, QuittingKeepsAnEditedCanalAndSaysWhere) {
+  for (const RecoveryCase& c : kRecoveryCases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c);
+    ScreenCapture& f = Keys("..");  // the box naming the canal kept (when edited), the quit help page
+    EXPECT_EQ(ExitStatusOf([] { Quit(); }), 0);
+    if (*c.written) {
+      EXPECT_EQ(ReadFile(c.written).rfind("Canal kept at the end of a session: it had not been saved\r\n", 0), 0u);
+      EXPECT_NE(ReadFile(c.written).find("\"kept value\""), std::string::npos);
+      ASSERT_EQ(f.screens.size(), 2u);
+      EXPECT_NE(Flat(f.screens[0]).find("The canal had changes that were not saved."), std::string::npos)
+          << f.screens[0];
+      EXPECT_NE(Flat(f.screens[0]).find(Flat(KeptText(c.written))), std::string::npos) << f.screens[0];
+      EXPECT_EQ(Joined(f.reports).find(c.written) != std::string::npos, *c.notWritten != '\0') << Joined(f.reports);
+      if (*c.notWritten) {
+        EXPECT_NE(Flat(f.screens[0]).find(c.notWritten), std::string::npos) << f.screens[0];
+      }
+    } else {
+      EXPECT_EQ(f.screens.size(), 1u) << "only the quit help page";
+      EXPECT_TRUE(f.reports.empty());
+    }
+    EXPECT_EQ(Flat(f.screens.back()).find("kept in STOCK\\RECOVER.CAN"), std::string::npos)
+        << "the quit help page never claims a copy: " << f.screens.back();
+  }
+}
+
+TEST_F(DriverRecoveryTest, NowhereToKeepTheCanalIsSaid) {
+  const RecoveryCase c{"nowhere", true, Place::kUnwritable, Place::kUnwritable, 0, "", ""};
+  Prepare(c);
+  std::filesystem::remove_all(dir->Path() / "HOME");
+  dir->Write("HOME", "no directory either");
+  ScreenCapture& f = Keys("..");
+  EXPECT_EQ(ExitStatusOf([] { Quit(); }), 0);
+  EXPECT_NE(Flat(f.Seen()).find("The canal could not be kept"), std::string::npos) << f.Seen();
+  EXPECT_NE(Joined(f.reports).find("the canal could not be kept"), std::string::npos) << Joined(f.reports);
+}
+
+// An error whose position holds no module of the library names none; the canal cannot be written
+// without its module and the screen says so.
+TEST_F(DriverRecoveryTest, RunErrorAtAnEntryOutOfRangeNamesNoModule) {
+  const RecoveryCase c{"entry out of range", true, Place::kDirectory, Place::kDirectory, 0, "", ""};
+  Prepare(c);
+  S.CanalModule(1) = 99;
+  ScreenCapture& f = Keys("xx");
+  EXPECT_EQ(ExitStatusOf([] { StartComputation(); }), 1);
+  ASSERT_FALSE(f.screens.empty());
+  EXPECT_NE(f.screens[0].find("\n              Error 9  in module\n"), std::string::npos) << f.screens[0];
+  EXPECT_NE(Flat(f.screens[0]).find("The canal could not be kept"), std::string::npos) << f.screens[0];
+  EXPECT_FALSE(platform::FileExists("STOCK\\RECOVER.CAN"));
 }
 
 TEST_F(DriverRunTest, ComputationWithoutPauseEndsWithHitAnyKey) {

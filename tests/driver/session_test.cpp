@@ -126,12 +126,13 @@ TEST_F(DriverSessionTest, ErrorOutsideAComputationEndsThroughTheErrorScreen) {
   S.CanalCount = 1;
   S.CanalModule(1) = 99;
   S.CanalParam(1, 1) = "typed";
+  S.CanalEdited = true;
   ScreenCapture& f = Keys("{PGUP}" + RepeatKeys("x", 6));
   EXPECT_EQ(ExitStatusOf([] { UnderErrorHandler(Session); }), 1);
   ASSERT_GE(f.screens.size(), 2u);
   const std::string& errorScreen = f.screens[f.screens.size() - 2];  // before the quit message
   EXPECT_NE(errorScreen.find("Error 9  in module"), std::string::npos) << errorScreen;
-  EXPECT_NE(errorScreen.find("The canal could not be kept in STOCK\\RECOVER.CAN"), std::string::npos);  // entry unknown
+  EXPECT_NE(errorScreen.find("The canal could not be kept"), std::string::npos) << errorScreen;  // entry unknown
 }
 
 TEST_F(DriverSessionTest, ProgramWithFirstColourZeroWritesTheModuleListingOnly) {

@@ -140,19 +140,22 @@ TEST_F(BatchSession, CanalThatCannotBeReadFailsWithOneLine) {
   }
 }
 
-TEST_F(BatchSession, ModuleErrorPrintsTheErrorLineAndKeepsTheCanal) {
+// The canal of a batch run is its file, never edited: a module error keeps no recovery canal, and
+// the one an earlier session of the program kept is left as it was.
+TEST_F(BatchSession, ModuleErrorPrintsTheErrorLineAndLeavesTheRecoveryCanalAlone) {
   // A noise source with no modulator before it has no time grid: a division by zero.
   std::string modules = "\"Gaussian noise\"\r\n3\r\n\"7.32\"\r\n\"10\"\r\n\"YES\"\r\n";
   Write("STOCK/NOISE.CAN", CanalFile("Noise alone", 1, modules));
+  const std::string earlier = CanalFile("Work kept by an earlier session", 0, "");
+  Write("STOCK/RECOVER.CAN", earlier);
   Outcome o = Run("--run NOISE");
   EXPECT_EQ(o.status, 1) << o.out << o.err;
   EXPECT_NE(o.out.find("Error 11  in module Gaussian noise"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("Please see User's guide."), std::string::npos);
-  EXPECT_NE(o.err.find("Error 11  in module Gaussian noise"), std::string::npos) << o.err;
-  std::vector<CanalModule> kept = CanalModules(Read("STOCK/RECOVER.CAN"));
-  ASSERT_EQ(kept.size(), 1u) << Read("STOCK/RECOVER.CAN");
-  EXPECT_EQ(kept[0].title, "Gaussian noise");
-  EXPECT_EQ(CrLfLines(Read("STOCK/RECOVER.CAN")).back(), "\"YES\"");
+  EXPECT_EQ(o.out.find("kept"), std::string::npos) << o.out;
+  EXPECT_EQ(o.err, "Error 11  in module Gaussian noise\n");
+  EXPECT_EQ(Read("STOCK/RECOVER.CAN"), earlier);
+  EXPECT_FALSE(Exists("STOCK/RECOVER1.CAN"));
 }
 
 // The modulator and the receiver of the shipped QPSK canal, without any filter in between.
