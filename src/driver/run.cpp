@@ -12,6 +12,7 @@
 #include "canal/canal_file.h"
 #include "driver/recovery_canal.h"
 #include "driver/results_log.h"
+#include "driver/run_lock.h"
 #include "frame/frame_fft.h"
 #include "frame/noise_bandwidth.h"
 #include "library/library.h"
@@ -268,6 +269,7 @@ void StartComputation() {
   ShowPatient();
   S.RunStopPosition = 0;
   S.RunStopMessage.clear();
+  TemporaryFilesLock lock;  // held until the computation is over, whichever way it ends
   UnderErrorHandler(Compute);
   if (S.Pause == "NO" && !CanalEndsWithLoop()) WaitKey(-1);
   S.CurrentPos = 0;

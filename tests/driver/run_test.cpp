@@ -259,11 +259,13 @@ class DriverRecoveryTest : public DriverRunTest {
     S.CanalParam(1, 1) = "kept value";
     S.CanalEdited = c.edited;
   }
-  // Every file of the working directory, its subdirectories included, by relative path.
+  // Every file of the working directory, its subdirectories included, by relative path (the lock
+  // file of the temporary files aside).
   std::vector<std::string> Files() const {
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir->Path()))
-      if (e.is_regular_file()) files.push_back(std::filesystem::relative(e.path(), dir->Path()).string());
+      if (e.is_regular_file() && e.path().filename() != "TELVANOR.LCK")
+        files.push_back(std::filesystem::relative(e.path(), dir->Path()).string());
     std::sort(files.begin(), files.end());
     return files;
   }

@@ -1,0 +1,31 @@
+// An exclusive advisory lock (flock) on a directory, through its lock file TELVANOR.LCK: two
+// programs that share a directory of temporary files take turns instead of mixing their files.
+#pragma once
+#include <string>
+
+namespace platform {
+
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  ~DirectoryLock();  // releases the lock
+
+  // Opens (creating it) the lock file of `dosDir` ("" is the working directory); false when it
+  // cannot be made (a directory that cannot be written).
+  bool Open(const std::string& dosDir);
+  // Takes the lock without waiting; true when this object holds it.
+  bool TryLock();
+  // Waits for the lock at most `milliseconds` of real time; true when taken.
+  bool WaitLock(int milliseconds);
+  // The host path of the lock file.
+  const std::string& Path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+  std::string path_;
+};
+
+}  // namespace platform
