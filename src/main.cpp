@@ -20,6 +20,7 @@
 #include "driver/startup.h"
 #include "driver/sweep.h"
 #include "frontends/batch/batch_frontend.h"
+#include "frontends/end_signals.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/options.h"
 #include "frontends/terminal/terminal_frontend.h"
@@ -80,6 +81,7 @@ BatchRequest BatchRequestOf(const frontends::Options& o) {
 }
 
 int RunBatchFrontend(const frontends::Options& o) {
+  frontends::EndSignals signals;
   frontends::BatchFrontend front(std::cout, o.pngDir);
   platform::SetFrontend(&front);
   std::string error;
@@ -139,6 +141,7 @@ int RunHeadless(const frontends::Options& o) {
     return Fail(kExitUsage, e.what());
   }
   if (!o.screenLog.empty() && !front->LogOpen()) return Fail(kExitUsage, "cannot write screen log " + o.screenLog);
+  frontends::EndSignals signals;
   platform::SetFrontend(front.get());
   std::string error;
   int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
@@ -159,6 +162,7 @@ bool ListingMode(const std::string& commandLine) {
 }
 
 int RunListing(const frontends::Options& o) {
+  frontends::EndSignals signals;
   frontends::BatchFrontend front(std::cout, o.pngDir);
   platform::SetFrontend(&front);
   std::string error;

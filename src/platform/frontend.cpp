@@ -15,6 +15,11 @@ Frontend* current = nullptr;
 }  // namespace
 
 std::atomic<bool> attention{false};
+std::atomic<int> endRequest{0};
+
+void EndIfRequested() {
+  if (int sig = endRequest.load(std::memory_order_relaxed)) throw Terminated{sig};
+}
 
 void Frontend::Report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 

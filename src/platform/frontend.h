@@ -80,6 +80,13 @@ class Frontend {
 // call the poll only when it is up, so a poll costs a relaxed load when nothing happens.
 extern std::atomic<bool> attention;
 
+// The signal (SIGTERM, SIGINT, SIGHUP) that asked a front end without a terminal to end, 0 for
+// none. Set by a signal handler, which raises `attention` too so that the next poll sees it.
+extern std::atomic<int> endRequest;
+// Throws Terminated when an end was requested: front ends call it at every poll and wait, so the
+// program ends in order (an edited canal kept) at a point where nothing is half written.
+void EndIfRequested();
+
 // The front end in use; a scripted one with an empty script until main() or a test sets another.
 Frontend& Front();
 // Installs `f` (not owned; nullptr puts the default back).

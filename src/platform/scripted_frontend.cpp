@@ -12,6 +12,7 @@ void ScriptedFrontend::FeedKeys(const std::vector<KeyEvent>& keys) {
 }
 
 bool ScriptedFrontend::Poll(KeyEvent& key) {
+  EndIfRequested();
   if (!TypedAheadNext()) {
     attention.store(false, std::memory_order_relaxed);
     return false;
@@ -22,6 +23,7 @@ bool ScriptedFrontend::Poll(KeyEvent& key) {
 }
 
 KeyEvent ScriptedFrontend::Wait() {
+  EndIfRequested();
   BeforeWait();
   if (keys_.empty()) throw ScriptExhausted{};
   KeyEvent k = keys_.front().key;

@@ -29,6 +29,7 @@ class ScriptedFrontend : public Frontend {
   void Refresh() override {}
   void Tone(int hertz, double ticks) override { tones.push_back({hertz, ticks}); }
   void Sleep(double seconds) override {
+    EndIfRequested();
     pauses.push_back(seconds);
     clock_ += seconds;
   }

@@ -52,12 +52,13 @@ class Child {
     return true;
   }
   void Signal(int sig) const { kill(pid_, sig); }
-  // The exit status (128 + n after signal n), once the program has ended; the rest of its
-  // standard error is read first.
+  // The exit status once the program has ended (kKilledBy + n when signal n killed it instead);
+  // the rest of its standard error is read first.
+  static constexpr int kKilledBy = 1000;
   int Wait() {
     ReadUntil(std::string(1, '\0'));  // to the end
     int raw = 0;
-    if (waitpid(pid_, &raw, 0) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    if (waitpid(pid_, &raw, 0) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : kKilledBy + WTERMSIG(raw);
     return status_;
   }
   std::string err;
@@ -155,6 +156,44 @@ TEST_F(ConcurrentRuns, RunThatFindsTheTemporaryFilesInUseWaitsForThem) {
   other.Release();
   EXPECT_EQ(run.Wait(), 0) << run.err;
   EXPECT_NE(Read("child.out").find("BER = "), std::string::npos);
+}
+
+// Headless and batch runs ended by SIGTERM, SIGINT or SIGHUP end in order, as the terminal does:
+// the exit status 128 + the signal, an edited canal kept, no half-written file left. Here the
+// signal comes while the run waits for the temporary files another program holds.
+TEST_F(ConcurrentRuns, SignalsEndHeadlessAndBatchRunsInOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int sig;
+    bool edited;  // the session edited a canal, to be kept
+  };
+  const std::string editAndRun = " {PGUP}{INS}{PGDN}{ENTER}{ENTER}";  // Graphics put in, computed
+  const Case cases[] = {
+      {"headless, SIGTERM", {"--keys", editAndRun, "--screen-log", "child.log"}, SIGTERM, true},
+      {"headless, SIGHUP", {"--keys", editAndRun}, SIGHUP, true},
+      {"batch, SIGINT", {"--run", "QPSK"}, SIGINT, false},
+      {"batch, SIGTERM", {"--run", "QPSK"}, SIGTERM, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(Path("STOCK/RECOVER.CAN"));
+    HeldLock other(Path("TELVANOR.LCK"));
+    ASSERT_TRUE(other.Held());
+    Child run(dir_, c.args);
+    ASSERT_TRUE(run.ReadUntil("waiting for it to end\n")) << run.err;
+    run.Signal(c.sig);
+    EXPECT_EQ(run.Wait(), 128 + c.sig) << run.err;
+    EXPECT_EQ(Exists("STOCK/RECOVER.CAN"), c.edited);
+    if (c.edited) {
+      EXPECT_NE(Read("STOCK/RECOVER.CAN").find("\"Graphics\""), std::string::npos);
+    }
+    if (c.args.size() > 2 && c.args[2] == "--screen-log") {
+      EXPECT_NE(Read("child.log").find("=== exit status " + std::to_string(128 + c.sig) + " ==="), std::string::npos);
+    }
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
 }
 
 }  // namespace

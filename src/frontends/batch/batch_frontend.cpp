@@ -10,6 +10,7 @@
 namespace frontends {
 
 void BatchFrontend::Snapshot(const std::string& heading) {
+  platform::EndIfRequested();
   if (!heading.empty()) out_ << platform::Cp437ToUtf8(heading) << "\n";
   out_ << ScreenText(platform::Text(), true);
   out_.flush();

@@ -13,12 +13,22 @@ class BatchFrontend : public platform::Frontend {
  public:
   BatchFrontend(std::ostream& out, const std::string& pngDir) : out_(out), pngDir_(pngDir) {}
 
-  bool Poll(platform::KeyEvent& key) override { return false; }
+  bool Poll(platform::KeyEvent& key) override {
+    platform::EndIfRequested();
+    platform::attention.store(false, std::memory_order_relaxed);
+    return false;
+  }
   // Never reached in a batch run (every wait returns at once); answers ESC so nothing hangs.
-  platform::KeyEvent Wait() override { return platform::KeyEvent{27, 0}; }
+  platform::KeyEvent Wait() override {
+    platform::EndIfRequested();
+    return platform::KeyEvent{27, 0};
+  }
   void Refresh() override {}
   void Tone(int hertz, double ticks) override {}
-  void Sleep(double seconds) override { clock_ += seconds; }
+  void Sleep(double seconds) override {
+    platform::EndIfRequested();
+    clock_ += seconds;
+  }
   double Seconds() override { return clock_; }
   bool Batch() const override { return true; }
   // Writes `heading` (when not empty) and the text screen without trailing blanks or empty rows.
