@@ -57,6 +57,72 @@ void DrawDots(const Framebuffer& fb, TermGrid& grid) {
   }
 }
 
+// The characters of one text row laid out on grid columns: a word keeps its letters together
+// even where the grid is wider than 80 columns, and the few blanks between the words of one line
+// are text too (gap cells), so that a line such as the plot's key line reads as words rather than
+// letters among dots.
+struct PlacedCell {
+  int col;
+  TermCell cell;
+  bool gap;  // a blank between two words: never drawn over another row's text
+};
+
+std::vector<PlacedCell> LayOutRow(const TextScreen& text, int r, int gridCols) {
+  constexpr int kWordGap = 4;
+  const auto blank = [](const Cell& t) { return t.ch == ' ' || t.ch == 0 || t.ch == 255; };
+  const auto gridCol = [&](int col) {
+    return static_cast<int>(static_cast<int64_t>(col - 1) * gridCols / TextScreen::kCols);
+  };
+  std::vector<PlacedCell> cells;
+  int lastText = 0;  // text column of the last character placed (0: none yet)
+  int lastCol = -1;  // its grid column
+  for (int c = 1; c <= TextScreen::kCols; ++c) {
+    const Cell& t = text.At(r, c);
+    if (blank(t)) continue;
+    int gc = c == lastText + 1 ? lastCol + 1 : std::max(gridCol(c), lastCol + 1);
+    gc = std::min(gc, gridCols - 1);
+    const uint8_t fg = static_cast<uint8_t>(t.fg & 15), bg = static_cast<uint8_t>(t.bg & 7);
+    if (lastText > 0 && c - lastText - 1 <= kWordGap)
+      for (int g = lastCol + 1; g < gc; ++g) cells.push_back({g, TermCell{U' ', fg, bg, true}, true});
+    cells.push_back({gc, TermCell{Cp437ToUnicode(t.ch), fg, bg, true}, false});
+    lastText = c;
+    lastCol = gc;
+  }
+  return cells;
+}
+
+// The grid row whose dots cover pixel row `y` of a screen `height` pixels high.
+int GridRowOfPixel(int y, int height, int gridRows) {
+  const int dotRows = 4 * gridRows;
+  int dot = static_cast<int>(static_cast<int64_t>(y) * dotRows / height);
+  while (dot + 1 < dotRows && static_cast<int64_t>(dot + 1) * height / dotRows <= y) ++dot;
+  while (dot > 0 && static_cast<int64_t>(dot) * height / dotRows > y) --dot;
+  return dot / 4;
+}
+
+// The grid row for text row r: the one under the row's centre; but when the row's pixels
+// straddle two grid rows and a line runs through them (a graduation and its label), the grid row
+// of that line, so that the label stays on it.
+int PreferredGridRow(const Framebuffer& fb, int r, int textRows, int gridRows) {
+  const int centre =
+      static_cast<int>((2 * static_cast<int64_t>(r) - 1) * gridRows / (2 * static_cast<int64_t>(textRows)));
+  if (!fb.IsGraphics() || fb.Pixels().empty()) return centre;
+  const int w = fb.Width(), h = fb.Height();
+  const int y0 = static_cast<int>(static_cast<int64_t>(r - 1) * h / textRows);
+  const int y1 = static_cast<int>(static_cast<int64_t>(r) * h / textRows) - 1;
+  if (y1 < y0 || GridRowOfPixel(y0, h, gridRows) == GridRowOfPixel(y1, h, gridRows)) return centre;
+  int best = -1, most = w / 8;  // a line lights at least an eighth of the width (dotted: a quarter)
+  for (int y = y0; y <= y1; ++y) {
+    const uint8_t* row = fb.Pixels().data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    const int lit = static_cast<int>(std::count_if(row, row + w, [](uint8_t p) { return p != 0; }));
+    if (lit > most) {
+      most = lit;
+      best = y;
+    }
+  }
+  return best < 0 ? centre : GridRowOfPixel(best, h, gridRows);
+}
+
 }  // namespace
 
 TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, int rows) {
@@ -66,40 +132,31 @@ TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, 
   grid.cells.assign(static_cast<size_t>(grid.cols) * static_cast<size_t>(grid.rows), TermCell{});
   if (fb.IsGraphics() && !fb.Pixels().empty()) DrawDots(fb, grid);
 
-  // A text row goes to the grid row under its centre; when more text rows than grid rows share a
-  // grid row, a character already placed there pushes the later one a row down if that is free.
-  // A word keeps its letters together even where the grid is wider than 80 columns, and the few
-  // blanks between the words of one line are text too, so that a line such as the plot's key line
-  // reads as words rather than letters among dots.
-  constexpr int kWordGap = 4;
-  const auto blank = [](const Cell& t) { return t.ch == ' ' || t.ch == 0 || t.ch == 255; };
-  const auto gridCol = [&](int col) {
-    return static_cast<int>(static_cast<int64_t>(col - 1) * grid.cols / TextScreen::kCols);
-  };
+  // Each text row goes whole to one grid row, so that rows never mix their letters: its preferred
+  // row, or when an earlier text row's cells there come within a cell of its own, the row below
+  // (else above) where they do not; only when neither is free does it share the preferred row.
   const auto cellAt = [&](int row, int col) -> TermCell& {
     return grid.cells[static_cast<size_t>(row) * static_cast<size_t>(grid.cols) + static_cast<size_t>(col)];
   };
+  std::vector<std::vector<bool>> taken(static_cast<size_t>(grid.rows), std::vector<bool>(grid.cols, false));
   const int textRows = text.Rows();
   for (int r = 1; r <= textRows; ++r) {
-    const int gr =
-        static_cast<int>((2 * static_cast<int64_t>(r) - 1) * grid.rows / (2 * static_cast<int64_t>(textRows)));
-    int lastText = 0;  // text column of the last character placed on this row (0: none yet)
-    int lastCol = -1;  // its grid column
-    for (int c = 1; c <= TextScreen::kCols; ++c) {
-      const Cell& t = text.At(r, c);
-      if (blank(t)) continue;
-      int gc = c == lastText + 1 ? lastCol + 1 : std::max(gridCol(c), lastCol + 1);
-      gc = std::min(gc, grid.cols - 1);
-      if (lastText > 0 && c - lastText - 1 <= kWordGap)
-        for (int g = lastCol + 1; g < gc; ++g)
-          if (!cellAt(gr, g).text)
-            cellAt(gr, g) = TermCell{U' ', static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
-      const bool taken = cellAt(gr, gc).text && gc != lastCol;  // by an earlier text row sharing this grid row
-      const int row = taken && gr + 1 < grid.rows && !cellAt(gr + 1, gc).text ? gr + 1 : gr;
-      cellAt(row, gc) =
-          TermCell{Cp437ToUnicode(t.ch), static_cast<uint8_t>(t.fg & 15), static_cast<uint8_t>(t.bg & 7), true};
-      lastText = c;
-      lastCol = gc;
+    const std::vector<PlacedCell> cells = LayOutRow(text, r, grid.cols);
+    if (cells.empty()) continue;
+    const auto fits = [&](int row) {
+      if (row < 0 || row >= grid.rows) return false;
+      const std::vector<bool>& used = taken[static_cast<size_t>(row)];
+      for (int c = std::max(cells.front().col - 1, 0); c <= std::min(cells.back().col + 1, grid.cols - 1); ++c)
+        if (used[static_cast<size_t>(c)]) return false;
+      return true;
+    };
+    const int preferred = PreferredGridRow(fb, r, textRows, grid.rows);
+    int row = preferred;
+    if (!fits(row)) row = fits(preferred + 1) ? preferred + 1 : fits(preferred - 1) ? preferred - 1 : preferred;
+    for (const PlacedCell& p : cells) {
+      if (p.gap && cellAt(row, p.col).text) continue;
+      cellAt(row, p.col) = p.cell;
+      taken[static_cast<size_t>(row)][static_cast<size_t>(p.col)] = true;
     }
   }
   return grid;

@@ -36,9 +36,12 @@ uint8_t BrailleDotBit(int dx, int dy);
 // spread evenly over the 2·cols x 4·rows dots; a dot is lit when any pixel under it is not black,
 // so thin lines survive the scaling. A character with lit dots takes the colour most frequent
 // among the non-black pixels under it; one without stays a blank. Non-blank text cells (rows
-// 1..Rows(), columns 1..80) then replace the character at their scaled position (the grid row
-// under the text row's centre; one row lower when an earlier text row took that cell and the
-// one below is free). In text mode only the text cells are placed.
+// 1..Rows(), columns 1..80) then replace the character at their scaled position. Each text row
+// goes whole to one grid row: the one under its centre, or, when its pixels straddle two grid
+// rows and a line runs through them, the grid row of that line (a graduation's label stays on
+// it); when an earlier text row's cells come within a cell of its own there, the row below (else
+// above) that is free, so that rows never mix their letters. In text mode only the text cells are
+// placed.
 TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, int rows);
 
 }  // namespace platform

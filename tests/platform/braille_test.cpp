@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "platform/graphics_fixture.h"
 
@@ -127,6 +130,74 @@ TEST_F(BrailleTest, BlanksBetweenTheWordsOfALineHideTheDotsBehindThem) {
   EXPECT_EQ(shown(0, 17), U"Help        Modif.");  // words kept whole, a short gap blank
   EXPECT_EQ(wide.At(18, 0).text, false);           // a long gap shows the graphics
   EXPECT_EQ(shown(36, 38), U"Far");                // each word starts at its own scaled column
+}
+
+// The graphics screens as the terminal shows them at 80 x 25, 100 x 30 and 120 x 40 characters.
+struct TerminalGrid {
+  int cols, rows;
+};
+const TerminalGrid kTerminalGrids[] = {{80, 25}, {80, 30}, {106, 40}};
+
+// Text rows keep their own cells: two rows that fall on one grid row never mix their letters
+// (a label "Module" and the "Dyn. 40 dB" printed under it once read "Dyn.ModuleB" over "40  d").
+TEST_F(BrailleTest, NeighbouringTextRowsNeverMixTheirLetters) {
+  ASSERT_TRUE(Graphics().SetMode(9));  // 43 text rows
+  const auto put = [](int row, int col, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      Text().Put(row, col + static_cast<int>(i), Cell{static_cast<uint8_t>(text[i]), 7, 0});
+  };
+  for (int first = 1; first <= 42; ++first) {
+    SCOPED_TRACE("rows " + std::to_string(first) + " and " + std::to_string(first + 1));
+    Graphics().SetMode(9);
+    put(first, 40, "AAAAAA");
+    put(first + 1, 36, "BBBB BB BB");
+    for (const TerminalGrid& g : kTerminalGrids) {
+      SCOPED_TRACE(std::to_string(g.cols) + " x " + std::to_string(g.rows));
+      const platform::TermGrid grid = platform::RenderBraille(Graphics(), Text(), g.cols, g.rows);
+      // The grid rows where each letter shows, and how often.
+      std::set<int> rowsOfA, rowsOfB;
+      int as = 0, bs = 0;
+      for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.cols; ++c) {
+          const char32_t ch = grid.At(c, r).ch;
+          if (ch == U'A') as += rowsOfA.insert(r).second || true;
+          if (ch == U'B') bs += rowsOfB.insert(r).second || true;
+        }
+      EXPECT_EQ(as, 6);
+      EXPECT_EQ(bs, 8);
+      EXPECT_EQ(rowsOfA.size(), 1u) << "one text row, one grid row";
+      EXPECT_EQ(rowsOfB.size(), 1u);
+      EXPECT_NE(rowsOfA, rowsOfB);
+    }
+  }
+}
+
+// An ordinate label is printed on the text row that holds its grid line; the terminal shows it on
+// the character row where that line's dots are, wherever in the text row the line lies.
+TEST_F(BrailleTest, OrdinateLabelStaysOnItsGridLine) {
+  ASSERT_TRUE(Graphics().SetMode(9));  // 640 x 344, 43 rows of 8 pixels
+  const int h = Graphics().Height(), rowsOfText = Text().Rows();
+  for (const TerminalGrid& g : kTerminalGrids) {
+    SCOPED_TRACE(std::to_string(g.cols) + " x " + std::to_string(g.rows));
+    int off = 0;
+    for (int y = 0; y < h; ++y) {
+      Graphics().SetMode(9);
+      Graphics().Line(0, y, 639, y, 14, platform::kStyleDotted);
+      const int row = y * rowsOfText / h + 1;
+      for (int i = 0; i < 5; ++i) Text().Put(row, 1 + i, Cell{static_cast<uint8_t>("0.707"[i]), 7, 0});
+      const platform::TermGrid grid = platform::RenderBraille(Graphics(), Text(), g.cols, g.rows);
+      int lineRow = -1, labelRow = -1, most = 0;
+      for (int r = 0; r < grid.rows; ++r) {
+        int dots = 0;
+        for (int c = 0; c < grid.cols; ++c) dots += !grid.At(c, r).text && grid.At(c, r).ch != U' ';
+        if (dots > most) std::tie(most, lineRow) = std::make_pair(dots, r);
+        if (grid.At(0, r).ch == U'0' && grid.At(0, r).text) labelRow = r;
+      }
+      off += labelRow != lineRow;
+      EXPECT_EQ(labelRow, lineRow) << "line at pixel row " << y << ", label on text row " << row;
+    }
+    EXPECT_EQ(off, 0);
+  }
 }
 
 TEST_F(BrailleTest, DegenerateGridSizesAreLiftedToOneCell) {
