@@ -9,40 +9,35 @@ namespace frontends {
 
 namespace {
 
-int colourCount = 0;       // 0: no colours (monochrome attributes only)
-bool brightPairs = false;  // pairs exist for all 16 foregrounds
-
-int PairFor(int fg, int bg) { return 1 + (brightPairs ? (fg & 15) : (fg & 7)) * 8 + (bg & 7); }
+int colourCount = 0;  // 0: no colours (monochrome attributes only)
+int pairCount = 0;
 
 }  // namespace
 
 void InitTerminalColours() {
-  colourCount = 0;
+  colourCount = pairCount = 0;
   if (!has_colors() || start_color() == ERR) return;
   colourCount = COLORS;
-  brightPairs = COLORS >= 16 && COLOR_PAIRS > 16 * 8;
-  int foregrounds = brightPairs ? 16 : 8;
-  for (int fg = 0; fg < foregrounds; ++fg)
-    for (int bg = 0; bg < 8; ++bg)
-      init_pair(static_cast<short>(PairFor(fg, bg)), static_cast<short>(ColourFor(fg, colourCount).index),
-                static_cast<short>(ColourFor(bg, colourCount).index));
+  pairCount = COLOR_PAIRS;
+  const int shown = colourCount >= 256 || BrightPairs(colourCount, pairCount) ? colourCount : 8;
+  for (int fg = 0; fg < (BrightPairs(colourCount, pairCount) ? 16 : 8); ++fg)
+    for (int bg = 0; bg < 8; ++bg) {
+      const int pair = PairFor(fg, bg, colourCount, pairCount);
+      if (pair > 0)
+        init_pair(static_cast<short>(pair), static_cast<short>(ColourFor(fg, shown).index),
+                  static_cast<short>(ColourFor(bg, shown).index));
+    }
 }
 
 void PaintCell(int y, int x, char32_t ch, int fg, int bg) {
+  const CellLook look = LookFor(fg, bg, colourCount, pairCount);
   attr_t attr = A_NORMAL;
-  short pair = 0;
-  if (fg >= 16) attr |= A_BLINK;
-  fg &= 15;
-  if (colourCount > 0) {
-    pair = static_cast<short>(PairFor(fg, bg));
-    if (!brightPairs && ColourFor(fg, colourCount).bold) attr |= A_BOLD;
-  } else {
-    if (bg != 0) attr |= A_REVERSE;
-    if (fg >= 8) attr |= A_BOLD;
-  }
-  wchar_t w[2] = {static_cast<wchar_t>(ch), 0};
+  if (look.blink) attr |= A_BLINK;
+  if (look.bold) attr |= A_BOLD;
+  if (look.reverse) attr |= A_REVERSE;
+  wchar_t w[2] = {static_cast<wchar_t>(look.blank ? U' ' : ch), 0};
   cchar_t cc;
-  setcchar(&cc, w, attr, pair, nullptr);
+  setcchar(&cc, w, attr, static_cast<short>(look.pair), nullptr);
   mvadd_wch(y, x, &cc);
 }
 

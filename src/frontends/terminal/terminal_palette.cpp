@@ -39,6 +39,47 @@ int NearestXterm(const platform::Rgb& c) {
 
 }  // namespace
 
+namespace {
+
+// Brightness of a PC colour, to compare text and background on a terminal without colours.
+int Luminance(int pc) {
+  const platform::Rgb& c = platform::kPalette[static_cast<std::size_t>(pc & 15)];
+  return 299 * c.r + 587 * c.g + 114 * c.b;
+}
+
+}  // namespace
+
+bool BrightPairs(int colours, int pairs) { return colours >= 16 && pairs > 16 * 8; }
+
+int PairFor(int fg, int bg, int colours, int pairs) {
+  if (BrightPairs(colours, pairs)) return 1 + (fg & 15) * 8 + (bg & 7);
+  return (fg & 7) * 8 + (bg & 7);  // 1..63: 64 pairs hold them, pair 0 being the terminal's own
+}
+
+CellLook LookFor(int fg, int bg, int colours, int pairs) {
+  CellLook look;
+  look.blink = fg >= 16;
+  fg &= 15;
+  bg &= 7;
+  if (colours <= 0) {
+    look.reverse = Luminance(bg) > Luminance(fg);
+    look.bold = fg >= 8 && !look.reverse;
+    return look;
+  }
+  if (BrightPairs(colours, pairs)) {
+    look.pair = PairFor(fg, bg, colours, pairs);
+    return look;
+  }
+  look.bold = fg >= 8;
+  look.pair = PairFor(fg, bg, colours, pairs);
+  if (look.pair == 0) {  // black (or dark grey) on black: no pair of its own
+    look.pair = PairFor(7, 0, colours, pairs);
+    look.blank = !look.bold;
+    look.bold = false;
+  }
+  return look;
+}
+
 TerminalColour ColourFor(int pc, int colours) {
   pc &= 15;
   if (colours >= 256) return {NearestXterm(platform::kPalette[static_cast<std::size_t>(pc)]), false};
