@@ -2,7 +2,9 @@
 # Smoke test of the terminal front end: starts the binary in a detached tmux session (100x30,
 # xterm-256color, UTF-8), drives it with keys, checks the screen text (also when too small), F12,
 # ends it cleanly and by signals and checks that the terminal is restored each time (canonical
-# mode and echo back on, no alternate screen left); a terminal without cursor addressing is refused.
+# mode and echo back on, no alternate screen left); a terminal without colours shows the selected
+# choice in reverse video, an unknown TERM is driven as a close one with a warning, a terminal
+# without cursor addressing is refused.
 # Usage: tmux_smoke.sh BINARY SOURCE_DIR
 set -u
 binary=$(realpath "$1")
@@ -120,6 +122,40 @@ kill -TERM "$program_pid"
 wait_for "STATUS=[0-9]+" -xE
 screen | grep -qx "STATUS=143" || fail "status after SIGTERM with an edited canal is not 143"
 grep -q '"Graphics"' "$work/STOCK/RECOVER.CAN" 2>/dev/null || fail "the edited canal was not kept as STOCK/RECOVER.CAN"
+
+# A terminal without colours still shows the selected choice of a field: in reverse video, the
+# rest of its row not.
+tm send-keys -t smoke "clear; TERM=xterm-mono '$binary'; echo STATUS=\$?" Enter
+wait_for "Screen #0"
+tm send-keys -t smoke " "
+wait_for "Screen # 1: General."
+tm send-keys -t smoke Down
+reversed_choice() { tm capture-pane -e -p -t smoke | grep "Pause between modules" | grep -q $'Pause between modules  *\e\\[7mYes'; }
+for _ in $(seq 100); do reversed_choice && break; sleep 0.1; done
+reversed_choice || fail "the selected choice is not shown in reverse video without colours"
+tm capture-pane -e -p -t smoke | grep "Pause between modules" | grep -q $'\e\\[7m *Pause' &&
+  fail "the label is in reverse video too"
+tm send-keys -t smoke C-c
+wait_for "Return to DOS (d) or to beginning of session (b)"
+tm send-keys -t smoke d
+wait_for "Other key"
+tm send-keys -t smoke x
+wait_for "STATUS=[0-9]+" -xE
+
+# A TERM without a terminfo entry is driven as a close one, with a warning on the screen and,
+# once the terminal is given back, on standard error.
+tm send-keys -t smoke "clear; TERM=xterm-nosuch '$binary'; echo STATUS=\$?" Enter
+wait_for "TERM=xterm-nosuch has no terminfo entry: the terminal is driven as xterm"
+wait_for "Screen #0"
+tm send-keys -t smoke C-c
+wait_for "Return to DOS (d) or to beginning of session (b)"
+tm send-keys -t smoke d
+wait_for "Other key"
+tm send-keys -t smoke x
+wait_for "STATUS=[0-9]+" -xE
+screen | grep -qx "STATUS=0" || fail "status with an unknown TERM is not 0"
+screen | grep -qx "telvanor: TERM=xterm-nosuch has no terminfo entry: the terminal is driven as xterm" ||
+  fail "no warning for an unknown TERM after the end"
 
 tm send-keys -t smoke "clear; TERM=dumb '$binary'; echo STATUS=\$?; stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-DUMB" Enter
 wait_for "(icanon )?(echo )?STTY-DUMB" -xE

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "frontends/screen_png.h"
 #include "frontends/terminal/terminal_painter.h"
 #include "frontends/terminal/terminal_signals.h"
+#include "frontends/terminal/terminal_type.h"
 #include "platform/braille.h"
 #include "platform/framebuffer.h"
 #include "platform/screen_image.h"
@@ -104,6 +106,20 @@ bool TerminalFrontend::Start(std::string& error) {
   out_ = outFd_ == STDOUT_FILENO ? stdout : fdopen(dup(outFd_), "w");
   int signalFd = InstallTerminalSignals(outFd_);
   screen_ = in_ && out_ ? newterm(nullptr, out_, in_) : nullptr;
+  if (!screen_ && in_ && out_) {
+    // No terminfo entry for $TERM: a close one rather than no program at all, with a warning.
+    const char* env = std::getenv("TERM");
+    const std::string term = env ? env : "";
+    for (const std::string& other : FallbackTerms(term, ManyColours(term, std::getenv("COLORTERM")))) {
+      screen_ = newterm(other.c_str(), out_, in_);
+      if (!screen_) continue;
+      const std::string warning = "TERM=" + term + " has no terminfo entry: the terminal is driven as " + other;
+      reports_.push_back("telvanor: " + warning);
+      note_ = warning;
+      noteUntil_ = Clock::now() + kNoteTime;
+      break;
+    }
+  }
   if (screen_) set_term(screen_);
   // A terminal that cannot place the cursor (TERM=dumb) would show the screens as one garbled line.
   const char* cup = screen_ ? tigetstr(const_cast<char*>("cup")) : nullptr;
