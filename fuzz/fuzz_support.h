@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +21,30 @@
 #include "ui/messages.h"
 
 namespace fuzz {
+
+// Makes the file paths among the command-line arguments absolute: the corpus directories and files,
+// and the values of the options that name files or directories. A target moves into its scratch
+// directory at its first input, after which a relative path would name nothing (libFuzzer reads
+// and writes the corpus all along), so relative and absolute paths both work.
+inline void AbsolutePathArguments(int* argc, char*** argv) {
+  static std::deque<std::string> kept;  // the new arguments, alive as long as libFuzzer uses them
+  static const char* const kPathOptions[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=",
+                                             "-merge_control_file=", "-features_dir=", "-data_flow_trace="};
+  const std::string cwd = std::filesystem::current_path().string() + "/";
+  for (int i = 1; i < *argc; ++i) {
+    std::string arg = (*argv)[i];
+    size_t value = 0;
+    if (!arg.empty() && arg[0] == '-') {
+      value = std::string::npos;
+      for (const char* option : kPathOptions)
+        if (arg.rfind(option, 0) == 0) value = std::strlen(option);
+      if (value == std::string::npos) continue;
+    }
+    if (value >= arg.size() || arg[value] == '/') continue;
+    kept.push_back(arg.substr(0, value) + cwd + arg.substr(value));
+    (*argv)[i] = const_cast<char*>(kept.back().c_str());
+  }
+}
 
 // Moves the process, once, into a fresh directory under /tmp holding an empty STOCK/.
 inline void EnterScratchDir() {
@@ -89,3 +115,9 @@ class FrontendScope {
 };
 
 }  // namespace fuzz
+
+// libFuzzer calls this once before reading its arguments; each target includes this file once.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::AbsolutePathArguments(argc, argv);
+  return 0;
+}
