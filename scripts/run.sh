@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds TELVANOR and starts it in the terminal, in the working directory run/ prepared from share/
-# (help files, the notice and its index, example canals and tables in STOCK/). Help files and the
-# notice are refreshed at every start; canals, tables and settings already in run/ are kept, so what
-# the user saved survives a rebuild. Arguments are passed to the program.
+# Builds TELVANOR (the program and the notice index only, not the tests) and starts it in the
+# working directory run/ prepared from share/ (help files, the notice and its index, example
+# canals and tables in STOCK/). Help files and the notice are refreshed at every start; canals,
+# tables and settings already in run/ are kept, so what the user saved survives a rebuild.
+# Arguments are passed to the program (./scripts/run.sh --run QPSK: a batch run); the build
+# writes to standard error, so that standard output holds only what the program writes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh
+BUILD_TARGETS="telvanor contents" ./scripts/build.sh >&2
 mkdir -p run/STOCK
 cp -f share/*.HLP share/NOTICE.TXT build/share/CONTENTS run/
 cp -rn share/STOCK/. run/STOCK/
