@@ -42,6 +42,17 @@ wait_for() {
   fail "\"$1\" never appeared"
 }
 
+# Ends the program through Ctrl-C, the break box's "d" and the quit help page, then waits for the
+# shell's line "$1=status".
+quit_by_break_menu() {
+  tm send-keys -t smoke C-c
+  wait_for "Return to DOS (d) or to beginning of session (b)"
+  tm send-keys -t smoke d
+  wait_for "Other key"
+  tm send-keys -t smoke x
+  wait_for "$1=[0-9]+" -xE
+}
+
 tm new-session -d -s smoke -x 100 -y 30 \
   "cd '$work' && env -i PATH='$PATH' HOME='$work' TERM=xterm-256color LANG=C.UTF-8 HISTFILE=/dev/null bash --norc --noprofile" ||
   fail "cannot start tmux"
@@ -67,12 +78,7 @@ wait_for "Screen written to $work/SCREEN01.PNG"
 tm send-keys -t smoke " "
 wait_for "Screen # 1: General."
 # Ctrl-C reaches the program (raw mode): the break box, then "d" ends through the quit help.
-tm send-keys -t smoke C-c
-wait_for "Return to DOS (d) or to beginning of session (b)"
-tm send-keys -t smoke d
-wait_for "Other key"
-tm send-keys -t smoke x
-wait_for "EXIT=[0-9]+" -xE
+quit_by_break_menu EXIT
 screen | grep -qx "EXIT=0" || fail "exit status is not 0"
 
 tm send-keys -t smoke "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo STTY-DONE" Enter
@@ -135,24 +141,14 @@ for _ in $(seq 100); do reversed_choice && break; sleep 0.1; done
 reversed_choice || fail "the selected choice is not shown in reverse video without colours"
 tm capture-pane -e -p -t smoke | grep "Pause between modules" | grep -q $'\e\\[7m *Pause' &&
   fail "the label is in reverse video too"
-tm send-keys -t smoke C-c
-wait_for "Return to DOS (d) or to beginning of session (b)"
-tm send-keys -t smoke d
-wait_for "Other key"
-tm send-keys -t smoke x
-wait_for "STATUS=[0-9]+" -xE
+quit_by_break_menu STATUS
 
 # A TERM without a terminfo entry is driven as a close one, with a warning on the screen and,
 # once the terminal is given back, on standard error.
 tm send-keys -t smoke "clear; TERM=xterm-nosuch '$binary'; echo STATUS=\$?" Enter
 wait_for "TERM=xterm-nosuch has no terminfo entry: the terminal is driven as xterm"
 wait_for "Screen #0"
-tm send-keys -t smoke C-c
-wait_for "Return to DOS (d) or to beginning of session (b)"
-tm send-keys -t smoke d
-wait_for "Other key"
-tm send-keys -t smoke x
-wait_for "STATUS=[0-9]+" -xE
+quit_by_break_menu STATUS
 screen | grep -qx "STATUS=0" || fail "status with an unknown TERM is not 0"
 screen | grep -qx "telvanor: TERM=xterm-nosuch has no terminfo entry: the terminal is driven as xterm" ||
   fail "no warning for an unknown TERM after the end"
