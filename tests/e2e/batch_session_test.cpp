@@ -114,6 +114,47 @@ TEST_F(BatchSession, DifferentialExamplesRunToTheirMeasurements) {
   }
 }
 
+// Each shipped canal's comment gives the batch command for it as the README's run script runs
+// it: from the repository, ./scripts/run.sh with the program's arguments, run in the prepared
+// run/ folder; the plot it names is written there.
+TEST_F(BatchSession, ExampleCanalsGiveABatchCommandThatWorksAsWritten) {
+  const std::string script = e2e::ReadFile(TELVANOR_SOURCE_DIR "/scripts/run.sh");
+  ASSERT_NE(script.find("\ncd run\nexec ../build/telvanor \"$@\"\n"), std::string::npos)
+      << "run.sh runs the program in run/ with its own arguments";
+  const std::vector<std::string> library = LibraryTitles();
+  int commands = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TELVANOR_SOURCE_DIR "/share/STOCK")) {
+    if (entry.path().extension() != ".CAN") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    const std::vector<std::string> lines = CrLfLines(e2e::ReadFile(entry.path().string()));
+    // The comment line that gives a batch command, if any: it must be the run script's.
+    std::string command;
+    for (size_t k = 1; k <= 24 && k < lines.size(); ++k) {
+      if (lines[k].find("--run ") == std::string::npos) continue;
+      const size_t at = lines[k].find("./scripts/run.sh ");
+      ASSERT_NE(at, std::string::npos) << "a command that works from the repository: " << lines[k];
+      command = lines[k].substr(at + 17);
+    }
+    if (command.empty()) continue;
+    ++commands;
+    ASSERT_EQ(command.rfind("--run " + name, 0), 0u) << "the comment names: " << command;
+    std::filesystem::remove_all(Path("plots"));
+    Outcome o = Run("--run " + name);
+    // A canal whose modules are not all built yet loads without them and says so (status 4).
+    bool whole = true;
+    for (const CanalModule& m : CanalModules(e2e::ReadFile(entry.path().string())))
+      whole = whole && std::find(library.begin(), library.end(), m.title) != library.end();
+    EXPECT_EQ(o.status, whole ? 0 : 4) << o.err;
+    const size_t plot = command.find("run/plots/");
+    if (plot != std::string::npos) {
+      const std::string file = command.substr(plot + 4, command.find(".png", plot) + 4 - plot - 4);
+      EXPECT_TRUE(Exists(file)) << file;
+    }
+  }
+  EXPECT_GE(commands, 5);  // QPSK, QAM16 and the three with a plot at least
+}
+
 TEST_F(BatchSession, CanalThatCannotBeReadFailsWithOneLine) {
   Write("STOCK/JUNK.CAN", "hello\r\n");
   Write("STOCK/EMPTY.CAN", "");
