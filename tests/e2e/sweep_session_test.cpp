@@ -100,7 +100,7 @@ TEST_F(SweepSession, RefusedSweepsSayWhyAndRunNothing) {
   };
   const Case cases[] = {
       {"--sweep QAM16L --vary 3,1=1 --result 5,7 --out T.CSV", "a canal that ends with module Loop cannot be swept"},
-      {"--sweep NONE --vary 3,1=1 --result 5,7 --out T.CSV", "canal STOCK\\NONE.CAN cannot be read"},
+      {"--sweep NONE --vary 3,1=1 --result 5,7 --out T.CSV", "canal STOCK/NONE.CAN cannot be read"},
       {"--sweep QAM16 --vary 9,1=1 --result 5,7 --out T.CSV", "position 9 is beyond the 5 modules of the canal"},
       {"--sweep QAM16 --vary 3,1=1 --result 5,7 --gather --out T.CSV", "need --row-dir"},
   };

@@ -190,7 +190,7 @@ TEST_F(BitErrorRateTest, SaveOfferWritesTheTableInTheTemporaryDirectory) {
     Modulate();
     Run("2", "5");
     EXPECT_EQ(front.KeysLeft(), 0u);
-    std::vector<std::string> files = platform::ListFiles("TMP", ".BER");
+    const auto files = platform::ListFiles("TMP", ".BER");
     if (!c.file) {
       EXPECT_TRUE(files.empty());
       continue;
