@@ -451,6 +451,20 @@ TEST_F(EqualizerTest, AfterTheConvergenceTheKeysMakeNewTries) {
   EXPECT_FALSE(platform::Graphics().IsGraphics());
 }
 
+TEST_F(EqualizerTest, F1OpensTheHelpAsHDoes) {
+  S.SkipWaits = "N";
+  std::filesystem::copy(std::string(TELVANOR_SOURCE_DIR) + "/share/EQUAL.HLP", "EQUAL.HLP");
+  front.Feed("{F1}{ESC}{ENTER}");
+  Transmit();
+  TwoRaysChannel(10, 30, 0);
+  Equalize();
+  bool help = false;
+  for (const auto& w : front.waits) help = help || Shows(w, "Auto-adaptive equalizer : keys and signatures");
+  EXPECT_TRUE(help);
+  EXPECT_TRUE(front.tones.empty());
+  EXPECT_EQ(front.KeysLeft(), 0u);
+}
+
 TEST_F(EqualizerTest, WithoutKeysTheEndComesAtOnce) {
   for (const char* skip : {"Y"}) {
     S.SkipWaits = skip;

@@ -284,7 +284,7 @@ class EqualizerRun {
         }
         if (!NewTry()) return false;
         continue;
-      } else if (ch == 'H' || ch == 'h') {
+      } else if (ch == 'H' || ch == 'h' || (ch == 0 && scan == platform::kF1)) {
         screen_.Close();
         HelpViewer("EQUAL.HLP");
         screen_.Open();
