@@ -33,5 +33,12 @@ TEST(TerminalPaletteTest, CloseTerminalTypesForAnUnknownOne) {
   }
 }
 
+TEST(TerminalType, TerminfoEntriesAreLookedUpWithoutMakingAScreen) {
+  EXPECT_TRUE(HasTerminfoEntry("xterm"));
+  EXPECT_TRUE(HasTerminfoEntry("vt100"));
+  EXPECT_FALSE(HasTerminfoEntry("xterm-nosuch"));
+  EXPECT_FALSE(HasTerminfoEntry(""));
+}
+
 }  // namespace
 }  // namespace frontends

@@ -105,14 +105,15 @@ bool TerminalFrontend::Start(std::string& error) {
   in_ = inFd_ == STDIN_FILENO ? stdin : fdopen(dup(inFd_), "r");
   out_ = outFd_ == STDOUT_FILENO ? stdout : fdopen(dup(outFd_), "w");
   int signalFd = InstallTerminalSignals(outFd_);
-  screen_ = in_ && out_ ? newterm(nullptr, out_, in_) : nullptr;
-  if (!screen_ && in_ && out_) {
-    // No terminfo entry for $TERM: a close one rather than no program at all, with a warning.
-    const char* env = std::getenv("TERM");
-    const std::string term = env ? env : "";
+  // No terminfo entry for $TERM: a close one rather than no program at all, with a warning. The
+  // entries are looked up first, since a screen that cannot be made keeps memory it took.
+  const char* env = std::getenv("TERM");
+  const std::string term = env ? env : "";
+  std::string driven = term;
+  if (!HasTerminfoEntry(term)) {
     for (const std::string& other : FallbackTerms(term, ManyColours(term, std::getenv("COLORTERM")))) {
-      screen_ = newterm(other.c_str(), out_, in_);
-      if (!screen_) continue;
+      if (!HasTerminfoEntry(other)) continue;
+      driven = other;
       const std::string warning = "TERM=" + term + " has no terminfo entry: the terminal is driven as " + other;
       reports_.push_back("telvanor: " + warning);
       note_ = warning;
@@ -120,6 +121,7 @@ bool TerminalFrontend::Start(std::string& error) {
       break;
     }
   }
+  screen_ = in_ && out_ && HasTerminfoEntry(driven) ? newterm(driven.c_str(), out_, in_) : nullptr;
   if (screen_) set_term(screen_);
   // A terminal that cannot place the cursor (TERM=dumb) would show the screens as one garbled line.
   const char* cup = screen_ ? tigetstr(const_cast<char*>("cup")) : nullptr;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+// Last: the terminfo headers define macros (lines, columns...) that would rename other names.
+#include <curses.h>
+#include <term.h>
+
 namespace frontends {
 
 std::vector<std::string> FallbackTerms(const std::string& term, bool manyColours) {
@@ -20,6 +24,13 @@ std::vector<std::string> FallbackTerms(const std::string& term, bool manyColours
   add("xterm");
   add("vt100");
   return tried;
+}
+
+bool HasTerminfoEntry(const std::string& name) {
+  int error = 0;
+  if (name.empty() || setupterm(name.c_str(), -1, &error) != OK) return false;
+  del_curterm(cur_term);
+  return true;
 }
 
 bool ManyColours(const std::string& term, const char* colorTerm) {
