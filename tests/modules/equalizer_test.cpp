@@ -118,6 +118,21 @@ class EqualizerTest : public FreshState<PlotRecorder> {
     CallModule(CoherentDemodulation, "COMPUTE");
     return Val(S.Result(5));
   }
+  // The tries after the convergence through a 10 dB notch, driven by `keys` (EQUAL.HLP at hand).
+  void TryWithKeys(const std::string& keys) {
+    S.SkipWaits = "N";
+    std::filesystem::copy(std::string(TELVANOR_SOURCE_DIR) + "/share/EQUAL.HLP", "EQUAL.HLP");
+    front.Feed(keys);
+    Transmit();
+    TwoRaysChannel(10, 30, 0);
+    Equalize();
+  }
+  // True when a screen awaiting a key showed the equalizer's help page.
+  bool HelpShown() const {
+    for (const auto& w : front.waits)
+      if (Shows(w, "Auto-adaptive equalizer : keys and signatures")) return true;
+    return false;
+  }
   ScratchDir dir;
 };
 
@@ -423,13 +438,8 @@ TEST_F(EqualizerTest, TheGraphicScreenShowsTheConstellationAndTheFigures) {
 }
 
 TEST_F(EqualizerTest, AfterTheConvergenceTheKeysMakeNewTries) {
-  S.SkipWaits = "N";
-  std::filesystem::copy(std::string(TELVANOR_SOURCE_DIR) + "/share/EQUAL.HLP", "EQUAL.HLP");
   // offset + To, step 1 + 1, then a try at 10 + 2 dB; a refused key; the help; a try at 12 - 2.
-  front.Feed("{RIGHT}*+x{DOWN}H{ESC}-{ENTER}");
-  Transmit();
-  TwoRaysChannel(10, 30, 0);
-  Equalize();
+  TryWithKeys("{RIGHT}*+x{DOWN}H{ESC}-{ENTER}");
   ASSERT_EQ(front.shots.size(), 3u);
   EXPECT_EQ(front.shots[1].name, "POS04T02");
   EXPECT_TRUE(Shows(front.shots[1].rows, "Selectivity = 12.00 dB"));
@@ -444,23 +454,14 @@ TEST_F(EqualizerTest, AfterTheConvergenceTheKeysMakeNewTries) {
   int refused = 0;
   for (const auto& t : front.tones) refused += t.hertz == 900;
   EXPECT_EQ(refused, 2);  // "x" and DOWN
-  bool help = false;
-  for (const auto& w : front.waits) help = help || Shows(w, "Auto-adaptive equalizer : keys and signatures");
-  EXPECT_TRUE(help);
+  EXPECT_TRUE(HelpShown());
   EXPECT_EQ(front.KeysLeft(), 0u);
   EXPECT_FALSE(platform::Graphics().IsGraphics());
 }
 
 TEST_F(EqualizerTest, F1OpensTheHelpAsHDoes) {
-  S.SkipWaits = "N";
-  std::filesystem::copy(std::string(TELVANOR_SOURCE_DIR) + "/share/EQUAL.HLP", "EQUAL.HLP");
-  front.Feed("{F1}{ESC}{ENTER}");
-  Transmit();
-  TwoRaysChannel(10, 30, 0);
-  Equalize();
-  bool help = false;
-  for (const auto& w : front.waits) help = help || Shows(w, "Auto-adaptive equalizer : keys and signatures");
-  EXPECT_TRUE(help);
+  TryWithKeys("{F1}{ESC}{ENTER}");
+  EXPECT_TRUE(HelpShown());
   EXPECT_TRUE(front.tones.empty());
   EXPECT_EQ(front.KeysLeft(), 0u);
 }
