@@ -202,7 +202,7 @@ void ScreenFrame(int kind) {
 }
 
 namespace {
-std::string lastMessage;  // the last message box that waited, for a module that ends the run after it
+std::string lastMessage;  // the last message box shown, for a module that ends the run after it
 }  // namespace
 
 std::string LastMessage() { return lastMessage; }
@@ -229,8 +229,8 @@ void MessageBox(const std::string& text) {
   }
   Color(0, 7);
   DrawBox(top, 40 - h, n + 2, m + 1, 1);
+  lastMessage = wait ? text : text.substr(1);
   if (wait) {
-    lastMessage = text;
     WaitKey(-1);
     SaveScreen("R", kMessagePage);
     ShowCursor(true);

@@ -23,7 +23,7 @@ void ClearKeyLine(int colour);
 void ScreenFrame(int kind);
 // Centred box of "@"-separated lines; a leading "@" draws it and returns without waiting.
 void MessageBox(const std::string& text);
-// The text of the last message box that waited for a key since ForgetLastMessage ("" for none).
+// The text of the last message box shown since ForgetLastMessage ("" for none).
 std::string LastMessage();
 void ForgetLastMessage();
 // Mode -1 "Hit any key", -3 the Notice/Comment prompt, 0 no prompt. Returns the key in ch/scan.

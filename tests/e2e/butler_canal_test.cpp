@@ -176,14 +176,16 @@ std::string Attenuation(int att) { return Set(kUpstream, 7, att); }
 class ButlerCanal : public e2e::Session {
  protected:
   // Runs the canal in batch at frame size n with `changes` (--set options); every position must
-  // come under its heading.
-  Outcome RunCanal(int n, const std::string& changes = "") {
+  // come under its heading. `stopped`: the message of the module expected to stop the run (the
+  // run then ends with status 4 and that message on stderr), "" for a run that goes through.
+  Outcome RunCanal(int n, const std::string& changes = "", const std::string& stopped = "") {
     if (n != 256)
       Write("RS.VAL", "14\r\n2\r\n3\r\n12\r\n1\r\n\"YES\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\" " +
                           std::to_string(n) + "\"\r\n\"\"\r\n");
     Outcome o = Run("--run BUTLER4" + changes);
-    EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, stopped.empty() ? 0 : 4) << o.err;
+    EXPECT_EQ(o.err.rfind(stopped, 0), 0u) << o.err;
+    EXPECT_EQ(o.err.empty(), stopped.empty()) << o.err;
     for (size_t p = 0; p < std::size(kTitles); ++p)
       EXPECT_NE(o.out.find("--- Position " + std::to_string(p + 1) + ": " + kTitles[p] + " ---"), std::string::npos)
           << kTitles[p] << "\n"
@@ -301,8 +303,10 @@ TEST_F(ButlerCanal, EveryPortGivesItsOwnCarrierOnceItsDelayIsGiven) {
     EXPECT_NEAR(d.rms, first.rms, 1e-9);
     EXPECT_EQ(d.ber, first.ber);
   }
-  // Port 1 searched for carrier 0 without that delay: it is not there.
-  Outcome o = RunCanal(256, Set(kDownstream, 5, 1));
+  // Port 1 searched for carrier 0 without that delay: it is not there, so the Bit Error Rate table
+  // finds too many errored symbols and ends the run.
+  Outcome o = RunCanal(256, Set(kDownstream, 5, 1),
+                       "telvanor: position 14 (Bit Error Rate): You entered, for this module, K2 =");
   EXPECT_GT(Demodulation(o.out).rms, 90) << o.out;
 }
 
