@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds TELVANOR (the program and the notice index only, not the tests) and starts it in the
+# Builds TELVANOR (the program, its curve generator and the notice index, not the tests) and starts it in the
 # working directory run/ prepared from share/ (help files, the notice and its index, example
 # canals and tables in STOCK/). Help files and the notice are refreshed at every start; canals,
 # tables and settings already in run/ are kept, so what the user saved survives a rebuild.
@@ -7,7 +7,7 @@
 # writes to standard error, so that standard output holds only what the program writes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_TARGETS="telvanor contents" ./scripts/build.sh >&2
+BUILD_TARGETS="telvanor telvanor-curves contents" ./scripts/build.sh >&2
 mkdir -p run/STOCK
 cp -f share/*.HLP share/NOTICE.TXT build/share/CONTENTS run/
 cp -rn share/STOCK/. run/STOCK/
