@@ -29,6 +29,9 @@ class TextScreen {
   // Rows and columns count from 1. Out-of-range cells read as a blank and ignore writes.
   const Cell& At(int row, int col) const;
   void Put(int row, int col, Cell c);
+  // count cells from (row, col) on holding the bytes of text in colours fg, bg; cells past the
+  // row's end are left out.
+  void PutText(int row, int col, const char* text, int count, uint8_t fg, uint8_t bg);
   void Clear(uint8_t fg, uint8_t bg);
 
   int CursorRow() const { return cursorRow_; }
