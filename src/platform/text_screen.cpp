@@ -65,4 +65,6 @@ TextScreen& Text() {
   static TextScreen screen;
   return screen;
 }
+
+void ResetTextScreen() { Text() = TextScreen(); }
 }  // namespace platform

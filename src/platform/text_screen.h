@@ -64,4 +64,7 @@ class TextScreen {
 namespace platform {
 // The one text screen of the virtual PC.
 TextScreen& Text();
+// The text screen as at the start of the program: 25 blank rows, the cursor at the top left and
+// shown, no saved page.
+void ResetTextScreen();
 }  // namespace platform
