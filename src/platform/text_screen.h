@@ -3,6 +3,7 @@
 // and a background (0..7); a cursor; saved pages.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,10 @@ class TextScreen {
 
   // Rows and columns count from 1. Out-of-range cells read as a blank and ignore writes.
   const Cell& At(int row, int col) const;
+  // The kCols cells of row `row`, nullptr for a row outside the screen.
+  const Cell* RowCells(int row) const {
+    return row < 1 || row > rows_ ? nullptr : &cells_[static_cast<std::size_t>((row - 1) * kCols)];
+  }
   void Put(int row, int col, Cell c);
   // count cells from (row, col) on holding the bytes of text in colours fg, bg; cells past the
   // row's end are left out.
