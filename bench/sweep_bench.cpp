@@ -1,5 +1,6 @@
 // The parallel sweep: 1000 runs of the example 16QAM canal at N = 8192 (one per C/N of its noise
-// module), each a process of the program in its own private directory, with 1 and with 8 workers.
+// module), each in its own private directory, the runs of each worker process made one after
+// another in it, with 1 and with 8 workers.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

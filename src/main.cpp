@@ -16,6 +16,7 @@
 #include "base/basic_text.h"
 #include "base/errors.h"
 #include "driver/batch.h"
+#include "driver/fresh_start.h"
 #include "driver/run.h"
 #include "driver/startup.h"
 #include "driver/sweep.h"
@@ -67,9 +68,10 @@ std::string Absolute(const std::string& path) {
   return ec ? path : p.string();
 }
 
-BatchRequest BatchRequestOf(const frontends::Options& o) {
+// The batch run of `canal` the options ask (--run, or one run of a sweep: --sweep-job).
+BatchRequest BatchRequestOf(const frontends::Options& o, const std::string& canal) {
   BatchRequest r;
-  r.canal = o.batch ? o.runName : o.sweepJob;
+  r.canal = canal;
   r.changes = o.sets;
   if (!o.resultsFile.empty()) r.resultsFile = Absolute(o.resultsFile);
   if (!o.sweepJob.empty()) {
@@ -80,47 +82,111 @@ BatchRequest BatchRequestOf(const frontends::Options& o) {
   return r;
 }
 
-int RunBatchFrontend(const frontends::Options& o) {
-  frontends::EndSignals signals;
-  frontends::BatchFrontend front(std::cout, o.pngDir);
-  platform::SetFrontend(&front);
-  std::string error;
-  int status = Guarded([&] { return RunBatch(BatchRequestOf(o)); }, error);
-  std::cout.flush();
-  platform::SetFrontend(nullptr);
-  if (!error.empty()) return Fail(status, error);
-  if (!std::cout) return Fail(kExitError, "the screens could not be written to standard output");
-  return status == 0 && front.PlotLost() ? kExitError : status;  // a plot asked for and not written
+// The batch runs one after another in this process, each from a fresh start and with a batch front
+// end of its own (screens to `out`, plots to `pngDir`, none when it is empty), so that each gives
+// what it gives in a process of its own. The exit status of each run; a run ended by a signal ends
+// the list.
+std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std::ostream& out,
+                                 const std::string& pngDir) {
+  std::vector<int> statuses;
+  for (const BatchRequest& request : requests) {
+    if (int sig = platform::endRequest.load()) {  // asked to end between two runs
+      statuses.push_back(128 + sig);
+      break;
+    }
+    ResetToFreshStart();
+    frontends::BatchFrontend front(out, pngDir);
+    platform::SetFrontend(&front);
+    std::string error;
+    int status = Guarded([&] { return RunBatch(request); }, error);
+    out.flush();
+    platform::SetFrontend(nullptr);
+    if (!error.empty())
+      status = Fail(status, error);
+    else if (out.rdbuf() && !out)  // (a stream without a buffer: the screens are not wanted)
+      status = Fail(kExitError, "the screens could not be written to standard output");
+    else if (status == 0 && front.PlotLost())
+      status = kExitError;  // a plot asked for and not written
+    statuses.push_back(status);
+    if (status > 128) break;
+  }
+  return statuses;
 }
 
-// A sweep, or one run of it: no screen is written anywhere.
+// The names of the run list file `path` (one a line, blank lines left out); false when it cannot be read.
+bool ReadRunList(const std::string& path, std::vector<std::string>& names) {
+  std::error_code ec;
+  std::ifstream in(path, std::ios::binary);
+  if (!std::filesystem::is_regular_file(path, ec) || !in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string name = Trim(line);
+    if (!name.empty()) names.push_back(name);
+  }
+  return !in.bad();
+}
+
+// --run and --run-list: the canals one after another; the status of the first run that does not
+// end with 0, else 0.
+int RunBatchFrontend(const frontends::Options& o) {
+  frontends::EndSignals signals;
+  std::vector<std::string> names = o.runNames;
+  if (!o.runList.empty()) {
+    if (!ReadRunList(o.runList, names)) return Fail(kExitUsage, "cannot read the run list " + o.runList);
+    if (names.empty()) return Fail(kExitUsage, "the run list " + o.runList + " names no canal");
+  }
+  std::vector<BatchRequest> requests;
+  for (const std::string& name : names) requests.push_back(BatchRequestOf(o, name));
+  for (int status : RunInOneProcess(requests, std::cout, o.noPng ? std::string() : o.pngDir))
+    if (status != 0) return status;
+  return 0;
+}
+
+SweepRequest SweepRequestOf(const frontends::Options& o) {
+  SweepRequest r;
+  r.canal = o.sweepName;
+  r.axes = o.vary;
+  r.columns = o.resultColumns;
+  if (!o.outFile.empty()) r.tableFile = Absolute(o.outFile);
+  const unsigned processors = std::thread::hardware_concurrency();
+  r.workers = o.jobs > 0 ? o.jobs : processors > 0 ? static_cast<int>(processors) : 1;
+  if (!o.rowDir.empty()) r.rowDir = Absolute(o.rowDir);
+  r.mode = o.printJobs ? SweepRequest::Mode::kPrintJobs
+           : o.gather  ? SweepRequest::Mode::kGather
+                       : SweepRequest::Mode::kRun;
+  r.program = platform::RunningProgram();
+  r.workingDir = std::filesystem::current_path().string();
+  return r;
+}
+
+// A sweep, a worker's share of its runs, or one run of it: no screen is written anywhere, no plot
+// kept (each run is made in a private directory that is removed afterwards).
 int RunSweepFrontend(const frontends::Options& o) {
   std::ostream nowhere(nullptr);
-  frontends::BatchFrontend front(nowhere, "plots");
-  platform::SetFrontend(&front);
-  std::string error;
-  int status = Guarded(
-      [&] {
-        if (!o.sweepJob.empty()) return RunBatch(BatchRequestOf(o));
-        SweepRequest r;
-        r.canal = o.sweepName;
-        r.axes = o.vary;
-        r.columns = o.resultColumns;
-        if (!o.outFile.empty()) r.tableFile = Absolute(o.outFile);
-        const unsigned processors = std::thread::hardware_concurrency();
-        r.workers = o.jobs > 0 ? o.jobs : processors > 0 ? static_cast<int>(processors) : 1;
-        if (!o.rowDir.empty()) r.rowDir = Absolute(o.rowDir);
-        r.mode = o.printJobs ? SweepRequest::Mode::kPrintJobs
-                 : o.gather  ? SweepRequest::Mode::kGather
-                             : SweepRequest::Mode::kRun;
-        r.program = platform::RunningProgram();
-        r.workingDir = std::filesystem::current_path().string();
-        return RunSweep(r);
-      },
-      error);
-  std::cout.flush();
-  platform::SetFrontend(nullptr);
-  return error.empty() ? status : Fail(status, error);
+  std::vector<BatchRequest> runs;
+  if (!o.sweepJob.empty()) {
+    runs.push_back(BatchRequestOf(o, o.sweepJob));
+  } else {
+    frontends::BatchFrontend front(nowhere, std::string());
+    platform::SetFrontend(&front);
+    std::string error;
+    const SweepRequest r = SweepRequestOf(o);
+    int status = Guarded(
+        [&] { return o.shareCount > 0 ? SweepShare(r, o.shareIndex, o.shareCount, runs) : RunSweep(r); }, error);
+    platform::SetFrontend(nullptr);
+    if (!error.empty()) return Fail(status, error);
+    if (o.shareCount == 0 || status != 0) return status;
+  }
+  const std::vector<int> statuses = RunInOneProcess(runs, nowhere, std::string());
+  int status = 0;
+  for (size_t i = 0; i < statuses.size(); ++i) {
+    if (statuses[i] == 0) continue;
+    if (o.sweepJob.empty())  // a worker names its runs that fail (a run made alone gives its status)
+      std::fprintf(stderr, "telvanor: run%s ended with status %d\n", Str(runs[i].runNumber).c_str(), statuses[i]);
+    if (status == 0) status = o.sweepJob.empty() ? 1 : statuses[i];
+  }
+  return status;
 }
 
 int RunHeadless(const frontends::Options& o) {

@@ -28,6 +28,7 @@ Log resultsLog;
 
 void OpenResultsLog() { resultsLog = Log{true, 0, {}}; }
 void CloseResultsLog() { resultsLog.open = false; }
+void ResetResultsLog() { resultsLog = Log(); }
 
 void LogPassBegins() {
   if (resultsLog.open) ++resultsLog.pass;

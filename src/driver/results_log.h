@@ -15,6 +15,8 @@ struct LoggedResult {
 // Starts keeping the results (an empty log); RunCanal adds to it until the log is closed.
 void OpenResultsLog();
 void CloseResultsLog();
+// Closed and empty, as at the start of the program.
+void ResetResultsLog();
 // Called by RunCanal: a pass begins; the module at `position` has just been run.
 void LogPassBegins();
 void LogModuleResults(int position);

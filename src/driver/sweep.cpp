@@ -67,18 +67,21 @@ std::string ShellWord(const std::string& word) {
 }
 
 // The rows the runs left, in run order, under the header; a missing row keeps its values and
-// empty results. Returns the status of the sweep.
-int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& statuses) {
+// empty results. shareStatuses: the exit status of each worker (none for runs made elsewhere);
+// a worker names its runs that fail, a run without a row is named here with its worker's status.
+// Returns the status of the sweep.
+int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& shareStatuses) {
   std::string table = SweepHeader(plan.axes, plan.columns);
   int status = kAllClean;
+  for (int s : shareStatuses)
+    if (s != 0) status = kSomeFailed;
   for (size_t i = 0; i < plan.runs.size(); ++i) {
     const int run = static_cast<int>(i) + 1;
     std::string row;
     const bool read = platform::ReadWholeFile(RowFile(r.rowDir, run), row) && !row.empty();
-    const int runStatus = i < statuses.size() ? statuses[i] : 0;
-    if (!read || runStatus != 0) {
-      std::fprintf(stderr, "telvanor: run%s ended with status %d%s\n", Str(run).c_str(), runStatus,
-                   read ? "" : ": no results");
+    if (!read) {
+      const int shareStatus = shareStatuses.empty() ? 0 : shareStatuses[i % shareStatuses.size()];
+      std::fprintf(stderr, "telvanor: run%s ended with status %d: no results\n", Str(run).c_str(), shareStatus);
       status = kSomeFailed;
     }
     if (!read) row = SweepRow(run, plan.runs[i], std::vector<std::string>(plan.columns.size()));
@@ -91,20 +94,40 @@ int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& stat
   return status;
 }
 
-// The command line of run `run`: the program, the values of the run set, the results asked.
-std::vector<std::string> JobCommand(const SweepRequest& r, const Plan& plan, int run, const std::string& rowFile) {
-  std::vector<std::string> command = {r.program, "--sweep-job", r.canal, "--run-number", LTrim(Str(run))};
+// Run `run` (1 on) of the plan as a batch run: the values of the run set, the results asked, its row.
+BatchRequest RunRequest(const SweepRequest& r, const Plan& plan, int run) {
+  BatchRequest b;
+  b.canal = r.canal;
+  b.runNumber = run;
   const std::vector<std::string>& values = plan.runs[static_cast<size_t>(run - 1)];
-  for (size_t k = 0; k < values.size(); ++k) {
-    command.push_back("--set");
-    command.push_back(LTrim(Str(plan.axes[k].position)) + "," + LTrim(Str(plan.axes[k].param)) + "=" + values[k]);
-  }
-  for (const std::string& column : r.columns) {
-    command.push_back("--result");
-    command.push_back(column);
-  }
-  command.push_back("--out");
-  command.push_back(rowFile);
+  for (size_t k = 0; k < values.size(); ++k)
+    b.changes.push_back(LTrim(Str(plan.axes[k].position)) + "," + LTrim(Str(plan.axes[k].param)) + "=" + values[k]);
+  b.columns = r.columns;
+  b.rowFile = RowFile(r.rowDir, run);
+  return b;
+}
+
+// `option` and each of `values` after it, appended to `command`.
+void AppendEach(std::vector<std::string>& command, const char* option, const std::vector<std::string>& values) {
+  for (const std::string& v : values) command.insert(command.end(), {option, v});
+}
+
+// The command line of run `run` made alone (--sweep-job): the program, the run's request.
+std::vector<std::string> JobCommand(const SweepRequest& r, const Plan& plan, int run) {
+  const BatchRequest b = RunRequest(r, plan, run);
+  std::vector<std::string> command = {r.program, "--sweep-job", r.canal, "--run-number", LTrim(Str(run))};
+  AppendEach(command, "--set", b.changes);
+  AppendEach(command, "--result", b.columns);
+  command.insert(command.end(), {"--out", b.rowFile});
+  return command;
+}
+
+// The command line of the worker making share k of w of the runs in one process.
+std::vector<std::string> ShareCommand(const SweepRequest& r, int k, int w) {
+  std::vector<std::string> command = {r.program, "--sweep", r.canal};
+  AppendEach(command, "--vary", r.axes);
+  AppendEach(command, "--result", r.columns);
+  command.insert(command.end(), {"--row-dir", r.rowDir, "--share", LTrim(Str(k)) + "/" + LTrim(Str(w))});
   return command;
 }
 
@@ -125,14 +148,12 @@ int Sweep(const SweepRequest& r) {
     if (ownDir.empty())
       return RefuseBatch("no folder for the rows can be made in the temporary directory of the system");
   }
-  std::vector<std::vector<std::string>> commands;
-  for (int run = 1; run <= static_cast<int>(plan.runs.size()); ++run)
-    commands.push_back(JobCommand(request, plan, run, RowFile(request.rowDir, run)));
-
+  const int runs = static_cast<int>(plan.runs.size());
   if (request.mode != SweepRequest::Mode::kGather && !platform::MakeDirectories(request.rowDir))
     return RefuseBatch("the row folder " + request.rowDir + " cannot be made");
   if (request.mode == SweepRequest::Mode::kPrintJobs) {
-    for (const std::vector<std::string>& command : commands) {
+    for (int run = 1; run <= runs; ++run) {
+      const std::vector<std::string> command = JobCommand(request, plan, run);
       std::string line = "cd " + ShellWord(request.workingDir) + " &&";
       for (const std::string& word : command) line += " " + ShellWord(word);
       std::printf("%s\n", line.c_str());
@@ -142,9 +163,12 @@ int Sweep(const SweepRequest& r) {
   std::vector<int> statuses;
   if (request.mode == SweepRequest::Mode::kRun) {
     // A row left by an earlier sweep in the same folder must not stand for a run that fails now.
-    for (int run = 1; run <= static_cast<int>(plan.runs.size()); ++run)
-      platform::RemoveFile(RowFile(request.rowDir, run));
-    statuses = platform::RunProcesses(commands, request.workers);
+    for (int run = 1; run <= runs; ++run) platform::RemoveFile(RowFile(request.rowDir, run));
+    // Each worker makes its share of the runs one after another in one process.
+    const int shares = request.workers < runs ? request.workers : runs;
+    std::vector<std::vector<std::string>> commands;
+    for (int k = 1; k <= shares; ++k) commands.push_back(ShareCommand(request, k, shares));
+    statuses = platform::RunProcesses(commands, shares);
   }
   const int status = Gather(request, plan, statuses);
   platform::RemoveTree(ownDir);
@@ -152,6 +176,21 @@ int Sweep(const SweepRequest& r) {
 }
 
 }  // namespace
+
+int SweepShare(const SweepRequest& request, int k, int w, std::vector<BatchRequest>& runs) {
+  try {
+    bool damaged = false;  // (each run reads the canal again and says what is damaged)
+    if (!StartWithoutScreens() || !ReadNamedCanal(request.canal, damaged)) return kBatchRefused;
+    Plan plan;
+    std::string error;
+    if (!ReadPlan(request, plan, error)) return RefuseBatch(error);
+    for (int run = k; run <= static_cast<int>(plan.runs.size()); run += w)
+      runs.push_back(RunRequest(request, plan, run));
+    return kAllClean;
+  } catch (const ProgramExit& e) {
+    return e.status;
+  }
+}
 
 int RunSweep(const SweepRequest& request) {
   try {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/batch.h"
+
 struct SweepRequest {
   std::string canal;                 // STOCK\<canal>.CAN
   std::vector<std::string> axes;     // "P,K=FROM:TO:STEP" or "P,K=V1,V2,...": one or two
@@ -27,3 +29,7 @@ struct SweepRequest {
 // row keeps the values and empty results) or the table could not be written, 2 when the request
 // or the canal is refused (a one-line error on stderr).
 int RunSweep(const SweepRequest& request);
+// Share k of w (1 <= k <= w) of the sweep `request`: its runs k, k + w, k + 2w, ... as batch runs
+// that write their rows to the row folder, read from the canal and the plan in the working
+// directory. 0, or kBatchRefused after the message when the request does not fit the canal.
+int SweepShare(const SweepRequest& request, int k, int w, std::vector<BatchRequest>& runs);

@@ -10,6 +10,7 @@
 
 namespace {
 
+using fft_detail::LastStageGroups;
 using fft_detail::Radix2Tables;
 using fft_detail::Radix4Tables;
 using fft_detail::Reordering;
@@ -121,20 +122,32 @@ inline void Radix2Run(double* re, double* im, int s, int j, int count, const dou
                  [&](auto lanes, int u) { Radix2Butterflies<Sigma, decltype(lanes)>(re, im, s, u, c, sn); });
 }
 
+// The twiddles of two successive radix-2 stages s and h = s/2 for the elements from j on (as many
+// as V has lanes): stage s at j and at j + h, stage h at j, each sine signed.
+template <int Sigma, class V>
+struct TwoStageTwiddles {
+  TwoStageTwiddles(int h, int j, const double* c1, const double* s1, const double* c2, const double* s2)
+      : c0(Load<V>(c1 + j)),
+        d0(Signed<Sigma>(Load<V>(s1 + j))),
+        c1(Load<V>(c1 + j + h)),
+        d1(Signed<Sigma>(Load<V>(s1 + j + h))),
+        c(Load<V>(c2 + j)),
+        d(Signed<Sigma>(Load<V>(s2 + j))) {}
+  V c0, d0, c1, d1, c, d;
+};
+
 // Two successive radix-2 stages, s and h = s/2, on the group of four elements e, e + h, e + s,
 // e + s + h (e = j, or the lanes from j on for a vector): the two butterflies of stage s, then
 // the two of stage h, each computing exactly what the stage-by-stage order computes.
 template <int Sigma, class V>
-inline void Radix2TwoStages(double* re, double* im, int s, int j, const double* c1, const double* s1, const double* c2,
-                            const double* s2) {
+inline void Radix2TwoStages(double* re, double* im, int s, int j, const TwoStageTwiddles<Sigma, V>& w) {
   int h = s / 2;
   V x0r = Load<V>(re + j), x0i = Load<V>(im + j), x1r = Load<V>(re + j + h), x1i = Load<V>(im + j + h);
   V x2r = Load<V>(re + j + s), x2i = Load<V>(im + j + s), x3r = Load<V>(re + j + s + h), x3i = Load<V>(im + j + s + h);
-  Butterfly<V>(x0r, x0i, x2r, x2i, Load<V>(c1 + j), Signed<Sigma>(Load<V>(s1 + j)));
-  Butterfly<V>(x1r, x1i, x3r, x3i, Load<V>(c1 + j + h), Signed<Sigma>(Load<V>(s1 + j + h)));
-  V c = Load<V>(c2 + j), d = Signed<Sigma>(Load<V>(s2 + j));
-  Butterfly<V>(x0r, x0i, x1r, x1i, c, d);
-  Butterfly<V>(x2r, x2i, x3r, x3i, c, d);
+  Butterfly<V>(x0r, x0i, x2r, x2i, w.c0, w.d0);
+  Butterfly<V>(x1r, x1i, x3r, x3i, w.c1, w.d1);
+  Butterfly<V>(x0r, x0i, x1r, x1i, w.c, w.d);
+  Butterfly<V>(x2r, x2i, x3r, x3i, w.c, w.d);
   Store<V>(re + j, x0r);
   Store<V>(im + j, x0i);
   Store<V>(re + j + h, x1r);
@@ -166,13 +179,134 @@ inline void Radix2LastTwoStages(double* re, double* im, const double* c1, const 
   Store<Pair>(im + 2, Odds(xi, yi));
 }
 
+// The last stage merged with the reordering and the scaling (n >= 16): four blocks of four
+// elements are loaded and transposed, so that lane k of row q holds element q of block k; the
+// butterflies of the four blocks then run side by side, and each row, scaled, is already a
+// contiguous run of the reordered result. A row is a Quad, or two Pairs in the two-wide copy.
+struct PairOfPairs {
+  Pair lo, hi;
+};
+inline PairOfPairs operator+(PairOfPairs a, PairOfPairs b) { return {a.lo + b.lo, a.hi + b.hi}; }
+inline PairOfPairs operator-(PairOfPairs a, PairOfPairs b) { return {a.lo - b.lo, a.hi - b.hi}; }
+inline PairOfPairs operator*(PairOfPairs a, PairOfPairs b) { return {a.lo * b.lo, a.hi * b.hi}; }
+inline PairOfPairs operator-(PairOfPairs a) { return {-a.lo, -a.hi}; }
+
+// Four lanes for a stage copy whose widest vector is W.
+template <class W>
+using Row4 = std::conditional_t<kLanes<W> == 4, Quad, PairOfPairs>;
+
+// v in every lane.
+inline void Fill(Quad& r, double v) { r = Quad{v, v, v, v}; }
+inline void Fill(PairOfPairs& r, double v) { r = PairOfPairs{Pair{v, v}, Pair{v, v}}; }
+template <class R>
+inline R Broadcast(double v) {
+  R r;
+  Fill(r, v);
+  return r;
+}
+
+// Rows of a, b, c, d exchanged with their columns.
+inline void Transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
+  Quad t0 = __builtin_shufflevector(a, b, 0, 4, 2, 6), t1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+  Quad t2 = __builtin_shufflevector(c, d, 0, 4, 2, 6), t3 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+  a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  b = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  c = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+inline void Transpose(PairOfPairs& a, PairOfPairs& b, PairOfPairs& c, PairOfPairs& d) {
+  PairOfPairs ta = {Evens(a.lo, b.lo), Evens(c.lo, d.lo)}, tb = {Odds(a.lo, b.lo), Odds(c.lo, d.lo)};
+  PairOfPairs tc = {Evens(a.hi, b.hi), Evens(c.hi, d.hi)}, td = {Odds(a.hi, b.hi), Odds(c.hi, d.hi)};
+  a = ta;
+  b = tb;
+  c = tc;
+  d = td;
+}
+
+template <class R>
+struct BlockGroup {
+  R r[4], i[4];
+};
+
+// Row k of a block group (the offset of block k in units of n/4, the row its element k goes to):
+// the reversal of two bits for radix 2, of one base-4 digit (no change) for radix 4.
+template <bool BitReversed>
+constexpr int Row(int k) {
+  return BitReversed ? ((k & 1) << 1) | (k >> 1) : k;
+}
+
+// The blocks at from + Row(k) quarter (k = 0..3), transposed.
+template <bool BitReversed, class R>
+inline void LoadBlocks(const double* re, const double* im, int from, int quarter, BlockGroup<R>& g) {
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    g.r[k] = Load<R>(re + from + Row<BitReversed>(k) * quarter);
+    g.i[k] = Load<R>(im + from + Row<BitReversed>(k) * quarter);
+  }
+  Transpose(g.r[0], g.r[1], g.r[2], g.r[3]);
+  Transpose(g.i[0], g.i[1], g.i[2], g.i[3]);
+}
+
+// Row q of g, times scale, at c + Row(q) quarter.
+template <bool BitReversed, class R>
+inline void StoreRows(double* re, double* im, int c, int quarter, const BlockGroup<R>& g, R scale) {
+#pragma GCC unroll 4
+  for (int q = 0; q < 4; ++q) {
+    Store<R>(re + c + Row<BitReversed>(q) * quarter, g.r[q] * scale);
+    Store<R>(im + c + Row<BitReversed>(q) * quarter, g.i[q] * scale);
+  }
+}
+
+// The merged last stage over the groups g; butterflies(group) computes the stage's `perGroup`
+// butterflies of a group.
+template <bool BitReversed, class R, class F>
+void MergedLastStage(double* re, double* im, int n, const LastStageGroups& g, double scale, int perGroup,
+                     PollCountdown& poll, F butterflies) {
+  int quarter = n / 4;
+  R sc = Broadcast<R>(scale);
+  for (size_t e = 0; e < g.c.size(); ++e) {
+    int c = g.c[e], from = g.from[e];
+    BlockGroup<R> x;
+    LoadBlocks<BitReversed>(re, im, from, quarter, x);
+    if (c == from) {
+      poll.Before(perGroup);
+      butterflies(x);
+      StoreRows<BitReversed>(re, im, c, quarter, x, sc);
+      continue;
+    }
+    // The partner group reads what this one writes: both are computed before either is stored.
+    BlockGroup<R> y;
+    LoadBlocks<BitReversed>(re, im, c, quarter, y);
+    poll.Before(2 * perGroup);
+    butterflies(x);
+    butterflies(y);
+    StoreRows<BitReversed>(re, im, c, quarter, x, sc);
+    StoreRows<BitReversed>(re, im, from, quarter, y, sc);
+  }
+}
+
+// The radix-2 stages s = 2 and s = 1 merged with the reordering; c1, s1 and c2, s2: their twiddles.
+template <class W, int Sigma>
+void Radix2MergedLastStages(double* re, double* im, int n, const LastStageGroups& g, const double* c1, const double* s1,
+                            const double* c2, const double* s2, double scale, PollCountdown& poll) {
+  using R = Row4<W>;
+  R c10 = Broadcast<R>(c1[0]), d10 = Signed<Sigma>(Broadcast<R>(s1[0]));
+  R c11 = Broadcast<R>(c1[1]), d11 = Signed<Sigma>(Broadcast<R>(s1[1]));
+  R c20 = Broadcast<R>(c2[0]), d20 = Signed<Sigma>(Broadcast<R>(s2[0]));
+  MergedLastStage<true, R>(re, im, n, g, scale, 16, poll, [&](BlockGroup<R>& x) {
+    Butterfly<R>(x.r[0], x.i[0], x.r[2], x.i[2], c10, d10);
+    Butterfly<R>(x.r[1], x.i[1], x.r[3], x.i[3], c11, d11);
+    Butterfly<R>(x.r[0], x.i[0], x.r[1], x.i[1], c20, d20);
+    Butterfly<R>(x.r[2], x.i[2], x.r[3], x.i[3], c20, d20);
+  });
+}
+
 // Once the blocks of the stages left fit in kTile elements (16 KiB of real and imaginary parts,
 // a power of 4), those stages run tile after tile: a butterfly only needs the previous stage's
 // values of its own block, so every butterfly computes the same values, in cache.
 constexpr int kTile = 1024;
-// Radix-4 blocks of s >= kMinRun butterflies are visited in contiguous runs, two butterflies side
-// by side; shorter blocks twiddle by twiddle, striding across the array.
-constexpr int kMinRun = 4;
+// Blocks of fewer butterflies than this per stage are visited twiddle by twiddle, across the blocks.
+constexpr int kShortBlock = 64;
 
 // Radix-2 stages s and s/2 (s >= 2) over the `span` elements at re, im; c1, s1 and c2, s2: the
 // twiddle tables of the two stages.
@@ -180,19 +314,34 @@ template <class W, int Sigma>
 void Radix2StagePair(double* re, double* im, int span, int s, const double* c1, const double* s1, const double* c2,
                      const double* s2, PollCountdown& poll) {
   int h = s / 2;
-  int run = h < kRun / 4 ? h : kRun / 4;  // groups of four butterflies
-  for (int p = 0; p < span; p += 2 * s) {
-    double* r = re + p;
-    double* i = im + p;
-    if (h == 1) {
+  constexpr int kGroups = kRun / 4;  // groups of four butterflies between two polls
+  if (h >= kShortBlock) {
+    // Long blocks: contiguous runs of groups, each with its own twiddles.
+    for (int p = 0; p < span; p += 2 * s)
+      for (int j = 0; j < h; j += kGroups) {
+        poll.Before(kRun);
+        ForEachStep<W>(j, j + kGroups, [&](auto lanes, int u) {
+          using V = decltype(lanes);
+          Radix2TwoStages<Sigma, V>(re + p, im + p, s, u, TwoStageTwiddles<Sigma, V>(h, u, c1, s1, c2, s2));
+        });
+      }
+  } else if (h >= 2) {
+    // Short blocks: the twiddles of a lane group loaded once for every block.
+    int blocks = span / (2 * s);
+    ForEachStep<W>(0, h, [&](auto lanes, int j) {
+      using V = decltype(lanes);
+      TwoStageTwiddles<Sigma, V> w(h, j, c1, s1, c2, s2);
+      constexpr int kBlocks = kGroups / kLanes<V>;  // blocks between two polls
+      for (int b = 0; b < blocks; b += kBlocks) {
+        int count = blocks - b < kBlocks ? blocks - b : kBlocks;
+        poll.Before(4 * count * kLanes<V>);
+        for (int u = b; u < b + count; ++u) Radix2TwoStages<Sigma, V>(re + u * 2 * s, im + u * 2 * s, s, j, w);
+      }
+    });
+  } else {
+    for (int p = 0; p < span; p += 4) {
       poll.Before(4);
-      Radix2LastTwoStages<Sigma>(r, i, c1, s1, c2, s2);
-      continue;
-    }
-    for (int j = 0; j < h; j += run) {
-      poll.Before(4 * run);
-      ForEachStep<W>(j, j + run,
-                     [&](auto lanes, int u) { Radix2TwoStages<Sigma, decltype(lanes)>(r, i, s, u, c1, s1, c2, s2); });
+      Radix2LastTwoStages<Sigma>(re + p, im + p, c1, s1, c2, s2);
     }
   }
 }
@@ -227,68 +376,117 @@ void Radix2Stages(double* re, double* im, int n, double scale, FftPoll pollHook)
     sn += s;
     s /= 2;
   }
-  for (; s >= 2 && 2 * s > kTile; c += s + s / 2, sn += s + s / 2, s /= 4)
+  // From 16 elements on, the last two stages are merged with the reordering.
+  const bool merged = n >= 16;
+  const int last = merged ? 4 : 2;
+  for (; s >= last && 2 * s > kTile; c += s + s / 2, sn += s + s / 2, s /= 4)
     Radix2StagePair<W, Sigma>(re, im, n, s, c, sn, c + s, sn + s, poll);
   int tile = n < kTile ? n : kTile;
-  for (int base = 0; base < n && s >= 2; base += tile) {
+  for (int base = 0; base < n && s >= last; base += tile) {
     size_t offset = 0;
-    for (int q = s; q >= 2; offset += static_cast<size_t>(q + q / 2), q /= 4)
+    for (int q = s; q >= last; offset += static_cast<size_t>(q + q / 2), q /= 4)
       Radix2StagePair<W, Sigma>(re + base, im + base, tile, q, c + offset, sn + offset, c + offset + q, sn + offset + q,
                                 poll);
   }
-  Reorder(re, im, t.reorder, scale);
+  if (merged) {
+    // The n - 1 entries of the tables end with stage 2 (two entries) and stage 1 (one).
+    const double* c1 = t.cosine.data() + (n - 4);
+    const double* s1 = t.sine.data() + (n - 4);
+    Radix2MergedLastStages<W, Sigma>(re, im, n, t.last, c1, s1, c1 + 2, s1 + 2, scale, poll);
+  } else {
+    Reorder(re, im, t.reorder, scale);
+  }
 }
 
-// The radix-4 butterfly on x0..x3 at e (x_{q+1} = x_q + s) with twiddles w, w^2, w^3 at w of the
-// tables; V is double or a vector (as many butterflies side by side as it has lanes).
+// The radix-4 butterfly on x0..x3 (xr, xi) with twiddles w, w^2, w^3, in place.
 template <int Sigma, class V>
-inline void Radix4Butterfly(double* r0, double* q0, int s, int e, const Radix4Tables& t, size_t w) {
-  auto load = [](const double* p) { return Load<V>(p); };
-  auto store = [](double* p, V v) { Store<V>(p, v); };
-  double *r1 = r0 + s, *q1 = q0 + s, *r2 = r1 + s, *q2 = q1 + s, *r3 = r2 + s, *q3 = q2 + s;
-  V x0r = load(r0 + e), x0i = load(q0 + e), x1r = load(r1 + e), x1i = load(q1 + e);
-  V x2r = load(r2 + e), x2i = load(q2 + e), x3r = load(r3 + e), x3i = load(q3 + e);
-  V t0r = x0r + x2r, t0i = x0i + x2i;
-  V t1r = x0r - x2r, t1i = x0i - x2i;
-  V t2r = x1r + x3r, t2i = x1i + x3i;
-  V t3r = Signed<Sigma>(x3i - x1i), t3i = Signed<Sigma>(x1r - x3r);
-  store(r0 + e, t0r + t2r);
-  store(q0 + e, t0i + t2i);
-  V wr = load(&t.wr[w]), wi = load(&t.wi[w]);
+inline void Radix4Core(V xr[4], V xi[4], V wr, V wi, V w2r, V w2i, V w3r, V w3i) {
+  V t0r = xr[0] + xr[2], t0i = xi[0] + xi[2];
+  V t1r = xr[0] - xr[2], t1i = xi[0] - xi[2];
+  V t2r = xr[1] + xr[3], t2i = xi[1] + xi[3];
+  V t3r = Signed<Sigma>(xi[3] - xi[1]), t3i = Signed<Sigma>(xr[1] - xr[3]);
+  xr[0] = t0r + t2r;
+  xi[0] = t0i + t2i;
   V ur = t1r + t3r, ui = t1i + t3i;
-  store(r1 + e, ur * wr - ui * wi);
-  store(q1 + e, ur * wi + ui * wr);
-  V w2r = load(&t.w2r[w]), w2i = load(&t.w2i[w]);
+  xr[1] = ur * wr - ui * wi;
+  xi[1] = ur * wi + ui * wr;
   V vr = t0r - t2r, vi = t0i - t2i;
-  store(r2 + e, vr * w2r - vi * w2i);
-  store(q2 + e, vr * w2i + vi * w2r);
-  V w3r = load(&t.w3r[w]), w3i = load(&t.w3i[w]);
+  xr[2] = vr * w2r - vi * w2i;
+  xi[2] = vr * w2i + vi * w2r;
   V yr = t1r - t3r, yi = t1i - t3i;
-  store(r3 + e, yr * w3r - yi * w3i);
-  store(q3 + e, yr * w3i + yi * w3r);
+  xr[3] = yr * w3r - yi * w3i;
+  xi[3] = yr * w3i + yi * w3r;
+}
+
+// The twiddles w, w^2, w^3 at index w of the tables, as many as V has lanes.
+template <class V>
+struct Twiddles {
+  Twiddles(const Radix4Tables& t, size_t w)
+      : wr(Load<V>(&t.wr[w])),
+        wi(Load<V>(&t.wi[w])),
+        w2r(Load<V>(&t.w2r[w])),
+        w2i(Load<V>(&t.w2i[w])),
+        w3r(Load<V>(&t.w3r[w])),
+        w3i(Load<V>(&t.w3i[w])) {}
+  V wr, wi, w2r, w2i, w3r, w3i;
+};
+
+template <>
+inline Twiddles<double>::Twiddles(const Radix4Tables& t, size_t w)
+    : wr(t.wr[w]), wi(t.wi[w]), w2r(t.w2r[w]), w2i(t.w2i[w]), w3r(t.w3r[w]), w3i(t.w3i[w]) {}
+
+// The radix-4 butterfly on x0..x3 at e (x_{q+1} = x_q + s) with the twiddles w; V is double or a
+// vector (as many butterflies side by side as it has lanes).
+template <int Sigma, class V>
+inline void Radix4Butterfly(double* r0, double* q0, int s, int e, const Twiddles<V>& w) {
+  double *r1 = r0 + s, *q1 = q0 + s, *r2 = r1 + s, *q2 = q1 + s, *r3 = r2 + s, *q3 = q2 + s;
+  V xr[4] = {Load<V>(r0 + e), Load<V>(r1 + e), Load<V>(r2 + e), Load<V>(r3 + e)};
+  V xi[4] = {Load<V>(q0 + e), Load<V>(q1 + e), Load<V>(q2 + e), Load<V>(q3 + e)};
+  Radix4Core<Sigma, V>(xr, xi, w.wr, w.wi, w.w2r, w.w2i, w.w3r, w.w3i);
+  Store<V>(r0 + e, xr[0]);
+  Store<V>(q0 + e, xi[0]);
+  Store<V>(r1 + e, xr[1]);
+  Store<V>(q1 + e, xi[1]);
+  Store<V>(r2 + e, xr[2]);
+  Store<V>(q2 + e, xi[2]);
+  Store<V>(r3 + e, xr[3]);
+  Store<V>(q3 + e, xi[3]);
 }
 
 // One radix-4 stage (quarter-block s) over `span` elements; tw: index of the stage's twiddles.
 template <class W, int Sigma>
 void Radix4Stage(double* re, double* im, int span, int s, const Radix4Tables& t, size_t tw, PollCountdown& poll) {
-  if (s >= kMinRun) {
-    int run = s < kRun ? s : kRun;
+  if (s >= kShortBlock) {
+    // Long blocks: contiguous runs of butterflies, each with its own twiddles.
     for (int p = 0; p < span; p += 4 * s)
-      for (int j = 0; j < s; j += run) {
-        poll.Before(run);
-        ForEachStep<W>(0, run, [&](auto lanes, int u) {
-          Radix4Butterfly<Sigma, decltype(lanes)>(re + p + j, im + p + j, s, u, t, tw + static_cast<size_t>(j + u));
+      for (int j = 0; j < s; j += kRun) {
+        poll.Before(kRun);
+        ForEachStep<W>(0, kRun, [&](auto lanes, int u) {
+          using V = decltype(lanes);
+          Radix4Butterfly<Sigma, V>(re + p + j, im + p + j, s, u, Twiddles<V>(t, tw + static_cast<size_t>(j + u)));
         });
       }
-  } else {
+  } else if (s >= 4) {
+    // Short blocks: the twiddles of a lane group loaded once for every block.
     int blocks = span / (4 * s);
-    for (int j = 0; j < s; ++j)
-      for (int b = 0; b < blocks; b += kRun) {
-        int count = blocks - b < kRun ? blocks - b : kRun;
-        poll.Before(count);
-        for (int u = 0; u < count; ++u)
-          Radix4Butterfly<Sigma, double>(re + j, im + j, s, (b + u) * 4 * s, t, tw + static_cast<size_t>(j));
+    ForEachStep<W>(0, s, [&](auto lanes, int j) {
+      using V = decltype(lanes);
+      Twiddles<V> w(t, tw + static_cast<size_t>(j));
+      constexpr int kBlocks = kRun / kLanes<V>;  // blocks between two polls
+      for (int b = 0; b < blocks; b += kBlocks) {
+        int count = blocks - b < kBlocks ? blocks - b : kBlocks;
+        poll.Before(count * kLanes<V>);
+        for (int u = b; u < b + count; ++u) Radix4Butterfly<Sigma, V>(re + u * 4 * s, im + u * 4 * s, s, j, w);
       }
+    });
+  } else {
+    // s = 1: one butterfly per block of four (n = 4 only; longer transforms merge this stage
+    // with the reordering).
+    Twiddles<double> w(t, tw);
+    for (int p = 0; p < span; p += 4) {
+      poll.Before(1);
+      Radix4Butterfly<Sigma, double>(re + p, im + p, 1, 0, w);
+    }
   }
 }
 
@@ -296,16 +494,29 @@ template <class W, int Sigma>
 void Radix4Stages(double* re, double* im, int n, double scale, FftPoll pollHook) {
   const Radix4Tables& t = fft_detail::Radix4TablesFor(n, Sigma);
   PollCountdown poll(pollHook);
+  // From 16 elements on, the last stage is merged with the reordering.
+  const bool merged = n >= 16;
+  const int last = merged ? 4 : 1;
   size_t offset = 0;
   int s = n / 4;
   for (; 4 * s > kTile; offset += static_cast<size_t>(s), s /= 4) Radix4Stage<W, Sigma>(re, im, n, s, t, offset, poll);
   int tile = n < kTile ? n : kTile;
-  for (int base = 0; base < n; base += tile) {
+  for (int base = 0; base < n && s >= last; base += tile) {
     size_t tw = offset;
-    for (int q = s; q >= 1; tw += static_cast<size_t>(q), q /= 4)
+    for (int q = s; q >= last; tw += static_cast<size_t>(q), q /= 4)
       Radix4Stage<W, Sigma>(re + base, im + base, tile, q, t, tw, poll);
   }
-  Reorder(re, im, t.reorder, scale);
+  if (!merged) {
+    Reorder(re, im, t.reorder, scale);
+    return;
+  }
+  // The twiddles of the last stage (s = 1): its one entry, the last of the tables.
+  using R = Row4<W>;
+  size_t w = t.wr.size() - 1;
+  R wr = Broadcast<R>(t.wr[w]), wi = Broadcast<R>(t.wi[w]), w2r = Broadcast<R>(t.w2r[w]);
+  R w2i = Broadcast<R>(t.w2i[w]), w3r = Broadcast<R>(t.w3r[w]), w3i = Broadcast<R>(t.w3i[w]);
+  MergedLastStage<false, R>(re, im, n, t.last, scale, 4, poll,
+                            [&](BlockGroup<R>& x) { Radix4Core<Sigma, R>(x.r, x.i, wr, wi, w2r, w2i, w3r, w3i); });
 }
 
 // Both transforms with W the widest vector: the stages, then the reordering and the scaling.

@@ -34,6 +34,22 @@ Reordering ReorderingOf(const std::vector<int>& rev) {
   return r;
 }
 
+// The groups of the merged last stage for the reversal rev (none below 16 elements), in the
+// order of their outputs (measured faster at N = 8192 than tiles of groups sharing cache lines).
+LastStageGroups LastStageGroupsOf(const std::vector<int>& rev) {
+  int n = static_cast<int>(rev.size());
+  LastStageGroups g;
+  if (n < 16) return g;
+  for (int c = 0; c < n / 4; c += 4) {
+    int from = 4 * rev[static_cast<size_t>(4 * c)];
+    if (c <= from) {
+      g.c.push_back(c);
+      g.from.push_back(from);
+    }
+  }
+  return g;
+}
+
 }  // namespace
 
 const Radix2Tables& Radix2TablesFor(int n) {
@@ -61,6 +77,7 @@ const Radix2Tables& Radix2TablesFor(int n) {
     r += k;
   }
   t.reorder = ReorderingOf(rev);
+  t.last = LastStageGroupsOf(rev);
   t.n = n;
   return t;
 }
@@ -101,6 +118,7 @@ const Radix4Tables& Radix4TablesFor(int n, int sign) {
     r += k;
   }
   t.reorder = ReorderingOf(rev);
+  t.last = LastStageGroupsOf(rev);
   t.n = n;
   return t;
 }

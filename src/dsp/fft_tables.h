@@ -9,12 +9,23 @@ struct Reordering {
   std::vector<int> a, b, fixed;
 };
 
+// The last stage merged with the reordering (n >= 16), in groups of four blocks of four elements:
+// the outputs of group c (a multiple of 4 below n/4) go to q n/4 + c + k (q: element of the
+// block, k: block of the group, rows q in bit-reversed order for radix 2), its inputs are the
+// blocks at from + k' n/4, from = 4 rev(4c) (rev: the transform's reversal). Group `from` has its
+// outputs where group c has its inputs and the reverse, so each such pair is kept once (c <= from)
+// and computed together in place.
+struct LastStageGroups {
+  std::vector<int> c, from;
+};
+
 // The radix-2 twiddles of every stage, stage after stage (s = n/2, n/4, ..., 1 entries):
 // cosine and sine of (j m) (2pi / n), and the bit-reversal exchanges.
 struct Radix2Tables {
   int n = 0;
   std::vector<double> cosine, sine;
   Reordering reorder;
+  LastStageGroups last;
 };
 
 // The twiddles w, w^2, w^3 of every radix-4 stage, stage after stage (s = n/4, n/16, ..., 1
@@ -24,6 +35,7 @@ struct Radix4Tables {
   int n = 0;
   std::vector<double> wr, wi, w2r, w2i, w3r, w3i;
   Reordering reorder;
+  LastStageGroups last;
 };
 
 // The tables for length n (a power of two; of four for radix 4) and direction sign (-1 or +1).

@@ -1,7 +1,5 @@
 #include "frame/frame_fft.h"
 
-#include <string>
-
 #include "dsp/fft.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -10,14 +8,27 @@
 
 namespace {
 
-// Text at row 2, column 71, in ColorWarn on the text screen; the cursor is kept.
-void ShowDomainLabel(const std::string& label) {
-  int row = CsrLin(), col = Pos();
+// The labels of the domain indicator, nine cells each: during the transform, then the domain.
+constexpr char kToFrequency[] =
+    "   T\x1A"
+    "F   ";
+constexpr char kToTime[] =
+    "   F\x1A"
+    "T   ";
+constexpr char kFrequency[] = "Frequency";
+constexpr char kTime[] = "     Time";
+
+// S.Domain is the one letter d.
+bool InDomain(char d) { return S.Domain.size() == 1 && S.Domain[0] == d; }
+
+// The nine cells at row 2, column 71, in ColorWarn on the text screen (the colour is 7 afterwards),
+// written directly: the transform shows a label twice per call. The cursor keeps its cell, brought
+// back to the last column when it stood past it, as printing the label and locating back did.
+void ShowDomainLabel(const char* label) {
   if (S.ScreenMode == 0) Color(S.ColorWarn);
-  Locate(2, 71);
-  Print(label);
+  PutTextAt(2, 71, label, 9);
   if (S.ScreenMode == 0) Color(7);
-  Locate(row, col);
+  Locate(CsrLin(), Pos());
 }
 
 void PollKeyboard() { PollBreakQuick(); }
@@ -25,21 +36,18 @@ void PollKeyboard() { PollBreakQuick(); }
 }  // namespace
 
 void FFT(Array<double>& re, Array<double>& im) {
-  bool toFrequency = S.Domain == "T";
-  if (!toFrequency && S.Domain != "F") {
+  bool toFrequency = InDomain('T');
+  if (!toFrequency && !InDomain('F')) {
     MessageBox("FFT domain error");
     throw ProgramExit{1};
   }
   int n = S.N;
-  ShowDomainLabel(toFrequency ? "   T\x1A"
-                                "F   "
-                              : "   F\x1A"
-                                "T   ");
+  ShowDomainLabel(toFrequency ? kToFrequency : kToTime);
   int sign = toFrequency ? -1 : 1;
   // log2 n even (n = 4, 16, 64, ...): the radix-4 variant.
   FftTransform(re, im, n, sign, IsPowerOfFour(n), toFrequency ? S.dT : S.dF, PollKeyboard);
   S.Domain = toFrequency ? "F" : "T";
-  ShowDomainIndicator();
+  ShowDomainLabel(toFrequency ? kFrequency : kTime);
 }
 
-void ShowDomainIndicator() { ShowDomainLabel(S.Domain == "F" ? "Frequency" : "     Time"); }
+void ShowDomainIndicator() { ShowDomainLabel(InDomain('F') ? kFrequency : kTime); }

@@ -1,6 +1,7 @@
 #include "frame/noise_bandwidth.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "dsp/binary_double.h"
@@ -44,9 +45,14 @@ void StoreValues() {
     throw BasicError(kPathNotFound);
 }
 
+// s is the text t of `length` bytes (a test of the size and the bytes, no string comparison).
+bool Is(const std::string& s, const char* t, size_t length) {
+  return s.size() == length && std::memcmp(s.data(), t, length) == 0;
+}
+
 // Multiplies the plotted filter record at bin k by H (FilterView "ALL") or replaces it by H.
 void RecordFilter(int k, double hre, double him) {
-  if (S.FilterView == "ALL") {
+  if (Is(S.FilterView, "ALL", 3)) {
     double r = S.FilterRe(k), i = S.FilterIm(k);
     S.FilterRe(k) = hre * r - him * i;
     S.FilterIm(k) = him * r + hre * i;
@@ -70,8 +76,8 @@ void ForgetNoiseBandwidth() {
   if (platform::FileExists(name) && !platform::RemoveFile(name)) throw BasicError(kPathNotFound);
 }
 
-void NoiseBandwidth(int k, double hre, double him, const std::string& command) {
-  if (command == "Y") {
+void NoiseBandwidth(int k, double hre, double him, NbwCommand command) {
+  if (command == NbwCommand::kInclude) {
     PrintLn("This filter is included in the receiver (noise bandwidth )");
     OpenNbwFile(S.NbwFirst == 1);
     // A file that cannot be written or read is closed before its error is raised: nothing is
@@ -88,13 +94,13 @@ void NoiseBandwidth(int k, double hre, double him, const std::string& command) {
       CloseNoiseBandwidthFile();
       throw;
     }
-  } else if (command.empty()) {
-    if (S.Storage != "F") RecordFilter(k, hre, him);
+  } else if (command == NbwCommand::kRecord) {
+    if (!Is(S.Storage, "F", 1)) RecordFilter(k, hre, him);
     if (nbwFile) {
       if (k < 0 || k >= static_cast<int>(nbwValues.size())) throw BasicError(kSubscriptOutOfRange);
       nbwValues[static_cast<size_t>(k)] *= hre * hre + him * him;
     }
-  } else if (command == "C") {
+  } else if (command == NbwCommand::kClose) {
     if (nbwFile) {
       try {
         StoreValues();

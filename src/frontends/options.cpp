@@ -22,6 +22,26 @@ bool PositiveCount(const std::string& text, int& n) {
   return n > 0;
 }
 
+// "K/W" with 1 <= K <= W.
+bool ShareOf(const std::string& text, int& k, int& w) {
+  const size_t slash = text.find('/');
+  return slash != std::string::npos && PositiveCount(text.substr(0, slash), k) &&
+         PositiveCount(text.substr(slash + 1), w) && k <= w;
+}
+
+// The canal names of "A,B,C" appended to `names`; false when one is empty.
+bool AddRunNames(const std::string& list, std::vector<std::string>& names) {
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = list.find(',', start);
+    const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (name.empty()) return false;
+    names.push_back(name);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
 // The options of results files and sweeps go with the mode they serve.
 bool SweepOptionsFit(const Options& o, std::string& error) {
   const bool sweepJob = !o.sweepJob.empty();
@@ -33,6 +53,8 @@ bool SweepOptionsFit(const Options& o, std::string& error) {
   if ((o.sweep || sweepJob) && modes > 1)
     return refuse("options --run, --sweep, --sweep-job, --script and --keys exclude each other");
   if ((o.sweep || sweepJob) && !o.commandLine.empty()) return refuse("a sweep takes no colours or beep length");
+  if ((!o.resultsFile.empty() || !o.sets.empty()) && o.batch && (o.runNames.size() > 1 || !o.runList.empty()))
+    return refuse("options --results and --set take a single canal");
   if (!o.resultsFile.empty() && !o.batch && !sweepJob) return refuse("option --results needs --run");
   if (!o.sets.empty() && !o.batch && !sweepJob) return refuse("option --set needs --run");
   if (!o.resultColumns.empty() && !o.sweep && !sweepJob) return refuse("option --result needs --sweep");
@@ -40,13 +62,16 @@ bool SweepOptionsFit(const Options& o, std::string& error) {
   const bool sweepOnly = !o.vary.empty() || o.jobs > 0 || !o.rowDir.empty() || o.printJobs || o.gather;
   if (sweepOnly && !o.sweep) return refuse("options --vary, --jobs, --row-dir, --print-jobs and --gather need --sweep");
   if (o.runNumber > 0 && !sweepJob) return refuse("option --run-number needs --sweep-job");
+  const bool share = o.shareCount > 0;
+  if (share && (!o.sweep || o.rowDir.empty() || !o.outFile.empty() || o.printJobs || o.gather || o.jobs > 0))
+    return refuse("option --share needs --sweep and --row-dir, without --out, --jobs, --print-jobs or --gather");
   if (o.sweep) {
     if (o.vary.empty() || o.vary.size() > 2) return refuse("option --sweep needs --vary once or twice");
     if (o.resultColumns.empty()) return refuse("option --sweep needs at least one --result");
     if (o.printJobs && o.gather) return refuse("options --print-jobs and --gather exclude each other");
     if ((o.printJobs || o.gather) && o.rowDir.empty())
       return refuse("options --print-jobs and --gather need --row-dir");
-    if (!o.printJobs && o.outFile.empty()) return refuse("option --sweep needs --out (or --print-jobs)");
+    if (!o.printJobs && !share && o.outFile.empty()) return refuse("option --sweep needs --out (or --print-jobs)");
   }
   if (sweepJob && (o.runNumber == 0 || o.outFile.empty() || o.resultColumns.empty()))
     return refuse("option --sweep-job needs --run-number, --result and --out");
@@ -114,8 +139,26 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!noValue()) return false;
       out.attrLog = true;
     } else if (a == "--run") {
-      if (!takeValue(out.runName, false)) return false;
+      std::string names;
+      if (!takeValue(names, false)) return false;
+      if (!AddRunNames(names, out.runNames)) {
+        error = "option --run needs canal names separated by commas";
+        return false;
+      }
       out.batch = true;
+    } else if (a == "--run-list") {
+      if (!takeValue(out.runList, false)) return false;
+      out.batch = true;
+    } else if (a == "--no-png") {
+      if (!noValue()) return false;
+      out.noPng = true;
+    } else if (a == "--share") {
+      std::string v;
+      if (!takeValue(v, false)) return false;
+      if (!ShareOf(v, out.shareIndex, out.shareCount)) {
+        error = "option --share needs K/W, two whole numbers with 1 <= K <= W";
+        return false;
+      }
     } else if (a == "--results") {
       if (!takeValue(out.resultsFile, false)) return false;
     } else if (a == "--set" || a == "--vary" || a == "--result") {
@@ -185,6 +228,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "option --png-dir needs --run";
     return false;
   }
+  if (out.noPng && !out.batch) {
+    error = "option --no-png needs --run";
+    return false;
+  }
+  if (out.noPng && pngDirGiven) {
+    error = "options --png-dir and --no-png exclude each other";
+    return false;
+  }
   if (sixelGiven && (out.batch || out.headless)) {
     error = "options --sixel and --no-sixel apply to the terminal only";
     return false;
@@ -206,8 +257,11 @@ std::string UsageText() {
          "  --keys TEXT        headless: the key script given inline, e.g. \"{ENTER}{ESC}\"\n"
          "  --screen-log FILE  headless: append the screen to FILE at every key wait and at exit\n"
          "  --attr-log         headless: add the colour attributes to the screen log\n"
-         "  --run NAME         batch: run STOCK/NAME.CAN without keys, screens to stdout\n"
+         "  --run NAME         batch: run STOCK/NAME.CAN without keys, screens to stdout;\n"
+         "                     NAME,NAME,... or --run repeated: the canals one after another\n"
+         "  --run-list FILE    batch: run the canals FILE names, one a line, one after another\n"
          "  --png-dir DIR      batch: folder for the plot PNG files (default: plots)\n"
+         "  --no-png           batch: write no plot PNG files\n"
          "  --results FILE     batch: every result the modules publish, as CSV\n"
          "  --set P,K=VALUE    batch: parameter K of canal position P set to VALUE (repeatable)\n"
          "  --sweep NAME       parallel sweep of STOCK/NAME.CAN, with:\n"

@@ -11,14 +11,18 @@ enum class SixelChoice { kDetect, kOn, kOff };
 struct Options {
   bool help = false;
   bool version = false;
-  std::string scriptFile;         // --script FILE
-  std::string keys;               // --keys TEXT
-  bool headless = false;          // --script or --keys given
-  std::string screenLog;          // --screen-log FILE
-  bool attrLog = false;           // --attr-log
-  std::string runName;            // --run NAME
-  bool batch = false;             // --run given
+  std::string scriptFile;  // --script FILE
+  std::string keys;        // --keys TEXT
+  bool headless = false;   // --script or --keys given
+  std::string screenLog;   // --screen-log FILE
+  bool attrLog = false;    // --attr-log
+  // --run NAME[,NAME...] (repeatable): the canals run one after another in one process, then
+  // those of --run-list FILE (one name a line).
+  std::vector<std::string> runNames;
+  std::string runList;
+  bool batch = false;             // --run or --run-list given
   std::string pngDir = "plots";   // --png-dir DIR
+  bool noPng = false;             // --no-png: the plots are not written
   std::string resultsFile;        // --results FILE: every published result as CSV (batch)
   std::vector<std::string> sets;  // --set P,K=TEXT, repeated: values set in the canal (batch, sweep run)
   // The parallel sweep (--sweep NAME) and one run of it (--sweep-job NAME, as the sweep starts it).
@@ -33,6 +37,8 @@ struct Options {
   bool gather = false;                     // --gather
   std::string sweepJob;                    // --sweep-job NAME
   int runNumber = 0;                       // --run-number I
+  // --share K/W: a worker of the sweep, making runs K, K + W, K + 2W, ... of it in one process.
+  int shareIndex = 0, shareCount = 0;
   SixelChoice sixel = SixelChoice::kDetect;
   // Each remaining argument followed by one blank, as the DOS command line counted an item only
   // when a blank followed it.

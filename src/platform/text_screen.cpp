@@ -29,6 +29,14 @@ void TextScreen::Put(int row, int col, Cell c) {
   ++version_;
 }
 
+void TextScreen::PutText(int row, int col, const char* text, int count, uint8_t fg, uint8_t bg) {
+  if (row < 1 || row > rows_) return;
+  Cell* cells = &cells_[static_cast<size_t>((row - 1) * kCols)];
+  for (int k = 0; k < count; ++k)
+    if (col + k >= 1 && col + k <= kCols) cells[col + k - 1] = Cell{static_cast<uint8_t>(text[k]), fg, bg};
+  ++version_;
+}
+
 void TextScreen::Clear(uint8_t fg, uint8_t bg) {
   cells_.assign(cells_.size(), Cell{' ', fg, bg});
   ++version_;
@@ -57,4 +65,6 @@ TextScreen& Text() {
   static TextScreen screen;
   return screen;
 }
+
+void ResetTextScreen() { Text() = TextScreen(); }
 }  // namespace platform

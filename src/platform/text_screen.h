@@ -3,6 +3,7 @@
 // and a background (0..7); a cursor; saved pages.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +29,14 @@ class TextScreen {
 
   // Rows and columns count from 1. Out-of-range cells read as a blank and ignore writes.
   const Cell& At(int row, int col) const;
+  // The kCols cells of row `row`, nullptr for a row outside the screen.
+  const Cell* RowCells(int row) const {
+    return row < 1 || row > rows_ ? nullptr : &cells_[static_cast<std::size_t>((row - 1) * kCols)];
+  }
   void Put(int row, int col, Cell c);
+  // count cells from (row, col) on holding the bytes of text in colours fg, bg; cells past the
+  // row's end are left out.
+  void PutText(int row, int col, const char* text, int count, uint8_t fg, uint8_t bg);
   void Clear(uint8_t fg, uint8_t bg);
 
   int CursorRow() const { return cursorRow_; }
@@ -61,4 +69,7 @@ class TextScreen {
 namespace platform {
 // The one text screen of the virtual PC.
 TextScreen& Text();
+// The text screen as at the start of the program: 25 blank rows, the cursor at the top left and
+// shown, no saved page.
+void ResetTextScreen();
 }  // namespace platform

@@ -75,6 +75,10 @@ void Print(const std::string& text) {
   for (unsigned char ch : text) PutChar(ch);
 }
 
+void PutTextAt(int row, int col, const char* text, int count) {
+  Screen().PutText(row, col, text, count, console.fg, console.bg);
+}
+
 void PrintLn(const std::string& text) {
   Print(text);
   // A line that ended exactly at column 80 has already moved on; BASIC then adds no empty line.

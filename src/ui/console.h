@@ -19,6 +19,9 @@ int CurrentBg();
 
 // PRINT text;  (no line feed)
 void Print(const std::string& text);
+// The text (one row's worth) at row, col in the current colours, the cursor left where it is:
+// what LOCATE row, col: PRINT text; shows, without the cursor moves.
+void PutTextAt(int row, int col, const char* text, int count);
 // PRINT text   (followed by a line feed)
 void PrintLn(const std::string& text = "");
 // PRINT ,      (moves to the next print zone of 14 columns; to the next line past column 70)

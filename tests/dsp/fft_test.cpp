@@ -115,6 +115,33 @@ TEST_F(FftTest, BitIdenticalToTheLiteralRecipeInBothDirections) {
   FftAllowAvx2(true);
 }
 
+// The kernel for every length from 2 on, both variants where they apply, both directions and
+// both vector widths, scaled by a factor that rounds: the short lengths take other paths.
+TEST_F(FftTest, KernelBitIdenticalToTheLiteralRecipeForEveryLength) {
+  const double scale = 0.3;
+  for (bool avx2 : {true, false})
+    for (int n = 2; n <= 8192; n *= 2)
+      for (bool radix4 : {false, true})
+        for (double sigma : {-1.0, 1.0}) {
+          if (radix4 && !IsPowerOfFour(n)) continue;
+          SCOPED_TRACE(::testing::Message() << "N = " << n << (radix4 ? ", radix 4" : ", radix 2") << ", sign " << sigma
+                                            << (avx2 ? ", AVX2 allowed" : ""));
+          FftAllowAvx2(avx2);
+          std::vector<double> x = TestSignal(n, 9), y = TestSignal(n, 10);
+          std::vector<double> re = x, im = y;
+          FftTransform(re.data(), im.data(), n, static_cast<int>(sigma), radix4, scale, nullptr);
+          if (radix4)
+            LiteralRadix4(x, y, n, sigma);
+          else
+            LiteralRadix2(x, y, n, sigma);
+          int differing = 0;
+          for (int k = 0; k < n; ++k)
+            if (!SameBits(re[k], x[k] * scale) || !SameBits(im[k], y[k] * scale)) ++differing;
+          EXPECT_EQ(differing, 0);
+        }
+  FftAllowAvx2(true);
+}
+
 TEST_F(FftTest, MatchesADirectTransformForEverySize) {
   for (int n : kSizes) {
     SCOPED_TRACE(::testing::Message() << "N = " << n);
@@ -291,6 +318,21 @@ TEST_F(FftTest, DomainIndicator) {
     EXPECT_EQ(CsrLin(), 7);
     EXPECT_EQ(Pos(), 9);
   }
+}
+
+// A row printed to its end leaves the cursor past the last column; the indicator brings it back
+// to the last column (as locating back to CSRLIN, POS does), so the next print overwrites it.
+TEST_F(FftTest, DomainIndicatorBringsACursorPastTheLastColumnBack) {
+  ResetConsole();
+  Frame(32);
+  S.Domain = "T";
+  Locate(7, 1);
+  Print(std::string(80, '-'));
+  FFT(S.A, S.B);
+  Print("x");
+  EXPECT_EQ(ScreenChar(7, 80), 'x');
+  EXPECT_EQ(ScreenChar(8, 1), ' ');
+  EXPECT_EQ(IndicatorCells(), "Frequency");
 }
 
 TEST_F(FftTest, DomainOtherThanTimeOrFrequencyEndsTheProgram) {

@@ -159,6 +159,28 @@ TEST_F(NoiseBandwidthTest, AnUnwritableDirectoryRaisesPathNotFound) {
   EXPECT_EQ(S.FilterRe(3), 0.5);
 }
 
+// Only "Y", "" and "C" act, byte for byte and by their whole length.
+TEST(NbwCommandTest, TheCommandTextGivesTheAction) {
+  struct Case {
+    std::string text;
+    NbwCommand command;
+  };
+  const Case kCases[] = {
+      {"Y", NbwCommand::kInclude},
+      {"", NbwCommand::kRecord},
+      {"C", NbwCommand::kClose},
+      {"N", NbwCommand::kNone},
+      {"y", NbwCommand::kNone},
+      {"c", NbwCommand::kNone},
+      {"YC", NbwCommand::kNone},
+      {" ", NbwCommand::kNone},
+      {std::string("Y\0", 2), NbwCommand::kNone},
+      {std::string("\0", 1), NbwCommand::kNone},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(NbwCommandOf(c.text.data(), c.text.size()), c.command) << "\"" << c.text << "\"";
+}
+
 TEST_F(NoiseBandwidthTest, ABinOutsideTheFrameIsRefused) {
   NoiseBandwidth(0, 0, 0, "Y");
   for (int k : {-1, 32}) {

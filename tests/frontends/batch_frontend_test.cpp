@@ -95,5 +95,19 @@ TEST_F(BatchTest, PlotNameThatIsNoPlainNameIsRefused) {
   EXPECT_TRUE(f.PlotLost());
 }
 
+// Without a folder (--no-png) the plot is left at once and nothing is written, nor lost.
+TEST_F(BatchTest, NoFolderWritesNoPlot) {
+  frontends_test::TempDir dir;
+  const std::filesystem::path former = std::filesystem::current_path();
+  std::filesystem::current_path(dir.File(""));
+  std::ostream nowhere(nullptr);
+  BatchFrontend f(nowhere, "");
+  ASSERT_TRUE(platform::Graphics().SetMode(11));
+  EXPECT_TRUE(f.PlotReady("POS04"));
+  EXPECT_FALSE(f.PlotLost());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("")));
+  std::filesystem::current_path(former);
+}
+
 }  // namespace
 }  // namespace frontends

@@ -80,6 +80,50 @@ TEST_F(KeyReaderTest, InputThatEndsIsReportedAsHangUp) {
   EXPECT_EQ(Received(), std::vector<int>{SIGHUP});
 }
 
+// While the program waits the reader has no timer but the lone-ESC delay: an ESC typed alone
+// still arrives, and a wait without limit ends with the key.
+TEST_F(KeyReaderTest, WithoutTicksALoneEscStillArrives) {
+  KeyReader reader(input_[0], -1, nullptr);
+  reader.SetTicking(false);
+  Type("\x1b");
+  KeyEvent k;
+  ASSERT_TRUE(reader.WaitPop(k, -1));
+  EXPECT_EQ(k, (KeyEvent{27, 0}));
+  Type("\x1b[A");
+  ASSERT_TRUE(reader.WaitPop(k, -1));
+  EXPECT_EQ(k, (KeyEvent{0, platform::kUp}));
+}
+
+// Ticks come while the program computes, also after a wait that had them off.
+TEST_F(KeyReaderTest, TicksComeBackWhenTickingIsOnAgain) {
+  KeyReader reader(input_[0], -1, nullptr);
+  reader.SetTicking(false);
+  KeyEvent k;
+  Type("x");
+  ASSERT_TRUE(reader.WaitPop(k, kPatienceMs));  // the reader has gone round its loop without ticks
+  reader.TickDue();
+  reader.SetTicking(true);
+  bool ticked = false;
+  for (int waited = 0; !ticked && waited < kPatienceMs; waited += KeyReader::kTickMs) {
+    reader.WaitWake(KeyReader::kTickMs);
+    ticked = reader.TickDue();
+  }
+  EXPECT_TRUE(ticked);
+}
+
+// A wait for a time ends when woken (a resize, a signal) and leaves the keys typed meanwhile.
+TEST_F(KeyReaderTest, AWaitForWakeLeavesTheKeysQueued) {
+  KeyReader reader(input_[0], signals_[0], Recorder());
+  Type("q");
+  KeyEvent k;
+  ASSERT_TRUE(reader.WaitPop(k, kPatienceMs));
+  Type("z");
+  Signal(SIGWINCH);
+  reader.WaitWake(-1);
+  ASSERT_TRUE(reader.WaitPop(k, kPatienceMs));
+  EXPECT_EQ(k, (KeyEvent{'z', 0}));
+}
+
 TEST_F(KeyReaderTest, DeviceAttributesReplyIsNoKey) {
   KeyReader reader(input_[0], -1, nullptr);
   Type("\x1b[?62;4;22c");

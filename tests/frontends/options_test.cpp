@@ -72,7 +72,7 @@ TEST(OptionsTest, AcceptedCommandLines) {
     EXPECT_EQ(o.scriptFile, c.scriptFile);
     EXPECT_EQ(o.keys, c.keys);
     EXPECT_EQ(o.screenLog, c.screenLog);
-    EXPECT_EQ(o.runName, c.runName);
+    EXPECT_EQ(o.runNames, c.runName.empty() ? std::vector<std::string>() : std::vector<std::string>{c.runName});
     EXPECT_EQ(o.pngDir, c.pngDir);
     EXPECT_EQ(o.attrLog, c.attrLog);
     EXPECT_EQ(o.sixel, c.sixel);
@@ -162,6 +162,53 @@ TEST(OptionsTest, ResultsAndSweepOptions) {
   EXPECT_EQ(o.sweepJob, "LINK");
   EXPECT_EQ(o.runNumber, 12);
   EXPECT_FALSE(o.batch || o.sweep || o.headless);
+}
+
+// Several canals in one process: names separated by commas, --run repeated, a list file; plots
+// left out; a worker's share of a sweep.
+TEST(OptionsTest, ManyRunsNoPlotsAndSweepShares) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--run", "QAM16,QPSK", "--run=DQPSK", "--run-list", "more.txt", "--no-png"}, o, error))
+      << error;
+  EXPECT_EQ(o.runNames, (std::vector<std::string>{"QAM16", "QPSK", "DQPSK"}));
+  EXPECT_EQ(o.runList, "more.txt");
+  EXPECT_TRUE(o.batch && o.noPng);
+  ASSERT_TRUE(ParseOptions({"--run-list", "all.txt"}, o, error)) << error;
+  EXPECT_TRUE(o.batch && o.runNames.empty());
+  ASSERT_TRUE(ParseOptions(
+      {"--sweep", "L", "--vary", "2,1=1:3:1", "--result", "3,5", "--row-dir", "d", "--share", "2/3"}, o, error))
+      << error;
+  EXPECT_EQ(o.shareIndex, 2);
+  EXPECT_EQ(o.shareCount, 3);
+
+  const std::vector<std::string> sweep = {"--sweep", "L", "--vary", "2,1=1", "--result", "3,5", "--row-dir", "d"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = sweep;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::string shareNeeds =
+      "option --share needs --sweep and --row-dir, without --out, --jobs, --print-jobs or --gather";
+  const Refused cases[] = {
+      {{"--run", "A,,B"}, "option --run needs canal names separated by commas"},
+      {{"--run", ",A"}, "option --run needs canal names separated by commas"},
+      {{"--run", "A,"}, "option --run needs canal names separated by commas"},
+      {{"--run-list"}, "option --run-list needs a value"},
+      {{"--no-png"}, "option --no-png needs --run"},
+      {{"--run", "A", "--no-png=1"}, "option --no-png takes no value"},
+      {{"--run", "A", "--no-png", "--png-dir", "p"}, "options --png-dir and --no-png exclude each other"},
+      {{"--run", "A,B", "--results", "r.csv"}, "options --results and --set take a single canal"},
+      {{"--run", "A", "--run", "B", "--set", "1,1=2"}, "options --results and --set take a single canal"},
+      {{"--run", "A", "--run-list", "f", "--set", "1,1=2"}, "options --results and --set take a single canal"},
+      {with({"--share", "0/2"}), "option --share needs K/W, two whole numbers with 1 <= K <= W"},
+      {with({"--share", "3/2"}), "option --share needs K/W, two whole numbers with 1 <= K <= W"},
+      {with({"--share", "2"}), "option --share needs K/W, two whole numbers with 1 <= K <= W"},
+      {{"--sweep", "L", "--vary", "2,1=1", "--result", "3,5", "--share", "1/2"}, shareNeeds.c_str()},
+      {with({"--share", "1/2", "--out", "t"}), shareNeeds.c_str()},
+      {with({"--share", "1/2", "--jobs", "2"}), shareNeeds.c_str()},
+  };
+  ExpectRefused(cases);
 }
 
 TEST(OptionsTest, ResultsAndSweepOptionsGoWithTheirMode) {

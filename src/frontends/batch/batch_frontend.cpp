@@ -11,12 +11,14 @@ namespace frontends {
 
 void BatchFrontend::Snapshot(const std::string& heading) {
   platform::EndIfRequested();
+  if (!out_.rdbuf()) return;  // screens nobody reads (a sweep's runs) are not even composed
   if (!heading.empty()) out_ << platform::Cp437ToUtf8(heading) << "\n";
   out_ << ScreenText(platform::Text(), true);
   out_.flush();
 }
 
 bool BatchFrontend::PlotReady(const std::string& name) {
+  if (pngDir_.empty()) return true;
   std::string error;
   if (!SavePlotPng(pngDir_, name, error)) {
     std::cerr << "telvanor: " << error << "\n";

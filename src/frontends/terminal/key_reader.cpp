@@ -13,20 +13,38 @@ namespace frontends {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+namespace {
+
+// Milliseconds from now to `t` for poll() and the waits: 0 when past.
+int MillisecondsUntil(Clock::time_point t, Clock::time_point now) {
+  auto ms = std::chrono::duration_cast<milliseconds>(t - now).count() + 1;  // never wake just before
+  return ms < 0 ? 0 : static_cast<int>(ms);
+}
+
+}  // namespace
+
 KeyReader::KeyReader(int inputFd, int signalFd, std::function<void(int)> onSignal)
     : inputFd_(inputFd), signalFd_(signalFd), onSignal_(std::move(onSignal)) {
-  if (pipe2(stopPipe_, O_CLOEXEC) != 0) stopPipe_[0] = stopPipe_[1] = -1;
+  if (pipe2(controlPipe_, O_CLOEXEC | O_NONBLOCK) != 0) controlPipe_[0] = controlPipe_[1] = -1;
   thread_ = std::thread([this] { Run(); });
 }
 
 KeyReader::~KeyReader() {
-  if (stopPipe_[1] >= 0) {
+  stopping_.store(true);
+  if (controlPipe_[1] >= 0) {
     char b = 0;
-    (void)!write(stopPipe_[1], &b, 1);
+    (void)!write(controlPipe_[1], &b, 1);
   }
   if (thread_.joinable()) thread_.join();
-  for (int fd : stopPipe_)
+  for (int fd : controlPipe_)
     if (fd >= 0) close(fd);
+}
+
+void KeyReader::SetTicking(bool on) {
+  if (ticking_.exchange(on) == on || !on) return;
+  // The thread may be asleep without a timeout: it is woken to count the ticks again.
+  char b = 0;
+  if (controlPipe_[1] >= 0) (void)!write(controlPipe_[1], &b, 1);
 }
 
 bool KeyReader::PopLocked(platform::KeyEvent& key) {
@@ -40,13 +58,27 @@ bool KeyReader::PopLocked(platform::KeyEvent& key) {
 
 bool KeyReader::WaitPop(platform::KeyEvent& key, int timeoutMs) {
   std::unique_lock<std::mutex> lock(mutex_);
-  arrived_.wait_for(lock, milliseconds(timeoutMs), [this] { return !keys_.empty() || woken_; });
+  auto ready = [this] { return !keys_.empty() || woken_; };
+  if (timeoutMs < 0)
+    arrived_.wait(lock, ready);
+  else
+    arrived_.wait_for(lock, milliseconds(timeoutMs), ready);
   woken_ = false;
   if (keys_.empty()) return false;
   key = keys_.front();
   keys_.pop_front();
   hasKeys_.store(!keys_.empty(), std::memory_order_release);
   return true;
+}
+
+void KeyReader::WaitWake(int timeoutMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto ready = [this] { return woken_; };
+  if (timeoutMs < 0)
+    arrived_.wait(lock, ready);
+  else
+    arrived_.wait_for(lock, milliseconds(timeoutMs), ready);
+  woken_ = false;
 }
 
 void KeyReader::Wake() {
@@ -76,19 +108,30 @@ void KeyReader::Push(const platform::KeyEvent& key) {
 void KeyReader::Run() {
   KeyDecoder decoder;
   bool inputOpen = inputFd_ >= 0;
+  bool ticked = true;  // ticking_ as last seen: ticks count from the moment they are on again
   Clock::time_point nextTick = Clock::now() + milliseconds(kTickMs);
   Clock::time_point lastByte = Clock::now();
   for (;;) {
     Clock::time_point now = Clock::now();
-    Clock::time_point deadline = nextTick;
-    if (decoder.HasPending() && lastByte + milliseconds(kEscDelayMs) < deadline)
-      deadline = lastByte + milliseconds(kEscDelayMs);
-    int timeout = static_cast<int>(std::chrono::duration_cast<milliseconds>(deadline - now).count());
-    if (timeout < 0) timeout = 0;
-    pollfd fds[3] = {{stopPipe_[0], POLLIN, 0}, {signalFd_, POLLIN, 0}, {inputOpen ? inputFd_ : -1, POLLIN, 0}};
+    bool ticking = ticking_.load();
+    if (ticking && !ticked) nextTick = now + milliseconds(kTickMs);
+    ticked = ticking;
+    // No timeout at all while the program waits and no lone ESC is pending.
+    int timeout = -1;
+    if (ticking) timeout = MillisecondsUntil(nextTick, now);
+    if (decoder.HasPending()) {
+      int esc = MillisecondsUntil(lastByte + milliseconds(kEscDelayMs), now);
+      if (timeout < 0 || esc < timeout) timeout = esc;
+    }
+    pollfd fds[3] = {{controlPipe_[0], POLLIN, 0}, {signalFd_, POLLIN, 0}, {inputOpen ? inputFd_ : -1, POLLIN, 0}};
     int n = poll(fds, 3, timeout);
     if (n < 0 && errno != EINTR) return;
-    if (n > 0 && fds[0].revents) return;
+    if (n > 0 && fds[0].revents) {
+      char bytes[64];
+      while (read(controlPipe_[0], bytes, sizeof bytes) > 0) {
+      }
+    }
+    if (stopping_.load()) return;
     if (n > 0 && fds[1].revents & POLLIN) {
       unsigned char sigs[16];
       ssize_t r = read(signalFd_, sigs, sizeof sigs);
@@ -121,7 +164,7 @@ void KeyReader::Run() {
       }
       if (fresh) arrived_.notify_all();
     }
-    if (now >= nextTick) {
+    if (ticking && now >= nextTick) {
       tick_.store(true, std::memory_order_relaxed);
       platform::attention.store(true, std::memory_order_release);
       nextTick = now + milliseconds(kTickMs);

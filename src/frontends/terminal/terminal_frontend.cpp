@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "frontends/screen_png.h"
 #include "frontends/terminal/terminal_painter.h"
@@ -228,12 +227,33 @@ bool TerminalFrontend::Poll(platform::KeyEvent& key) {
   return false;
 }
 
+// The refresh ticks are off while the program waits for a key or a time: the screen is drawn
+// before the wait and again when something wakes it (a resize, a note that expires).
+class TerminalFrontend::Idle {
+ public:
+  explicit Idle(KeyReader& reader) : reader_(reader) { reader_.SetTicking(false); }
+  ~Idle() { reader_.SetTicking(true); }
+  Idle(const Idle&) = delete;
+  Idle& operator=(const Idle&) = delete;
+
+ private:
+  KeyReader& reader_;
+};
+
+int TerminalFrontend::MillisecondsToRedraw(Clock::time_point until) const {
+  if (!note_.empty() && noteUntil_ < until) until = noteUntil_;
+  if (until == Clock::time_point::max()) return -1;
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count() + 1;
+  return ms < 0 ? 0 : static_cast<int>(ms);
+}
+
 platform::KeyEvent TerminalFrontend::Wait() {
+  Idle idle(*reader_);
   for (;;) {
     if (int sig = terminating_.load()) throw platform::Terminated{sig};
     Draw(false);
     platform::KeyEvent key;
-    if (!reader_->WaitPop(key, KeyReader::kTickMs)) continue;
+    if (!reader_->WaitPop(key, MillisecondsToRedraw(Clock::time_point::max()))) continue;
     if (TooSmall()) continue;  // keys typed while the screen cannot be seen are dropped
     if (!OwnKey(key)) return key;
   }
@@ -247,12 +267,12 @@ void TerminalFrontend::Tone(int hertz, double ticks) {
 void TerminalFrontend::Sleep(double seconds) {
   Clock::time_point end =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
+  Idle idle(*reader_);
   for (;;) {
     if (int sig = terminating_.load()) throw platform::Terminated{sig};
     Draw(false);
-    Clock::time_point now = Clock::now();
-    if (now >= end) return;
-    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(KeyReader::kTickMs)));
+    if (Clock::now() >= end) return;
+    reader_->WaitWake(MillisecondsToRedraw(end));
   }
 }
 

@@ -56,6 +56,9 @@ class TerminalFrontend : public platform::Frontend {
   void CloseFiles();
   // Runs on the key reader thread.
   void OnSignal(int sig);
+  // Milliseconds until `until` or the end of the note shown, whichever comes first (-1: never).
+  int MillisecondsToRedraw(Clock::time_point until) const;
+  class Idle;
 
   SixelChoice sixelChoice_;
   int inFd_, outFd_;

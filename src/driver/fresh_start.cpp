@@ -1,0 +1,25 @@
+#include "driver/fresh_start.h"
+
+#include "driver/results_log.h"
+#include "dsp/random.h"
+#include "frame/noise_bandwidth.h"
+#include "graphics/plot_settings.h"
+#include "graphics/text_cursor.h"
+#include "modules/module_kit.h"
+#include "platform/framebuffer.h"
+#include "platform/text_screen.h"
+#include "state/state.h"
+#include "ui/console.h"
+
+void ResetToFreshStart() {
+  ResetState();
+  platform::ResetGraphics();
+  platform::ResetTextScreen();
+  ResetConsole();
+  ResetPlotSettings();
+  ResetTextCursor();
+  CloseNoiseBandwidthFile();
+  ResetResultsLog();
+  ForgetResultNames();
+  RandomizeFixed();
+}
