@@ -1,4 +1,5 @@
-// Entry point: command-line options, the front end (terminal, headless or batch), then the program.
+// Entry point: command-line options, the front end (terminal, window, headless or batch), then the
+// program.
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,9 +26,14 @@
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/options.h"
 #include "frontends/terminal/terminal_frontend.h"
+#include "graphics/plot_presets.h"
 #include "platform/frontend.h"
+#include "platform/host_files.h"
 #include "platform/key_script.h"
 #include "platform/worker_pool.h"
+#ifdef TELVANOR_HAVE_WINDOW
+#include "frontends/window/window_frontend.h"
+#endif
 
 namespace {
 
@@ -113,6 +119,23 @@ std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std:
   return statuses;
 }
 
+// The batch plot options as the plot engine applies them; false with a message when the template
+// file is not there.
+bool SetBatchPlotPresets(const frontends::BatchPlotOptions& plot, std::string& error) {
+  if (!plot.templateName.empty() && !platform::FileExists("STOCK\\" + plot.templateName + ".GAB")) {
+    error = "template STOCK/" + plot.templateName + ".GAB not found";
+    return false;
+  }
+  PlotPresets p;
+  p.marks = plot.pointSize == 3;
+  p.smoothingGiven = plot.smoothingGiven;
+  p.smoothing = plot.smoothing;
+  for (int z = plot.zoom; z > 1; z /= 2) ++p.zoomSteps;
+  p.templateName = plot.templateName;
+  SetPlotPresets(p);
+  return true;
+}
+
 // The names of the run list file `path` (one a line, blank lines left out); false when it cannot be read.
 bool ReadRunList(const std::string& path, std::vector<std::string>& names) {
   std::error_code ec;
@@ -130,6 +153,8 @@ bool ReadRunList(const std::string& path, std::vector<std::string>& names) {
 // --run and --run-list: the canals one after another; the status of the first run that does not
 // end with 0, else 0.
 int RunBatchFrontend(const frontends::Options& o) {
+  std::string presetError;
+  if (!SetBatchPlotPresets(o.plot, presetError)) return Fail(kExitUsage, presetError);
   frontends::EndSignals signals;
   std::vector<std::string> names = o.runNames;
   if (!o.runList.empty()) {
@@ -253,6 +278,33 @@ int RunTerminal(const frontends::Options& o) {
   return error.empty() ? status : Fail(status, error);
 }
 
+// The desktop window: closing it is an orderly end that keeps an edited canal, with status 0.
+int RunWindow(const frontends::Options& o) {
+#ifdef TELVANOR_HAVE_WINDOW
+  frontends::WindowFrontend front;
+  std::string error;
+  if (!front.Start(error)) return Fail(kExitError, error);
+  platform::SetFrontend(&front);
+  int status = Guarded(
+      [&] {
+        try {
+          return ProgramMain(o.commandLine);
+        } catch (const platform::WindowClosed&) {
+          KeepEditedCanal();
+          return 0;
+        }
+      },
+      error);
+  platform::SetFrontend(nullptr);
+  front.Stop();
+  return error.empty() ? status : Fail(status, error);
+#else
+  return Fail(kExitUsage,
+              "--window: this telvanor was built without the window front end (SDL2, from the "
+              "libsdl2-dev package, was not found when it was built)");
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -274,5 +326,6 @@ int main(int argc, char** argv) {
   if (o.batch) return RunBatchFrontend(o);
   if (o.sweep || !o.sweepJob.empty()) return RunSweepFrontend(o);
   if (o.headless) return RunHeadless(o);
+  if (o.window) return RunWindow(o);
   return RunTerminal(o);
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/host_files.h"
+
 namespace frontends {
 
 namespace {
@@ -75,6 +77,59 @@ bool SweepOptionsFit(const Options& o, std::string& error) {
   }
   if (sweepJob && (o.runNumber == 0 || o.outFile.empty() || o.resultColumns.empty()))
     return refuse("option --sweep-job needs --run-number, --result and --out");
+  return true;
+}
+
+// A smoothing bandwidth as the presentation screen's field takes it: a number >= 0 of at most 23
+// characters, written with digits, at most one point and an exponent of one or two digits.
+bool IsBandwidth(const std::string& t) {
+  if (t.size() > 23) return false;
+  size_t i = 0, digits = 0;
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') ++i;
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t exponent = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++exponent;
+    if (exponent == 0 || exponent > 2) return false;
+  }
+  return i == t.size();
+}
+
+// The value of a batch plot option, checked; false with the message in `error`.
+bool ParsePlotOption(const std::string& option, const std::string& value, BatchPlotOptions& plot, std::string& error) {
+  if (option == "--point-size") {
+    if (value != "1" && value != "3") {
+      error = "option --point-size takes 1 (a dot) or 3 (a dot in a square, as the plot key F6 draws)";
+      return false;
+    }
+    plot.pointSize = value == "3" ? 3 : 1;
+  } else if (option == "--smoothing") {
+    if (!IsBandwidth(value)) {
+      error = "option --smoothing takes a bandwidth >= 0 in the frequency unit, such as 1 or 0.5";
+      return false;
+    }
+    plot.smoothingGiven = true;
+    plot.smoothing = value;
+  } else if (option == "--zoom") {
+    int zoom = 0;
+    for (int z = 1; z <= 65536 && zoom == 0; z *= 2)
+      if (value == std::to_string(z)) zoom = z;
+    if (zoom == 0) {
+      error = "option --zoom takes a power of two from 1 to 65536 (each doubling is one plot key Z)";
+      return false;
+    }
+    plot.zoom = zoom;
+  } else {
+    if (!platform::IsPlainName(value)) {
+      error = "option --template takes a plain name of 1 to 8 letters or digits, without .GAB";
+      return false;
+    }
+    plot.templateName = value;
+  }
   return true;
 }
 
@@ -186,6 +241,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (a == "--png-dir") {
       if (!takeValue(out.pngDir, false)) return false;
       pngDirGiven = true;
+    } else if (a == "--point-size" || a == "--smoothing" || a == "--zoom" || a == "--template") {
+      std::string v;
+      if (!takeValue(v, false) || !ParsePlotOption(a, v, out.plot, error)) return false;
+    } else if (a == "--window") {
+      if (!noValue()) return false;
+      out.window = true;
     } else if (a == "--sixel" || a == "--no-sixel") {
       if (!noValue()) return false;
       SixelChoice c = a == "--sixel" ? SixelChoice::kOn : SixelChoice::kOff;
@@ -236,8 +297,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "options --png-dir and --no-png exclude each other";
     return false;
   }
-  if (sixelGiven && (out.batch || out.headless)) {
+  if (sixelGiven && (out.batch || out.headless || out.window)) {
     error = "options --sixel and --no-sixel apply to the terminal only";
+    return false;
+  }
+  if (out.window && (out.batch || out.headless || out.sweep || !out.sweepJob.empty())) {
+    error = "option --window excludes --run, --sweep, --script and --keys";
+    return false;
+  }
+  if (out.plot.Any() && !out.batch) {
+    error = "options --point-size, --smoothing, --zoom and --template need --run";
     return false;
   }
   return true;
@@ -260,8 +329,8 @@ std::string UsageText() {
          "  --run NAME         batch: run STOCK/NAME.CAN without keys, screens to stdout;\n"
          "                     NAME,NAME,... or --run repeated: the canals one after another\n"
          "  --run-list FILE    batch: run the canals FILE names, one a line, one after another\n"
-         "  --png-dir DIR      batch: folder for the plot PNG files (default: plots)\n"
-         "  --no-png           batch: write no plot PNG files\n"
+         "  --png-dir DIR      batch: folder for the plot PNG, SVG and CSV files (default: plots)\n"
+         "  --no-png           batch: write no plot files\n"
          "  --results FILE     batch: every result the modules publish, as CSV\n"
          "  --set P,K=VALUE    batch: parameter K of canal position P set to VALUE (repeatable)\n"
          "  --sweep NAME       parallel sweep of STOCK/NAME.CAN, with:\n"
@@ -271,10 +340,15 @@ std::string UsageText() {
          "    --jobs N         worker processes (default: one per processor)\n"
          "    --print-jobs     print the runs as shell command lines instead (needs --row-dir DIR)\n"
          "    --gather         gather the table from the rows the printed runs left in --row-dir\n"
+         "  --point-size N     batch: plot points of 1 pixel or 3 (a square round each, as F6)\n"
+         "  --smoothing BW     batch: smoothing bandwidth of spectra, in the frequency unit\n"
+         "  --zoom Z           batch: zoom of the plots, a power of two (Z doublings)\n"
+         "  --template NAME    batch: draw STOCK/NAME.GAB over the plots (a spectrum mask)\n"
+         "  --window           show the screen in a desktop window (SDL2)\n"
          "  --sixel            terminal: show graphics screens with sixel graphics\n"
          "  --no-sixel         terminal: show graphics screens with braille characters\n"
          "\n"
-         "In the terminal, F12 writes the current screen as SCREENnn.PNG.\n"
+         "In the terminal, F12 (PRTSCR in the window) writes the screen as SCREENnn.PNG.\n"
          "exit status: 0 normal end, 1 error, 2 bad command line, 3 key script exhausted,\n"
          "4 batch run stopped by a module or canal file damaged, 128+n ended by signal n.\n";
 }

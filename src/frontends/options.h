@@ -8,6 +8,15 @@ namespace frontends {
 
 enum class SixelChoice { kDetect, kOn, kOff };
 
+struct BatchPlotOptions {
+  int pointSize = 1;  // --point-size: 1 a dot, 3 a dot in a square (the plot key F6)
+  bool smoothingGiven = false;
+  std::string smoothing;     // --smoothing BW: the presentation screen's smoothing bandwidth
+  int zoom = 1;              // --zoom Z: a power of two, one plot key Z per doubling
+  std::string templateName;  // --template NAME: STOCK/NAME.GAB drawn over the plots
+  bool Any() const { return pointSize != 1 || smoothingGiven || zoom != 1 || !templateName.empty(); }
+};
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -40,6 +49,9 @@ struct Options {
   // --share K/W: a worker of the sweep, making runs K, K + W, K + 2W, ... of it in one process.
   int shareIndex = 0, shareCount = 0;
   SixelChoice sixel = SixelChoice::kDetect;
+  bool window = false;  // --window: the desktop window front end
+  // Batch (--run) plot options: what a person would do on the plot screen before printing.
+  BatchPlotOptions plot;
   // Each remaining argument followed by one blank, as the DOS command line counted an item only
   // when a blank followed it.
   std::string commandLine;

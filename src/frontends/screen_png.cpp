@@ -5,6 +5,8 @@
 
 #include "platform/cp437.h"
 #include "platform/host_files.h"
+#include "platform/plot_csv.h"
+#include "platform/plot_svg.h"
 #include "platform/png_writer.h"
 
 namespace frontends {
@@ -15,18 +17,42 @@ bool SaveScreenPng(const std::string& path, std::string& error) {
   return false;
 }
 
-bool SavePlotPng(const std::string& dir, const std::string& name, std::string& error) {
+namespace {
+
+// The path <dir>/<name><extension> after checking that `name` is plain and creating `dir`; "" with
+// a message in `error` when either fails.
+std::string PlotPath(const std::string& dir, const std::string& name, const char* extension, std::string& error) {
   if (!platform::IsPlainName(name)) {
     error = "plot name \"" + name + "\" is not a plain file name";
-    return false;
+    return "";
   }
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     error = "cannot create folder " + dir + ": " + ec.message();
-    return false;
+    return "";
   }
-  return SaveScreenPng((std::filesystem::path(dir) / (name + ".png")).string(), error);
+  return (std::filesystem::path(dir) / (name + extension)).string();
+}
+
+}  // namespace
+
+bool SavePlotPng(const std::string& dir, const std::string& name, std::string& error) {
+  const std::string path = PlotPath(dir, name, ".png", error);
+  return !path.empty() && SaveScreenPng(path, error);
+}
+
+bool SavePlotSvgAndCsv(const std::string& dir, const std::string& name, std::string& error) {
+  for (const auto& [extension, write] :
+       {std::pair{".svg", platform::WritePlotSvg}, std::pair{".csv", platform::WritePlotCsv}}) {
+    const std::string path = PlotPath(dir, name, extension, error);
+    if (path.empty()) return false;
+    if (!write(path)) {
+      error = "cannot write " + path;
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string ScreenWrittenNote(const std::string& dir, const std::string& name, size_t width) {
@@ -44,6 +70,15 @@ std::string NextScreenPngName(const std::string& dir) {
     if (!std::filesystem::exists(std::filesystem::path(dir) / name, ec)) return name;
   }
   return "";
+}
+
+std::string SaveNextScreenPng(size_t width) {
+  const std::string name = NextScreenPngName(".");
+  if (name.empty()) return "Screen not written: SCREEN01.PNG to SCREEN99.PNG all exist";
+  std::string error;
+  if (!SaveScreenPng(name, error)) return "Screen not written: " + error;
+  std::error_code ec;
+  return ScreenWrittenNote(std::filesystem::current_path(ec).string(), name, width);
 }
 
 }  // namespace frontends

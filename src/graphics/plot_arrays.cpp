@@ -10,12 +10,14 @@
 #include "graphics/plot_graduations.h"
 #include "graphics/plot_labels.h"
 #include "graphics/plot_points.h"
+#include "graphics/plot_presets.h"
 #include "graphics/plot_scale.h"
 #include "graphics/plot_settings.h"
 #include "graphics/plot_template.h"
 #include "graphics/presentation_screen.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
+#include "platform/plot_figure.h"
 #include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
@@ -57,7 +59,8 @@ void DrawPlot(PlotCall& c, bool clear) {
   if (c.Spe() || c.arrays == "AB" || c.Isotropic()) ps.PlotStems = "N";
   SetPlotArea(c, clear);
   platform::Graphics().ResetLinePattern();
-  if (ps.PlotFrame != "N") platform::Graphics().Box(0, -c.m, c.g.W - 1, 1 + c.m, platform::kDefaultGraphicsColour);
+  if (ps.PlotFrame != "N")
+    platform::Figure().Box(platform::FigurePart::kFrame, 0, -c.m, c.g.W - 1, 1 + c.m, platform::kDefaultGraphicsColour);
   if (c.Spe()) DrawSpeGraduations(c);
   if (c.Isotropic()) {
     c.z = 1;
@@ -88,6 +91,24 @@ void NextVerticalMargin(PlotCall& c) {
   }
 }
 
+// The batch presets, applied as the plot keys would apply them: F6 and the smoothing bandwidth
+// stay for later plots, the zoom and the template belong to this one. The template is read as the
+// presentation screen reads it, only where the plot can show it.
+void ApplyPresets(PlotCall& c) {
+  const PlotPresets& p = CurrentPlotPresets();
+  PlotSettings& ps = Plot();
+  if (p.marks) ps.PlotMarks = 1;
+  if (p.smoothingGiven) ps.PlotSmoothing = p.smoothing;
+  for (int k = 0; k < p.zoomSteps; ++k) c.z *= 2;
+  if (!p.templateName.empty() && !c.Isotropic() && (c.arrays == "A" || c.arrays == "B")) {
+    Cls();
+    Locate(12, 1);
+    c.tpl.name = p.templateName;
+    LoadTemplate(c);
+    WaitKey();
+  }
+}
+
 }  // namespace
 
 void PlotArrays(int n, const Array<double>& first, const Array<double>& second, const std::string& object,
@@ -112,6 +133,7 @@ void PlotArrays(int n, const Array<double>& first, const Array<double>& second, 
   }
   DefaultGraduations(c);
   if (c.Spe()) c.mg = PlotMargins{3, 0, 2, 2};
+  ApplyPresets(c);
 
   TextModeOnUnwind guard;
   PlotSettings& ps = Plot();

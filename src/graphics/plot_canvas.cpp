@@ -10,20 +10,15 @@ void SetPlotArea(const PlotCall& c, bool clear) {
   fb.Viewport(g.cw * c.mg.Left + 1, g.ch * c.mg.High + 1, g.W - g.cw * c.mg.Right - 2, g.H - g.ch * c.mg.Low - 2);
   if (clear) fb.ClearViewport(0);
   fb.Window(0, -c.m, g.W - 1, 1 + c.m);
+  platform::Figure().Begin();
 }
 
-void PlotLine(double x1, double y1, double x2, double y2, int colour, uint16_t style) {
-  platform::Graphics().Line(ClampCoord(x1), ClampCoord(y1), ClampCoord(x2), ClampCoord(y2), colour, style);
+void PlotLine(platform::FigurePart part, double x1, double y1, double x2, double y2, int colour, uint16_t style) {
+  platform::Figure().Line(part, ClampCoord(x1), ClampCoord(y1), ClampCoord(x2), ClampCoord(y2), colour, style);
 }
 
-void PlotMark(double x, double y, int colour, bool box) {
-  platform::Framebuffer& fb = platform::Graphics();
-  x = ClampCoord(x);
-  y = ClampCoord(y);
-  fb.PSet(x, y, colour);
-  if (!box) return;
-  double px = fb.PixelX(x), py = fb.PixelY(y);
-  fb.Box(fb.WorldX(px - 1), fb.WorldY(py + 1), fb.WorldX(px + 1), fb.WorldY(py - 1), colour);
+void PlotMark(platform::FigurePart part, double x, double y, int colour, bool box) {
+  platform::Figure().Mark(part, ClampCoord(x), ClampCoord(y), colour, box);
 }
 
 void PrintOverGraphics(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "base/basic_text.h"
 #include "graphics/plot_canvas.h"
+#include "graphics/plot_export.h"
 #include "graphics/text_cursor.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
@@ -38,6 +39,13 @@ void PrintEditLine() {
   PrintOverGraphics("PRTSCR F2:Curs. F10: end of edit");
 }
 
+// After row 1 was printed over: the cursor back at (row, col) and drawn again (on row 1 its cell
+// under the old cursor was printed over, so the cell is taken afresh).
+void CursorBack(int row, int col, int shown, platform::PixelBlock& buffer, int ch, int cw) {
+  Locate(row, col);
+  TextCursor(row == 1 ? 2 : 1, shown, buffer, ch, cw);
+}
+
 }  // namespace
 
 void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int& ch, int& cw, int& scan) {
@@ -53,12 +61,19 @@ void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int&
   int c = 0;
   scan = 0;
   bool done = false;
+  bool note = false;  // row 1 tells what "S" wrote until the next key
   while (!done) {
     // A wait that returns without a key (waits skipped) reads as ESC, so the plot is left.
     c = kEsc;
     scan = 0;
     WaitKey(0, c, scan);
     int row = CsrLin(), col = Pos();
+    if (note) {
+      Locate(1, 1);
+      PrintOverGraphics(kPlotKeyLine80);
+      CursorBack(row, col, shown, buffer, ch, cw);
+      note = false;
+    }
     if (c == 0) {
       switch (scan) {
         case platform::kUp:
@@ -105,8 +120,7 @@ void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int&
             Locate(1, 1);
             PrintOverGraphics(kPlotKeyLine80);
           }
-          Locate(row, col);
-          TextCursor(row == 1 ? 2 : 1, shown, buffer, ch, cw);
+          CursorBack(row, col, shown, buffer, ch, cw);
           continue;
         default:
           continue;
@@ -156,6 +170,11 @@ void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int&
     } else if (key == "P") {
       command = "P";
       done = true;
+    } else if (key == "S") {
+      Locate(1, 1);
+      PrintOverGraphics(Left(ExportPlot() + Space(80), 80));
+      CursorBack(row, col, shown, buffer, ch, cw);
+      note = true;
     }
   }
   if (command == "NEW") return;

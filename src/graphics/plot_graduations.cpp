@@ -115,7 +115,7 @@ void DrawVerticalGraduations(const PlotCall& c) {
     double g = number(x);
     if (g == previous) continue;
     previous = g;
-    PlotLine(x, -c.m, x, 1 + c.m, kInk, platform::kStyleDotted);
+    PlotLine(platform::FigurePart::kGraduation, x, -c.m, x, 1 + c.m, kInk, platform::kStyleDotted);
   }
 }
 
@@ -134,7 +134,7 @@ void DrawHorizontalGraduations(const PlotCall& c) {
       Locate(row, 1);
       Print(Using(picture, o.gmin_o + frac * (o.gmax_o - o.gmin_o)));
     }
-    PlotLine(0, y, c.g.W - 1, y, kInk, platform::kStyleDotted);
+    PlotLine(platform::FigurePart::kGraduation, 0, y, c.g.W - 1, y, kInk, platform::kStyleDotted);
   }
   if (!c.Isotropic()) return;
   double x0, x1, unused;
@@ -142,7 +142,7 @@ void DrawHorizontalGraduations(const PlotCall& c) {
   IsotropicPoint(c, o.gmax_o, o.gmax_o, x1, unused);
   for (int g = 0; g <= o.K; ++g) {
     double x = ClampCoord(x0 + (static_cast<double>(g) / o.K) * (x1 - x0));
-    PlotLine(x, 0, x, 1, kInk, platform::kStyleDotted);
+    PlotLine(platform::FigurePart::kGraduation, x, 0, x, 1, kInk, platform::kStyleDotted);
   }
 }
 
@@ -153,7 +153,7 @@ void DrawSpeGraduations(const PlotCall& c) {
   if (Int(st.gmax) - Int(st.gmin) <= g.H) {
     for (double v = Int(st.gmin) + 1; v <= Int(st.gmax); ++v) {
       double y = (v - st.gmin) / (st.gmax - st.gmin);
-      PlotLine(1, y, g.W - 1, y, kInk, platform::kStyleDotted);
+      PlotLine(platform::FigurePart::kGraduation, 1, y, g.W - 1, y, kInk, platform::kStyleDotted);
       int row = RowOfOrdinate(c, y);
       if (row >= 1 && row <= g.R) {
         Locate(row, 1);
@@ -170,7 +170,7 @@ void DrawSpeGraduations(const PlotCall& c) {
   for (double v = Int(a0) + 1; v <= Int(span / p + a0); ++v) {
     double q = (v - a0) * p;
     double x = q * g.W / span;
-    PlotLine(x, -c.m, x, 1 + c.m, kInk, platform::kStyleDotted);
+    PlotLine(platform::FigurePart::kGraduation, x, -c.m, x, 1 + c.m, kInk, platform::kStyleDotted);
     std::string text = Str(v);
     double cc = c.mg.Left + (80.0 - c.mg.Left - c.mg.Right) / span * q;
     int col = CInt(ClampCoord(cc));

@@ -6,6 +6,7 @@
 #include "base/constants.h"
 #include "dsp/spectral.h"
 #include "graphics/plot_canvas.h"
+#include "graphics/plot_data.h"
 #include "graphics/plot_scale.h"
 #include "graphics/plot_settings.h"
 #include "state/state.h"
@@ -76,6 +77,7 @@ void WalkPoints(const PlotCall& c, const std::function<void(const PlotPoint&)>& 
   SmoothingWindow window(a, b, n, c.h);
   const std::string& arr = c.arrays;
   const bool both = arr == "AB";
+  const PlotData data(c);
 
   PlotPoint p;
   double x = W / 2;
@@ -108,6 +110,8 @@ void WalkPoints(const PlotCall& c, const std::function<void(const PlotPoint&)>& 
 
     const double rA = a[j], rB = b[j];
     double y1 = 0, y2 = 0;
+    p.v1 = rA;
+    p.v2 = rB;
     if (c.Isotropic()) {
       IsotropicPoint(c, rA, rB, x, y2);
     } else if (spe) {
@@ -125,6 +129,8 @@ void WalkPoints(const PlotCall& c, const std::function<void(const PlotPoint&)>& 
       double mod = 0, phi = 0;
       if (arr != "B") mod = smooth ? window.Rms(j) : std::sqrt(rA * rA + rB * rB);
       if (arr != "A") phi = PhaseOf(rA, rB);
+      p.v1 = data.Module(mod);
+      p.v2 = PlotData::Degrees(phi);
       if (c.coords == "P") {
         y1 = both ? mod / (2 * st.maxMod) : mod / st.maxMod;
       } else {
@@ -137,12 +143,15 @@ void WalkPoints(const PlotCall& c, const std::function<void(const PlotPoint&)>& 
     p.x = ClampCoord(x);
     p.y1 = ClampCoord(y1);
     p.y2 = ClampCoord(y2);
+    p.t = data.Abscissa(k, j, x);
     visit(p);
     if (last) break;
   }
 }
 
 void DrawPoints(const PlotCall& c) {
+  using platform::FigurePart;
+  constexpr FigurePart kFirst = FigurePart::kFirstCurve, kSecond = FigurePart::kSecondCurve;
   const std::string& arr = c.arrays;
   const PlotSettings& ps = Plot();
   const bool stems = ps.PlotStems != "N" && (arr == "A" || arr == "B") && !c.Isotropic();
@@ -153,32 +162,46 @@ void DrawPoints(const PlotCall& c) {
   bool have = false;
   PlotPoint prev;
   const bool speMarks = c.Spe() && ps.PlotMarks == 1;
+  // Points drawn alone (stems, constellation dots) have a row when drawn; a polyline's first
+  // point has one too, as the start of its first segment.
+  const bool alone = speMarks || stems || (arr == "B" && c.coords == "C");
+  platform::PlotFigure& figure = platform::Figure();
+  figure.SetColumns(PlotData(c).Columns());
+  const auto addRow = [&](const PlotPoint& p) {
+    if (arr == "A")
+      figure.AddRow({p.t, p.v1});
+    else if (arr == "B" && !c.Isotropic())
+      figure.AddRow({p.t, p.v2});
+    else
+      figure.AddRow({p.t, p.v1, p.v2});
+  };
   WalkPoints(c, [&](const PlotPoint& p) {
+    if (have || speMarks || !alone) addRow(p);
     if (speMarks) {
       // Every result point gets its marks, the first one included.
-      PlotMark(p.x, p.y1, S.ColorKeys, true);
-      PlotMark(p.x, p.y2, S.ColorFrame, true);
+      PlotMark(kFirst, p.x, p.y1, S.ColorKeys, true);
+      PlotMark(kSecond, p.x, p.y2, S.ColorFrame, true);
     } else if (have) {
       double px = prev.x;
       if (eye && p.x < px) px -= shift;
       if (arr == "A") {
         if (stems)
-          PlotLine(p.x, zero, p.x, p.y1, S.ColorFrame);
+          PlotLine(kFirst, p.x, zero, p.x, p.y1, S.ColorFrame);
         else
-          PlotLine(px, prev.y1, p.x, p.y1, S.ColorFrame);
+          PlotLine(kFirst, px, prev.y1, p.x, p.y1, S.ColorFrame);
       } else if (arr == "B" && c.coords == "C") {
-        PlotMark(p.x, p.y2, S.ColorWarn, ps.PlotMarks == 1);
+        PlotMark(kSecond, p.x, p.y2, S.ColorWarn, ps.PlotMarks == 1);
       } else if (arr == "B") {
         if (stems)
-          PlotLine(p.x, zero, p.x, p.y2, S.ColorWarn);
+          PlotLine(kSecond, p.x, zero, p.x, p.y2, S.ColorWarn);
         else
-          PlotLine(px, prev.y2, p.x, p.y2, S.ColorWarn);
+          PlotLine(kSecond, px, prev.y2, p.x, p.y2, S.ColorWarn);
       } else if (arr == "AB") {
-        PlotLine(px, prev.y1, p.x, p.y1, S.ColorFrame);
-        PlotLine(px, prev.y2, p.x, p.y2, S.ColorWarn);
+        PlotLine(kFirst, px, prev.y1, p.x, p.y1, S.ColorFrame);
+        PlotLine(kSecond, px, prev.y2, p.x, p.y2, S.ColorWarn);
       } else if (c.Spe()) {
-        PlotLine(px, prev.y1, p.x, p.y1, S.ColorKeys, platform::kStyleDashed);
-        PlotLine(px, prev.y2, p.x, p.y2, S.ColorFrame);
+        PlotLine(kFirst, px, prev.y1, p.x, p.y1, S.ColorKeys, platform::kStyleDashed);
+        PlotLine(kSecond, px, prev.y2, p.x, p.y2, S.ColorFrame);
       }
     }
     prev = p;

@@ -50,7 +50,7 @@ void DrawTemplate(const PlotCall& c) {
         v = Y - 10 * std::log10(c.smoothB * S.dF * st.maxMod * st.maxMod);
       y = v / ps.PlotDynamic + 1;
     }
-    if (i > 0 && x >= px) PlotLine(px, py, x, y, colour, platform::kStyleDashed);
+    if (i > 0 && x >= px) PlotLine(platform::FigurePart::kTemplate, px, py, x, y, colour, platform::kStyleDashed);
     px = x;
     py = y;
   }

@@ -47,6 +47,10 @@ struct Terminated {
   int signal;
 };
 
+// Thrown by a front end's Poll, Wait or Sleep when the user closed its window: an orderly end
+// (main() keeps an edited canal and exits with status 0).
+struct WindowClosed {};
+
 class Frontend {
  public:
   virtual ~Frontend() = default;

@@ -21,12 +21,24 @@ struct IndexedImage {
   }
 };
 
+// How the text screen looks at one moment on a monitor: blinking text in its hidden phase, the
+// cursor in its shown phase. The default is the steady look of a printed screen.
+struct ScreenLook {
+  bool blinkHidden = false;  // blinking cells show only their background
+  bool cursorShown = false;  // the text cursor, when visible, underlines its cell
+};
+
+// Scan lines of a text cell of height 16 that the cursor covers (the PC's default cursor).
+constexpr int kCursorFirstLine = 13, kCursorLastLine = 14;
+
 // In a graphics mode: the framebuffer with the text cells drawn over it in the mode's cell size;
 // a blank cell (space, 0 or 255) lets the graphics show through, any other cell paints its
 // background when that is not black and its glyph in its foreground. In text mode: the text
 // screen rendered with 8 x 16 cells (640 x 400 for 25 rows), every cell in its colours.
-// Blinking text is shown steadily and the cursor is not drawn.
-IndexedImage ComposeScreen(const Framebuffer& fb, const TextScreen& text);
+// By default blinking text is shown steadily and the cursor is not drawn; with `look`, in text
+// mode, blinking cells follow its phase and the cursor covers scan lines kCursorFirstLine to
+// kCursorLastLine of its cell in the cell's colour (graphics modes have neither, as on the PC).
+IndexedImage ComposeScreen(const Framebuffer& fb, const TextScreen& text, ScreenLook look = ScreenLook());
 // The current screen: ComposeScreen(Graphics(), Text()).
 IndexedImage ComposeCurrentScreen();
 

@@ -3,7 +3,6 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "frontends/screen_png.h"
 #include "frontends/terminal/terminal_painter.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "frontends/terminal/terminal_type.h"
+#include "frontends/time_of_day.h"
 #include "platform/braille.h"
 #include "platform/framebuffer.h"
 #include "platform/screen_image.h"
@@ -276,13 +275,7 @@ void TerminalFrontend::Sleep(double seconds) {
   }
 }
 
-double TerminalFrontend::Seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
-}
+double TerminalFrontend::Seconds() { return TimeOfDaySeconds(); }
 
 bool TerminalFrontend::OwnKey(const platform::KeyEvent& key) {
   if (key.ch != 0) return false;
@@ -291,16 +284,7 @@ bool TerminalFrontend::OwnKey(const platform::KeyEvent& key) {
 }
 
 void TerminalFrontend::SaveScreenShot() {
-  std::string name = NextScreenPngName(".");
-  std::string error;
-  if (name.empty()) {
-    note_ = "Screen not written: SCREEN01.PNG to SCREEN99.PNG all exist";
-  } else if (SaveScreenPng(name, error)) {
-    std::error_code ec;
-    note_ = ScreenWrittenNote(std::filesystem::current_path(ec).string(), name, kMinCols);
-  } else {
-    note_ = "Screen not written: " + error;
-  }
+  note_ = SaveNextScreenPng(kMinCols);
   noteUntil_ = Clock::now() + kNoteTime;
   Draw(true);
 }
