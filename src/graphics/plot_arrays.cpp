@@ -91,15 +91,12 @@ void NextVerticalMargin(PlotCall& c) {
   }
 }
 
-// The batch presets, applied as the plot keys would apply them: F6 and the smoothing bandwidth
-// stay for later plots, the zoom and the template belong to this one. The template is read as the
-// presentation screen reads it, only where the plot can show it.
-void ApplyPresets(PlotCall& c) {
+// The batch presets of the presentation screen, set before the plot is drawn as its ENTER sets
+// them before drawing again: the smoothing bandwidth (which stays for later plots) and the
+// template (for this plot, read as that screen reads it, where the plot can show it).
+void ApplyPresentationPresets(PlotCall& c) {
   const PlotPresets& p = CurrentPlotPresets();
-  PlotSettings& ps = Plot();
-  if (p.marks) ps.PlotMarks = 1;
-  if (p.smoothingGiven) ps.PlotSmoothing = p.smoothing;
-  for (int k = 0; k < p.zoomSteps; ++k) c.z *= 2;
+  if (p.smoothingGiven) Plot().PlotSmoothing = p.smoothing;
   if (!p.templateName.empty() && !c.Isotropic() && (c.arrays == "A" || c.arrays == "B")) {
     Cls();
     Locate(12, 1);
@@ -107,6 +104,26 @@ void ApplyPresets(PlotCall& c) {
     LoadTemplate(c);
     WaitKey();
   }
+}
+
+// The plot keys of the batch presets, one at a time, as PlotCommand would return them: Z (the
+// zoom doubled) while `zooms` remain, where the zoom changes the plot; then F6, once, on the first
+// plot whose points get marks (a constellation, result curves) while they have none. False when
+// no key is left.
+bool PresetKey(PlotCall& c, int& zooms, std::string& command, int& scan) {
+  const bool zoomShows = !c.Isotropic() && !c.Spe();
+  if (zooms > 0 && zoomShows) {
+    --zooms;
+    c.z *= 2;
+    command = "ERASE";
+    return true;
+  }
+  const bool marksShow = c.Spe() || c.coords == "C";
+  if (CurrentPlotPresets().marks && marksShow && Plot().PlotMarks == 0) {
+    scan = platform::kF6;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -133,11 +150,12 @@ void PlotArrays(int n, const Array<double>& first, const Array<double>& second, 
   }
   DefaultGraduations(c);
   if (c.Spe()) c.mg = PlotMargins{3, 0, 2, 2};
-  ApplyPresets(c);
+  ApplyPresentationPresets(c);
 
   TextModeOnUnwind guard;
   PlotSettings& ps = Plot();
   bool setUp = true, clear = false;
+  int presetZooms = CurrentPlotPresets().zoomSteps;
   for (;;) {
     if (setUp) SetUpScreen(c);
     // A screen just set up has no pixels to clear, and clearing its viewport would only erase
@@ -149,7 +167,9 @@ void PlotArrays(int n, const Array<double>& first, const Array<double>& second, 
     Locate(ps.PlotCursorRow, ps.PlotCursorCol);
     std::string command;
     int scan = 0;
-    if (platform::Front().PlotReady(PlotName())) {
+    if (PresetKey(c, presetZooms, command, scan)) {
+      // acted on below as if typed
+    } else if (platform::Front().PlotReady(PlotName())) {
       command = "Q";
     } else {
       PlotCommand(command, c.z, c.g.R, c.eye, c.g.ch, c.g.cw, scan);

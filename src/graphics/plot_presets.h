@@ -1,6 +1,7 @@
 // What a batch run does to every plot before it is written, as a person would have done on the
-// plot screen before printing: F6 (a square round each point), the smoothing bandwidth and the
-// template of the presentation screen, and the zoom key Z.
+// plot screen before printing: the smoothing bandwidth and the template of the presentation
+// screen, the zoom key Z, and F6 (a square round each point of constellations and result curves).
+// The plot engine (plot_arrays.cpp) acts on them as on those keys.
 #pragma once
 #include <string>
 

@@ -67,6 +67,8 @@ TEST_F(BatchTest, PlotIsWrittenInTheFolderAndLeftAtOnce) {
   EXPECT_TRUE(size.valid);
   EXPECT_EQ(size.width, 640);
   EXPECT_EQ(size.height, 480);
+  EXPECT_TRUE(std::filesystem::exists(plots + "/POS04.svg")) << "the plot's SVG beside its picture";
+  EXPECT_TRUE(std::filesystem::exists(plots + "/POS04.csv")) << "and its numbers";
   EXPECT_FALSE(f.PlotLost());
 }
 

@@ -126,6 +126,25 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
       {{"--png-dir", "d"}, "option --png-dir needs --run"},
       {{"--sixel", "--no-sixel"}, "options --sixel and --no-sixel exclude each other"},
       {{"--run", "X", "--sixel"}, "options --sixel and --no-sixel apply to the terminal only"},
+      {{"--window", "--sixel"}, "options --sixel and --no-sixel apply to the terminal only"},
+      {{"--window=1"}, "option --window takes no value"},
+      {{"--window", "--run", "X"}, "option --window excludes --run, --script and --keys"},
+      {{"--keys", "", "--window"}, "option --window excludes --run, --script and --keys"},
+      {{"--zoom", "2"}, "options --point-size, --smoothing, --zoom and --template need --run"},
+      {{"--keys", "", "--template", "MASK"}, "options --point-size, --smoothing, --zoom and --template need --run"},
+      {{"--run", "X", "--point-size", "2"},
+       "option --point-size takes 1 (a dot) or 3 (a dot in a square, as the plot key F6 draws)"},
+      {{"--run", "X", "--zoom", "3"},
+       "option --zoom takes a power of two from 1 to 65536 (each doubling is one plot key Z)"},
+      {{"--run", "X", "--zoom", "131072"},
+       "option --zoom takes a power of two from 1 to 65536 (each doubling is one plot key Z)"},
+      {{"--run", "X", "--zoom", "04"},
+       "option --zoom takes a power of two from 1 to 65536 (each doubling is one plot key Z)"},
+      {{"--run", "X", "--zoom="}, "option --zoom needs a value"},
+      {{"--run", "X", "--template", "../MASK"},
+       "option --template takes a plain name of 1 to 8 letters or digits, without .GAB"},
+      {{"--run", "X", "--template", "MASK.GAB"},
+       "option --template takes a plain name of 1 to 8 letters or digits, without .GAB"},
   };
   ExpectRefused(cases);
 }
@@ -240,6 +259,38 @@ TEST(OptionsTest, ResultsAndSweepOptionsGoWithTheirMode) {
        "option --sweep-job needs --run-number, --result and --out"},
   };
   ExpectRefused(cases);
+}
+
+// The batch plot options, what a person would set on the plot screen: the values as given, the
+// smoothing bandwidth as the presentation screen's field takes it.
+TEST(OptionsTest, BatchPlotOptions) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions(
+      {"--run", "QAM16SPE", "--point-size", "3", "--smoothing=1", "--zoom", "4", "--template", "QAM16MSK"}, o, error))
+      << error;
+  EXPECT_EQ(o.plot.pointSize, 3);
+  EXPECT_TRUE(o.plot.smoothingGiven);
+  EXPECT_EQ(o.plot.smoothing, "1");
+  EXPECT_EQ(o.plot.zoom, 4);
+  EXPECT_EQ(o.plot.templateName, "QAM16MSK");
+  ASSERT_TRUE(ParseOptions({"--run", "QAM16SPE"}, o, error));
+  EXPECT_FALSE(o.plot.Any());
+  ASSERT_TRUE(ParseOptions({"--window", "14"}, o, error));
+  EXPECT_TRUE(o.window);
+  EXPECT_EQ(o.commandLine, "14 ");
+  struct Bandwidth {
+    const char* text;
+    bool accepted;
+  };
+  for (const Bandwidth& b :
+       {Bandwidth{"0", true}, Bandwidth{"2.5", true}, Bandwidth{".5", true}, Bandwidth{"5.", true},
+        Bandwidth{"1E-3", true}, Bandwidth{"1e+12", true}, Bandwidth{"-1", false}, Bandwidth{"", false},
+        Bandwidth{".", false}, Bandwidth{"1e", false}, Bandwidth{"1e400", false}, Bandwidth{"0x10", false},
+        Bandwidth{"1.2.3", false}, Bandwidth{"1 MHz", false}, Bandwidth{"123456789012345678901234", false}}) {
+    SCOPED_TRACE(b.text);
+    EXPECT_EQ(ParseOptions({"--run", "X", "--smoothing", b.text}, o, error), b.accepted) << error;
+  }
 }
 
 }  // namespace

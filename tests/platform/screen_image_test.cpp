@@ -64,4 +64,44 @@ TEST_F(ScreenImageTest, TextModeRendersEveryCellInItsColours) {
     for (int x = 32; x < 40; ++x) EXPECT_EQ(img.At(x, y), 0);
 }
 
+// A monitor's look: blinking cells in their hidden phase show only their background, the visible
+// cursor covers two scan lines of its cell in the cell's colour; graphics modes have neither.
+TEST_F(ScreenImageTest, LookHidesBlinkingTextAndDrawsTheCursorInTextModeOnly) {
+  platform::TextScreen& t = platform::Text();
+  t.Put(1, 1, Cell{'H', 15 + 16, 2});
+  t.Put(1, 2, Cell{'I', 14, 2});
+  t.Put(5, 5, Cell{'x', 12, 1});
+  t.SetCursor(5, 5);
+  t.SetCursorVisible(true);
+  const platform::BitmapFont& font = platform::FontForCell(8, 16);
+  struct Case {
+    bool blinkHidden, cursorShown, cursorVisible;
+  };
+  for (const Case& c :
+       {Case{false, false, true}, Case{true, false, true}, Case{false, true, true}, Case{true, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.blinkHidden) + std::to_string(c.cursorShown) + std::to_string(c.cursorVisible));
+    t.SetCursorVisible(c.cursorVisible);
+    const platform::IndexedImage img =
+        platform::ComposeScreen(platform::Graphics(), t, platform::ScreenLook{c.blinkHidden, c.cursorShown});
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(img.At(x, y), font.Lit('H', x, y) && !c.blinkHidden ? 15 : 2);
+        EXPECT_EQ(img.At(8 + x, y), font.Lit('I', x, y) ? 14 : 2) << "steady text is always shown";
+        const bool underline =
+            c.cursorShown && c.cursorVisible && y >= platform::kCursorFirstLine && y <= platform::kCursorLastLine;
+        EXPECT_EQ(img.At(32 + x, 64 + y), underline || font.Lit('x', x, y) ? 12 : 1);
+      }
+  }
+  ASSERT_TRUE(platform::Graphics().SetMode(11));
+  t.Put(1, 1, Cell{'H', 15 + 16, 2});
+  t.SetCursor(5, 5);
+  const platform::IndexedImage img = platform::ComposeScreen(platform::Graphics(), t, platform::ScreenLook{true, true});
+  const platform::BitmapFont& small = platform::FontForCell(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(img.At(x, y), small.Lit('H', x, y) ? 15 : 2) << "blinking text stays";
+      EXPECT_EQ(img.At(32 + x, 32 + y), 0) << "no cursor over the graphics";
+    }
+}
+
 }  // namespace

@@ -19,12 +19,10 @@ void BatchFrontend::Snapshot(const std::string& heading) {
 
 bool BatchFrontend::PlotReady(const std::string& name) {
   if (pngDir_.empty()) return true;
-  for (auto save : {SavePlotPng, SavePlotSvgAndCsv}) {
-    std::string error;
-    if (!save(pngDir_, name, error)) {
-      std::cerr << "telvanor: " << error << "\n";
-      plotLost_ = true;
-    }
+  std::string error;
+  if (!SavePlotPng(pngDir_, name, error) || !SavePlotSvgAndCsv(pngDir_, name, error)) {
+    std::cerr << "telvanor: " << error << "\n";
+    plotLost_ = true;
   }
   return true;
 }
