@@ -1,4 +1,5 @@
-// Plotting a full frame of 8192 points on the plot screen and writing it as a PNG.
+// Plotting a full frame of 8192 points on the plot screen and writing it as a PNG, as an SVG and
+// as a CSV.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +13,9 @@
 #include "graphics/plot_scale.h"
 #include "graphics/plot_settings.h"
 #include "platform/framebuffer.h"
+#include "platform/plot_csv.h"
+#include "platform/plot_figure.h"
+#include "platform/plot_svg.h"
 #include "platform/png_writer.h"
 #include "platform/scripted_frontend.h"
 #include "state/state.h"
@@ -80,9 +84,32 @@ void BM_PointLoop(benchmark::State& state) {
   ComputeStats(c);
   platform::Graphics().SetMode(9);
   SetPlotArea(c, false);
-  for (auto _ : state) DrawPoints(c);
+  for (auto _ : state) {
+    platform::Figure().Begin();  // as every drawing of the plot starts
+    DrawPoints(c);
+  }
   platform::Graphics().SetMode(0);
 }
 BENCHMARK(BM_PointLoop)->Unit(benchmark::kMillisecond);
+
+// The SVG and the CSV of that plot made from its figure.
+void BM_SvgAndCsv(benchmark::State& state) {
+  Frame8192("T");
+  PngFrontend f;
+  platform::SetFrontend(&f);
+  Array<std::string> labels(0, 6);
+  std::string a = "AB", answer, eye = "N";
+  PlotArrays(S.N, S.A, S.B, "S", "R", a, labels, answer, eye);
+  platform::SetFrontend(nullptr);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes =
+        platform::PlotSvg(platform::Figure(), platform::Text()).size() + platform::PlotCsv(platform::Figure()).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  std::remove(f.path.c_str());
+}
+BENCHMARK(BM_SvgAndCsv)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -315,6 +315,11 @@ class WindowInXvfb : public e2e::Session {
     if (pid == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(126);
       setenv("DISPLAY", display.c_str(), 1);
+      // Under the sanitizers the program's memory errors are checked, not its leaks: the X11 and
+      // D-Bus libraries SDL loads and unloads at run time keep allocations for the life of the
+      // process, which LeakSanitizer reports without a library name to suppress them by.
+      const char* asan = getenv("ASAN_OPTIONS");
+      setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
       int out = open("window.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(out, 2);
