@@ -28,6 +28,7 @@ namespace {
 struct TextModeOnUnwind {
   ~TextModeOnUnwind() {
     if (std::uncaught_exceptions() == 0) return;
+    platform::Figure().End();
     S.ScreenMode = 0;
     platform::Graphics().SetMode(0);
   }
@@ -198,6 +199,7 @@ void PlotArrays(int n, const Array<double>& first, const Array<double>& second, 
       setUp = true;
     }
   }
+  platform::Figure().End();
   S.ScreenMode = 0;
   platform::Graphics().SetMode(0);
   if (S.Adapter != 3) ScreenFrame(0);

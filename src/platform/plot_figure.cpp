@@ -13,6 +13,7 @@ constexpr size_t kOpenLines = 4;
 
 void PlotFigure::Begin() {
   const Framebuffer& fb = Graphics();
+  onScreen_ = true;
   width_ = fb.Width();
   height_ = fb.Height();
   cellWidth_ = fb.CellWidth();

@@ -44,6 +44,10 @@ class PlotFigure {
   // Starts a new drawing of a plot on the current graphics screen: forgets every shape and number
   // and takes the screen's size, its text cell size and the viewport, which clips every shape.
   void Begin();
+  // The plot is no longer on the screen (its screen was left); Begin() puts a new one there.
+  void End() { onScreen_ = false; }
+  // Whether the shapes are those of the plot on the screen now (a module's own graphics are not).
+  bool OnScreen() const { return onScreen_; }
 
   // A line between two world points (framebuffer.h), drawn with Framebuffer::Line. A line that
   // starts where a recent line of the same part, colour and style ended extends that polyline.
@@ -75,6 +79,7 @@ class PlotFigure {
   const std::optional<double>& Cell(size_t row, size_t column) const { return cells_[row * columns_.size() + column]; }
 
  private:
+  bool onScreen_ = false;
   int width_ = 0, height_ = 0, cellWidth_ = 8, cellHeight_ = 8;
   int clipLeft_ = 0, clipTop_ = 0, clipRight_ = -1, clipBottom_ = -1;
   std::vector<FigureLine> lines_;

@@ -8,6 +8,7 @@
 
 #include "frontends/png_check.h"
 #include "platform/framebuffer.h"
+#include "platform/plot_figure.h"
 #include "platform/text_screen.h"
 #include "support/temp_dir.h"
 
@@ -56,20 +57,27 @@ TEST_F(BatchTest, NoKeyIsEverReadAndNoTimePasses) {
   EXPECT_EQ(out_.str(), "");
 }
 
+// A plot of the plot engine is written with its SVG and CSV; a module's own graphics screen (its
+// figure not on the screen) as a picture only.
 TEST_F(BatchTest, PlotIsWrittenInTheFolderAndLeftAtOnce) {
-  frontends_test::TempDir dir;
-  std::string plots = dir.File("out/plots");
-  BatchFrontend f(out_, plots);
-  ASSERT_TRUE(platform::Graphics().SetMode(11));
-  platform::Graphics().Line(0, 0, 639, 479, 12);
-  EXPECT_TRUE(f.PlotReady("POS04"));
-  frontends_test::PngSize size = frontends_test::ReadPngSize(plots + "/POS04.png");
-  EXPECT_TRUE(size.valid);
-  EXPECT_EQ(size.width, 640);
-  EXPECT_EQ(size.height, 480);
-  EXPECT_TRUE(std::filesystem::exists(plots + "/POS04.svg")) << "the plot's SVG beside its picture";
-  EXPECT_TRUE(std::filesystem::exists(plots + "/POS04.csv")) << "and its numbers";
-  EXPECT_FALSE(f.PlotLost());
+  for (bool plotEngine : {true, false}) {
+    SCOPED_TRACE(plotEngine);
+    frontends_test::TempDir dir;
+    std::string plots = dir.File("out/plots");
+    BatchFrontend f(out_, plots);
+    ASSERT_TRUE(platform::Graphics().SetMode(11));
+    platform::Figure().Begin();
+    platform::Figure().Line(platform::FigurePart::kFirstCurve, 0, 0, 639, 479, 12);
+    if (!plotEngine) platform::Figure().End();
+    EXPECT_TRUE(f.PlotReady("POS04"));
+    frontends_test::PngSize size = frontends_test::ReadPngSize(plots + "/POS04.png");
+    EXPECT_TRUE(size.valid);
+    EXPECT_EQ(size.width, 640);
+    EXPECT_EQ(size.height, 480);
+    EXPECT_EQ(std::filesystem::exists(plots + "/POS04.svg"), plotEngine) << "the plot's SVG beside its picture";
+    EXPECT_EQ(std::filesystem::exists(plots + "/POS04.csv"), plotEngine) << "and its numbers";
+    EXPECT_FALSE(f.PlotLost());
+  }
 }
 
 TEST_F(BatchTest, PlotThatCannotBeWrittenIsReportedAndRemembered) {

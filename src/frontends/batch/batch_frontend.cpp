@@ -5,6 +5,7 @@
 #include "frontends/screen_png.h"
 #include "frontends/screen_text.h"
 #include "platform/cp437.h"
+#include "platform/plot_figure.h"
 #include "platform/text_screen.h"
 
 namespace frontends {
@@ -20,7 +21,10 @@ void BatchFrontend::Snapshot(const std::string& heading) {
 bool BatchFrontend::PlotReady(const std::string& name) {
   if (pngDir_.empty()) return true;
   std::string error;
-  if (!SavePlotPng(pngDir_, name, error) || !SavePlotSvgAndCsv(pngDir_, name, error)) {
+  // A module's own graphics screen (the equalizer's) is a picture only: it was drawn without the
+  // plot engine, which keeps the shapes and numbers of its plots.
+  const bool figure = platform::Figure().OnScreen();
+  if (!SavePlotPng(pngDir_, name, error) || (figure && !SavePlotSvgAndCsv(pngDir_, name, error))) {
     std::cerr << "telvanor: " << error << "\n";
     plotLost_ = true;
   }

@@ -1,8 +1,8 @@
 // The batch front end (--run NAME): no key is ever read, every screen the program would have
 // waited on is written to an output stream as UTF-8 text (none to a stream without a buffer),
 // every finished plot as a PNG file in a folder ("plots" unless --png-dir names another; none for
-// "", --no-png) with its SVG and CSV beside it; tones and pauses take no time, the clock starting
-// at noon.
+// "", --no-png) with its SVG and CSV beside it when it is a plot of the plot engine; tones and
+// pauses take no time, the clock starting at noon.
 #pragma once
 #include <ostream>
 #include <string>
@@ -35,8 +35,9 @@ class BatchFrontend : public platform::Frontend {
   bool Batch() const override { return true; }
   // Writes `heading` (when not empty) and the text screen without trailing blanks or empty rows.
   void Snapshot(const std::string& heading) override;
-  // Writes the screen as <pngDir>/<name>.png and the plot as <name>.svg and <name>.csv beside it
-  // (nothing without a folder); the plot screen is then left at once (true).
+  // Writes the screen as <pngDir>/<name>.png and the plot on it as <name>.svg and <name>.csv
+  // beside it (platform/plot_figure.h), nothing without a folder; the plot screen is then left at
+  // once (true).
   bool PlotReady(const std::string& name) override;
   // True once a plot could not be written (the run then does not end with status 0).
   bool PlotLost() const { return plotLost_; }
