@@ -71,8 +71,9 @@ class Frontend {
   // Writes the text screen under `heading` (batch output, screen logs); no-op elsewhere.
   virtual void Snapshot(const std::string& heading) {}
   // A plot is complete on the graphics screen and would now wait for the user's commands.
-  // Batch and headless front ends write it as a PNG named after `name` ("POS03"); returns true
-  // when the plot screen must then be left at once (batch), false when keys are read as usual.
+  // Batch and headless front ends write it as a PNG named after `name` ("POS03"), the batch one
+  // with the plot's SVG and CSV beside it; returns true when the plot screen must then be left at
+  // once (batch), false when keys are read as usual.
   virtual bool PlotReady(const std::string& name) { return false; }
   // A line for standard error (a run error, where an edited canal was kept). Written at once; the
   // terminal front end writes its lines once the terminal is given back, so they stay readable.
