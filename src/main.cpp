@@ -281,6 +281,7 @@ int RunTerminal(const frontends::Options& o) {
 // The desktop window: closing it is an orderly end that keeps an edited canal, with status 0.
 int RunWindow(const frontends::Options& o) {
 #ifdef TELVANOR_HAVE_WINDOW
+  frontends::EndSignals signals;
   frontends::WindowFrontend front;
   std::string error;
   if (!front.Start(error)) return Fail(kExitError, error);

@@ -1,9 +1,6 @@
 #include "frontends/window/window_frontend.h"
 
-#include <signal.h>
-
 #include <algorithm>
-#include <atomic>
 
 #include "frontends/scaled_picture.h"
 #include "frontends/screen_png.h"
@@ -25,28 +22,6 @@ constexpr uint32_t kLongestWaitMs = 100;
 constexpr uint64_t kNoteMs = 3000;
 constexpr size_t kNoteWidth = 100;
 constexpr int kTextWidth = 640, kTextHeight = 400;  // the text screen in pixels
-
-// The signals that end the program in order, and the one that came.
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-std::atomic<int> endSignal{0};
-struct sigaction previous[3];
-
-extern "C" void OnEndSignal(int sig) {
-  endSignal.store(sig);
-  platform::attention.store(true, std::memory_order_relaxed);
-}
-
-void InstallSignals() {
-  endSignal.store(0);
-  struct sigaction sa {};
-  sa.sa_handler = OnEndSignal;
-  sigemptyset(&sa.sa_mask);
-  for (size_t i = 0; i < 3; ++i) sigaction(kEndSignals[i], &sa, &previous[i]);
-}
-
-void RemoveSignals() {
-  for (size_t i = 0; i < 3; ++i) sigaction(kEndSignals[i], &previous[i], nullptr);
-}
 
 // Runs on SDL's timer thread: the next poll of a computation pumps the window's events.
 Uint32 Tick(Uint32 interval, void*) {
@@ -74,7 +49,7 @@ bool WindowFrontend::Shown::operator==(const Shown& o) const {
 
 bool WindowFrontend::Start(std::string& error) {
   if (started_) return true;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the signals are ours (below)
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the signals are main()'s (EndSignals)
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -93,7 +68,6 @@ bool WindowFrontend::Start(std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, kTextWidth / 2, kTextHeight / 2);
   SDL_StartTextInput();
-  InstallSignals();
   timer_ = SDL_AddTimer(kTickMs, Tick, nullptr);
   started_ = true;
   closed_ = false;
@@ -106,7 +80,6 @@ void WindowFrontend::Stop() {
   started_ = false;
   if (timer_) SDL_RemoveTimer(timer_);
   timer_ = 0;
-  RemoveSignals();
   tone_.Close();
   if (canvas_) SDL_FreeSurface(canvas_);
   canvas_ = nullptr;
@@ -116,7 +89,7 @@ void WindowFrontend::Stop() {
 }
 
 void WindowFrontend::CheckEnd() const {
-  if (int sig = endSignal.load()) throw platform::Terminated{sig};
+  platform::EndIfRequested();
   if (closed_) throw platform::WindowClosed{};
 }
 

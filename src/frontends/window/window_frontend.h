@@ -5,7 +5,7 @@
 // keyboard as the PC gives them (window_keys.h); PRTSCR (and F12) write the screen as SCREENnn.PNG
 // and name it in the window's title for three seconds; a beep is a square-wave tone, or a flash of
 // the window without a sound output. Closing the window ends the program in order (WindowClosed);
-// SIGINT, SIGTERM and SIGHUP end it as in the terminal (Terminated).
+// a signal that asked for the end (end_signals.h) ends it as in the terminal (Terminated).
 #pragma once
 #include <SDL.h>
 
@@ -41,7 +41,7 @@ class WindowFrontend : public platform::Frontend {
   // Takes every pending window event: keys into the queue, closing, resizing.
   void Pump();
   void Handle(const SDL_Event& e);
-  // Throws when the window was closed or a signal asked the program to end.
+  // Throws when a signal asked the program to end or the window was closed.
   void CheckEnd() const;
   // Shows the screen if anything shown changed since the last draw (or always with `force`).
   void Draw(bool force);
