@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -243,7 +244,7 @@ int TerminalFrontend::MillisecondsToRedraw(Clock::time_point until) const {
   if (!note_.empty() && noteUntil_ < until) until = noteUntil_;
   if (until == Clock::time_point::max()) return -1;
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count() + 1;
-  return ms < 0 ? 0 : static_cast<int>(ms);
+  return ms < 0 ? 0 : ms > INT_MAX ? INT_MAX : static_cast<int>(ms);  // (a wait of weeks wakes once)
 }
 
 platform::KeyEvent TerminalFrontend::Wait() {
@@ -264,8 +265,10 @@ void TerminalFrontend::Tone(int hertz, double ticks) {
 }
 
 void TerminalFrontend::Sleep(double seconds) {
+  // At most some thirty years, so that the end is a time the clock can hold.
+  const double wait = seconds > 0 ? std::min(seconds, 1e9) : 0.0;
   Clock::time_point end =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
   Idle idle(*reader_);
   for (;;) {
     if (int sig = terminating_.load()) throw platform::Terminated{sig};
