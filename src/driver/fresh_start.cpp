@@ -7,6 +7,7 @@
 #include "graphics/text_cursor.h"
 #include "modules/module_kit.h"
 #include "platform/framebuffer.h"
+#include "platform/plot_figure.h"
 #include "platform/text_screen.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -14,6 +15,7 @@
 void ResetToFreshStart() {
   ResetState();
   platform::ResetGraphics();
+  platform::Figure() = platform::PlotFigure();
   platform::ResetTextScreen();
   ResetConsole();
   ResetPlotSettings();
