@@ -279,8 +279,14 @@ int RunTerminal(const frontends::Options& o) {
 }
 
 // The desktop window: closing it is an orderly end that keeps an edited canal, with status 0.
-int RunWindow(const frontends::Options& o) {
-#ifdef TELVANOR_HAVE_WINDOW
+int RunWindow(const frontends::Options& o, char** argv) {
+#if defined(TELVANOR_WINDOW_PROGRAM)
+  // Made by the window program beside this one, given the same command line.
+  const std::string self = platform::RunningProgram();
+  const std::string program = self.substr(0, self.rfind('/') + 1) + TELVANOR_WINDOW_PROGRAM;
+  execv(program.c_str(), argv);
+  return Fail(kExitError, "--window: the window program " + program + " cannot be started");
+#elif defined(TELVANOR_HAVE_WINDOW)
   frontends::EndSignals signals;
   frontends::WindowFrontend front;
   std::string error;
@@ -327,6 +333,6 @@ int main(int argc, char** argv) {
   if (o.batch) return RunBatchFrontend(o);
   if (o.sweep || !o.sweepJob.empty()) return RunSweepFrontend(o);
   if (o.headless) return RunHeadless(o);
-  if (o.window) return RunWindow(o);
+  if (o.window) return RunWindow(o, argv);
   return RunTerminal(o);
 }
