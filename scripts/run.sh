@@ -8,6 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_TARGETS="telvanor telvanor-curves contents" ./scripts/build.sh >&2
+# The window front end exists only when SDL2 was found at configure time.
+if cmake --build build --target help 2>/dev/null | grep -q 'telvanor-window'; then
+  cmake --build build --target telvanor-window -j"$(nproc)" >&2
+fi
 mkdir -p run/STOCK
 cp -f share/*.HLP share/NOTICE.TXT build/share/CONTENTS run/
 cp -rn share/STOCK/. run/STOCK/
