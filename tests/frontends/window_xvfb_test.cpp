@@ -359,6 +359,16 @@ TEST_F(WindowInXvfb, ShowsWhatTheHeadlessFrontEndShows) {
   ASSERT_TRUE(Exists("e2e." + std::string("0025") + ".png")) << "the plot is on the screen at wait " << plotWait;
 
   const pid_t program = StartWindow(x.name());
+  // A failure on the way leaves no program behind.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{program};
   Window w = 0;
   for (size_t i = 0; i <= keys.size(); ++i) {
     const int wait = static_cast<int>(i) + 1;
@@ -399,6 +409,7 @@ TEST_F(WindowInXvfb, ShowsWhatTheHeadlessFrontEndShows) {
   XSendEvent(d, w, False, NoEventMask, &ev);
   XFlush(d);
   EXPECT_EQ(AwaitExit(program), 0) << "closing the window is an orderly end\n" << Read("window.out");
+  reaper.pid = -1;
   const std::string kept = Read("STOCK/RECOVER.CAN");
   EXPECT_NE(kept.find("256\r\n7\r\n\"Graphics\"\r\n"), std::string::npos) << "the canal edited on screen #2 is kept:\n"
                                                                           << kept;
