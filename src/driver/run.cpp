@@ -18,11 +18,13 @@
 #include "library/library.h"
 #include "modules/module_hooks.h"
 #include "platform/framebuffer.h"
+#include "platform/frontend.h"
 #include "state/state.h"
 #include "ui/console.h"
 #include "ui/help_viewer.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
+#include "ui/notice_comment_wait.h"
 #include "ui/ui_hooks.h"
 
 namespace {
@@ -249,7 +251,7 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
     if (pos3 == position) out3 = S.Result(res3);
     KeepEarlierResults(earlier);
     // `mode` may be S.Pause itself, so a Ctrl-S during the run takes effect from the next module.
-    if (mode != "LOOP" && (mode.empty() || mode[0] != 'N')) WaitKey(-3);
+    if (mode != "LOOP" && (mode.empty() || mode[0] != 'N')) NoticeCommentWait();
   }
 }
 

@@ -2,9 +2,7 @@
 // screen: a kernel any caller can run and test.
 #pragma once
 #include "base/array.h"
-
-// Called every few dozen butterflies so that a long transform can be interrupted (it may throw).
-using FftPoll = void (*)();
+#include "dsp/fft_poll.h"
 
 bool IsPowerOfTwo(int n);   // n = 2, 4, 8, ...
 bool IsPowerOfFour(int n);  // log2 n even: n = 4, 16, 64, ...

@@ -1,7 +1,7 @@
 // The transform stages built for processors with AVX2 (four butterflies side by side), chosen at
 // run time: the program runs on any x86-64 processor, and elsewhere without them.
 #pragma once
-#include "dsp/fft.h"
+#include "dsp/fft_poll.h"
 
 // True when the AVX2 stages were built, the processor has AVX2 (asked once) and they are allowed.
 bool FftUsesAvx2();

@@ -3,9 +3,10 @@
 // for a wider instruction set is only ever called when the processor has it. Every vector operation
 // is element by element, so a result has the same bits whatever the width.
 #pragma once
+#include <cstddef>
 #include <type_traits>
 
-#include "dsp/fft.h"
+#include "dsp/fft_poll.h"
 #include "dsp/fft_tables.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "platform/frontend.h"
 
-#include <cstdio>
-
 #include "platform/scripted_frontend.h"
 
 namespace platform {
@@ -13,15 +11,6 @@ ScriptedFrontend& DefaultFrontend() {
 }
 Frontend* current = nullptr;
 }  // namespace
-
-std::atomic<bool> attention{false};
-std::atomic<int> endRequest{0};
-
-void EndIfRequested() {
-  if (int sig = endRequest.load(std::memory_order_relaxed)) throw Terminated{sig};
-}
-
-void Frontend::Report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 Frontend& Front() { return current ? *current : DefaultFrontend(); }
 

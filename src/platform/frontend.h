@@ -1,67 +1,8 @@
-// The seam between the virtual PC and whatever shows it: a real terminal, a key script, a batch run.
-// Nothing above platform/ talks to a terminal, a file descriptor or a clock except through here.
+// The front end in use: the one main() or a test installs, a scripted one without keys before.
 #pragma once
-#include <atomic>
-#include <cstdint>
-#include <string>
-
-#include "platform/keys.h"
+#include "platform/frontend_interface.h"
 
 namespace platform {
-
-// Thrown by a scripted front end when a key is awaited and the script has none left.
-struct ScriptExhausted {};
-
-// Thrown by a front end's Poll or Wait when the program was asked to end (a signal such as SIGTERM
-// or SIGHUP): main() keeps what must not be lost, restores the terminal and exits with 128 + signal.
-struct Terminated {
-  int signal;
-};
-
-// Thrown by a front end's Poll, Wait or Sleep when the user closed its window: an orderly end
-// (main() keeps an edited canal and exits with status 0).
-struct WindowClosed {};
-
-class Frontend {
- public:
-  virtual ~Frontend() = default;
-  // Non-blocking key read. Called once per FFT butterfly or plotted point: must cost next to nothing.
-  virtual bool Poll(KeyEvent& key) = 0;
-  // Blocks until a key arrives (the screen is shown first).
-  virtual KeyEvent Wait() = 0;
-  // Shows the virtual screen (text, or the graphics framebuffer with its text overlay) now.
-  virtual void Refresh() = 0;
-  // A tone of `hertz` for `ticks` clock ticks (18.2 per second).
-  virtual void Tone(int hertz, double ticks) = 0;
-  // Waits `seconds` (a virtual clock only logs it).
-  virtual void Sleep(double seconds) = 0;
-  // Time of day, seconds since midnight.
-  virtual double Seconds() = 0;
-  // Batch run: every wait for a key returns at once and the screen is written out instead.
-  virtual bool Batch() const { return false; }
-  // Writes the text screen under `heading` (batch output, screen logs); no-op elsewhere.
-  virtual void Snapshot(const std::string& heading) {}
-  // A plot is complete on the graphics screen and would now wait for the user's commands.
-  // Batch and headless front ends write it as a PNG named after `name` ("POS03"), the batch one
-  // with the plot's SVG and CSV beside it; returns true when the plot screen must then be left at
-  // once (batch), false when keys are read as usual.
-  virtual bool PlotReady(const std::string& name) { return false; }
-  // A line for standard error (a run error, where an edited canal was kept). Written at once; the
-  // terminal front end writes its lines once the terminal is given back, so they stay readable.
-  virtual void Report(const std::string& line);
-};
-
-// Raised by the front end when it has a key waiting or wants to be polled (a redraw is due), and
-// lowered by its Poll(). The hottest loops (one poll per FFT butterfly) test this one flag and
-// call the poll only when it is up, so a poll costs a relaxed load when nothing happens.
-extern std::atomic<bool> attention;
-
-// The signal (SIGTERM, SIGINT, SIGHUP) that asked a front end without a terminal to end, 0 for
-// none. Set by a signal handler, which raises `attention` too so that the next poll sees it.
-extern std::atomic<int> endRequest;
-// Throws Terminated when an end was requested: front ends call it at every poll and wait, so the
-// program ends in order (an edited canal kept) at a point where nothing is half written.
-void EndIfRequested();
 
 // The front end in use; a scripted one with an empty script until main() or a test sets another.
 Frontend& Front();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
+#include "platform/frontend_interface.h"
 #include "platform/key_script.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #include "ui/keyboard.h"
 
+#include "platform/frontend.h"
 #include "ui/ui_hooks.h"
 
 std::string KeyText(platform::KeyEvent key) {

@@ -8,9 +8,7 @@
 #include "platform/frontend.h"
 #include "platform/text_screen.h"
 #include "state/state.h"
-#include "ui/comment_editor.h"
 #include "ui/console.h"
-#include "ui/help_viewer.h"
 #include "ui/keyboard.h"
 #include "ui/ui_hooks.h"
 
@@ -248,28 +246,17 @@ static std::string BatchWaitHeading() {
 }
 
 void WaitKey(int mode, int& ch, int& scan) {
-  for (;;) {
-    if (S.SkipWaits != "N") return;
-    if (platform::Front().Batch()) {
-      platform::Front().Snapshot(BatchWaitHeading());
-      return;
-    }
-    if (mode == -1 || mode == -3) ShowWaitPrompt(mode);
-    const std::string key = KeyText(platform::Front().Wait());
-    HookBreakCheck(key);
-    if (mode == -3 && (key == "C" || key == "c")) {
-      EditComment();
-      continue;
-    }
-    if (mode == -3 && (key == "N" || key == "n")) {
-      HelpViewer(ShownTitle(S.LibName(S.CanalModule(S.CurrentPos))));
-      continue;
-    }
-    ch = scan = 0;
-    if (key.size() == 1) ch = static_cast<unsigned char>(key[0]);
-    if (key.size() == 2) scan = static_cast<unsigned char>(key[1]);
+  if (S.SkipWaits != "N") return;
+  if (platform::Front().Batch()) {
+    platform::Front().Snapshot(BatchWaitHeading());
     return;
   }
+  if (mode == -1 || mode == -3) ShowWaitPrompt(mode);
+  const std::string key = KeyText(platform::Front().Wait());
+  HookBreakCheck(key);
+  ch = scan = 0;
+  if (key.size() == 1) ch = static_cast<unsigned char>(key[0]);
+  if (key.size() == 2) scan = static_cast<unsigned char>(key[1]);
 }
 
 void WaitKey(int mode) {

@@ -26,6 +26,8 @@ void MessageBox(const std::string& text);
 // The text of the last message box shown since ForgetLastMessage ("" for none).
 std::string LastMessage();
 void ForgetLastMessage();
-// Mode -1 "Hit any key", -3 the Notice/Comment prompt, 0 no prompt. Returns the key in ch/scan.
+// Mode -1 "Hit any key", -3 the Notice/Comment prompt (its keys are NoticeCommentWait's, in
+// ui/notice_comment_wait.h), 0 no prompt. Returns the key in ch/scan, which are left as they were
+// when no key can come (waits skipped, a batch run).
 void WaitKey(int mode, int& ch, int& scan);
 void WaitKey(int mode = -1);

@@ -1,6 +1,7 @@
 #include "driver/batch.h"
 
 #include "driver_fixture.h"
+#include "platform/frontend.h"
 #include "platform/host_files.h"
 
 #include <filesystem>

@@ -9,6 +9,7 @@
 #include "driver/session.h"
 #include "driver_fixture.h"
 #include "library/library_build.h"
+#include "platform/frontend.h"
 #include "platform/host_files.h"
 
 namespace {

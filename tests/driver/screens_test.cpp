@@ -3,6 +3,7 @@
 #include "driver/rs_val.h"
 #include "driver/run.h"
 #include "driver_fixture.h"
+#include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "ui/messages.h"
 

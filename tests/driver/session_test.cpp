@@ -6,6 +6,7 @@
 #include "driver/startup.h"
 #include "driver_fixture.h"
 #include "library/library_build.h"
+#include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "ui/messages.h"
 

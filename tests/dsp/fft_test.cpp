@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/frontend.h"
 #include "support/fresh_state.h"
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/frontend.h"
 #include "platform/scripted_frontend.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "frontends/png_check.h"
 #include "frontends/screen_text.h"
 #include "platform/framebuffer.h"
+#include "platform/frontend.h"
 #include "platform/key_script.h"
 #include "platform/text_screen.h"
 #include "state/state.h"

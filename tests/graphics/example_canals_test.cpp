@@ -8,6 +8,7 @@
 #include "driver/run.h"
 #include "graphics/plot_support.h"
 #include "library/library_build.h"
+#include "platform/frontend.h"
 #include "support/memoryless_curves.h"
 #include "support/scratch_dir.h"
 

@@ -7,6 +7,7 @@
 
 #include "graphics/plot_command.h"
 #include "graphics/plot_support.h"
+#include "platform/frontend.h"
 #include "platform/png_writer.h"
 #include "support/scratch_dir.h"
 

@@ -9,6 +9,7 @@
 #include "graphics/plot_command.h"
 #include "graphics/plot_presets.h"
 #include "graphics/plot_support.h"
+#include "platform/frontend.h"
 #include "platform/plot_csv.h"
 #include "platform/plot_svg.h"
 #include "support/scratch_dir.h"

@@ -5,6 +5,7 @@
 #include "graphics/plot_arrays.h"
 #include "graphics/plot_canvas.h"
 #include "graphics/plot_support.h"
+#include "platform/frontend.h"
 
 namespace {
 

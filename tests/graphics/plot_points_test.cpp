@@ -2,6 +2,7 @@
 
 #include "graphics/plot_canvas.h"
 #include "graphics/plot_support.h"
+#include "platform/frontend.h"
 
 namespace {
 

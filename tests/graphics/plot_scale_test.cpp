@@ -3,6 +3,7 @@
 #include "graphics/plot_arrays.h"
 #include "graphics/plot_labels.h"
 #include "graphics/plot_support.h"
+#include "platform/frontend.h"
 
 namespace {
 

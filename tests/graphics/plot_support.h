@@ -16,6 +16,7 @@
 #include "graphics/text_cursor.h"
 #include "modules/utility/graphics_module.h"
 #include "platform/framebuffer.h"
+#include "platform/frontend.h"
 #include "platform/scripted_frontend.h"
 #include "platform/text_screen.h"
 #include "state/state.h"

@@ -2,6 +2,7 @@
 
 #include "graphics/plot_arrays.h"
 #include "graphics/plot_support.h"
+#include "platform/frontend.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "base/basic_text.h"
 #include "base/take_item.h"
 #include "library/library_build.h"
+#include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "platform/scripted_frontend.h"
 #include "state/state.h"

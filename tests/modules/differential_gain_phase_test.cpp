@@ -13,6 +13,7 @@
 #include "graphics/plot_support.h"
 #include "library/library_build.h"
 #include "modules/analog/sine_dc_steps.h"
+#include "platform/frontend.h"
 #include "platform/text_screen.h"
 #include "state/state.h"
 #include "support/memoryless_curves.h"

@@ -12,6 +12,7 @@
 #include "driver/run.h"
 #include "graphics/plot_support.h"
 #include "library/library_build.h"
+#include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "support/scratch_dir.h"
 

@@ -23,6 +23,7 @@
 #include "modules/digital/equalizer_settings.h"
 #include "modules/digital/equalizer_start.h"
 #include "platform/framebuffer.h"
+#include "platform/frontend.h"
 #include "state/state.h"
 #include "store/signal_file.h"
 #include "support/fresh_state.h"

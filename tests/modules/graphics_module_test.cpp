@@ -2,6 +2,7 @@
 
 #include "graphics/plot_support.h"
 #include "library/library_build.h"
+#include "platform/frontend.h"
 #include "support/module_params.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "base/basic_text.h"
 #include "library/library_build.h"
 #include "modules/module_kit.h"
+#include "platform/frontend.h"
 #include "platform/text_screen.h"
 #include "state/state.h"
 #include "support/module_fixture.h"

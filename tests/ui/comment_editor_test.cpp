@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/frontend.h"
 #include "platform/scripted_frontend.h"
 #include "platform/text_screen.h"
 #include "state/state.h"

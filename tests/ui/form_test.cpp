@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/basic_text.h"
+#include "platform/frontend.h"
 #include "platform/text_screen.h"
 #include "state/state.h"
 #include "support/screen_capture.h"

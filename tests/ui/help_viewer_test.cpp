@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend.h"
 #include "platform/scripted_frontend.h"
 #include "platform/text_screen.h"
 #include "state/state.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/frontend.h"
 #include "support/fresh_state.h"
 
 #include <string>
@@ -334,15 +335,6 @@ TEST_F(Messages, WaitKeyHandsKeysToTheBreakHandler) {
   EXPECT_EQ(ch, 19);
   ASSERT_EQ(front.tones.size(), 1u);
   EXPECT_EQ(front.tones[0].hertz, 100);
-}
-
-TEST_F(Messages, WaitKeyCommentKeyOpensTheEditorThenWaitsAgain) {
-  front.Feed("c{ESC}x");
-  int ch = 0, scan = 0;
-  WaitKey(-3, ch, scan);
-  EXPECT_EQ(ch, 'x');
-  EXPECT_EQ(front.KeysLeft(), 0u);
-  EXPECT_EQ(ScreenRow(25), std::string(14, ' ') + "Notice,  Comment,  other key: continue");
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#include "platform/frontend_interface.h"
+
+#include <cstdio>
+
+namespace platform {
+
+std::atomic<bool> attention{false};
+std::atomic<int> endRequest{0};
+
+void EndIfRequested() {
+  if (int sig = endRequest.load(std::memory_order_relaxed)) throw Terminated{sig};
+}
+
+void Frontend::Report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+}  // namespace platform
