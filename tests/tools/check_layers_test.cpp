@@ -50,6 +50,37 @@ TEST(LayerCheck, AnIncludeThatRunsUpIsListedWithItsLine) {
   EXPECT_NE(out.find("gadgets/x.h: folder \"gadgets\" has no place"), std::string::npos) << out;
 }
 
+// Units (a header with its .cpp) that include each other, directly or round a longer loop, are
+// listed; a diamond of includes, a unit including its own header and a header not in the tree are not.
+TEST(LayerCheck, UnitsThatIncludeEachOtherAreListed) {
+  TempDir dir;
+  const std::filesystem::path src = dir.Path();
+  Write(src / "ui" / "form.h", "#pragma once\n#include \"ui/console.h\"\n");
+  Write(src / "ui" / "form.cpp", "#include \"ui/form.h\"\n#include \"ui/messages.h\"\n#include \"ui/gone.h\"\n");
+  Write(src / "ui" / "messages.h", "#pragma once\n#include \"ui/console.h\"\n");
+  Write(src / "ui" / "console.h", "#pragma once\n");
+  Write(src / "ui" / "console.cpp", "#include \"ui/console.h\"\n");
+  std::string out;
+  ASSERT_EQ(Check(src.string(), out), 0) << out;
+
+  Write(src / "ui" / "messages.cpp", "#include \"ui/messages.h\"\n#include \"ui/form.h\"\n");
+  EXPECT_EQ(Check(src.string(), out), 1);
+  EXPECT_NE(out.find("units that include each other: ui/form -> ui/messages -> ui/form\n"), std::string::npos) << out;
+
+  // A longer loop through a third unit, in a folder of its own.
+  Write(src / "ui" / "messages.cpp", "#include \"ui/messages.h\"\n");
+  Write(src / "base" / "text.h", "#pragma once\n");
+  Write(src / "base" / "text.cpp", "#include \"base/text.h\"\n#include \"base/number.h\"\n");
+  Write(src / "base" / "number.h", "#pragma once\n#include \"base/digits.h\"\n");
+  Write(src / "base" / "digits.cpp", "#include \"base/digits.h\"\n#include \"base/text.h\"\n");
+  Write(src / "base" / "digits.h", "#pragma once\n");
+  EXPECT_EQ(Check(src.string(), out), 1);
+  EXPECT_NE(out.find("units that include each other: base/digits -> base/text -> base/number -> base/digits\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("ui/"), std::string::npos) << out;
+}
+
 TEST(LayerCheck, AMissingTreeIsAnError) {
   std::string out;
   EXPECT_EQ(Check("/nonexistent/telvanor/src", out), 2);
