@@ -1,9 +1,11 @@
 // Screen #2: the canal column on the left, the library column on the right.
 #include "canal/canal_editor.h"
-#include "base/take_item.h"
 
 #include "base/basic_text.h"
+#include "base/take_item.h"
 #include "canal/canal_file.h"
+#include "canal/canal_save.h"
+#include "canal/param_screen.h"
 #include "library/library.h"
 #include "platform/frontend.h"
 #include "platform/keys.h"

@@ -1,4 +1,5 @@
-// The save dialogue of the canal editor: file name, former title, new title and comment.
+#include "canal/canal_save.h"
+
 #include <vector>
 
 #include "base/basic_text.h"

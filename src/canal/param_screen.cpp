@@ -1,7 +1,7 @@
-// Screen #3: the parameters of one canal position, edited under the module's "EXCEPT" answers.
+#include "canal/param_screen.h"
+
 #include "base/basic_text.h"
 #include "base/take_item.h"
-#include "canal/canal_editor.h"
 #include "library/library.h"
 #include "library/library_build.h"
 #include "platform/frontend.h"

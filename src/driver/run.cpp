@@ -8,8 +8,8 @@
 
 #include "base/basic_text.h"
 #include "base/take_item.h"
-#include "canal/canal_editor.h"
 #include "canal/canal_file.h"
+#include "canal/param_screen.h"
 #include "driver/recovery_canal.h"
 #include "driver/results_log.h"
 #include "driver/run_lock.h"

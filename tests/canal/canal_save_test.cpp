@@ -1,3 +1,5 @@
+#include "canal/canal_save.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

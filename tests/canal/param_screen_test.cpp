@@ -1,8 +1,9 @@
+#include "canal/param_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "canal/canal_editor.h"
 #include "library/library_build.h"
 #include "platform/frontend.h"
 #include "state/state.h"
