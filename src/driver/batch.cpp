@@ -22,20 +22,20 @@ constexpr int kCleanRun = 0;
 constexpr int kRunFailed = 1;
 
 // The values asked set in the canal in memory; false with a message in `error`.
-bool ApplyChanges(const std::vector<std::string>& specs, std::vector<std::string>& values, std::string& error) {
-  for (const std::string& spec : specs) {
+bool ApplyChanges(const std::vector<std::string>& assignments, std::vector<std::string>& values, std::string& error) {
+  for (const std::string& assignment : assignments) {
     CanalChange c;
-    if (!ParseCanalChange(spec, c, error) || !ParameterInCanal(c.position, c.param, error)) return false;
+    if (!ParseCanalChange(assignment, c, error) || !ParameterInCanal(c.position, c.param, error)) return false;
     S.CanalParam(c.position, c.param) = c.value;
     values.push_back(c.value);
   }
   return true;
 }
 
-bool ReadColumns(const std::vector<std::string>& specs, std::vector<ResultColumn>& columns, std::string& error) {
-  for (const std::string& spec : specs) {
+bool ReadColumns(const std::vector<std::string>& columnTexts, std::vector<ResultColumn>& columns, std::string& error) {
+  for (const std::string& columnText : columnTexts) {
     ResultColumn c;
-    if (!ParseResultColumn(spec, c, error) || !ResultInCanal(c, error)) return false;
+    if (!ParseResultColumn(columnText, c, error) || !ResultInCanal(c, error)) return false;
     columns.push_back(c);
   }
   return true;

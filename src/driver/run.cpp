@@ -140,10 +140,9 @@ std::vector<std::string> KeepIfEdited(const std::string& title) {
 
 // The computation itself: the whole canal, or module 'Loop' repeating it.
 void Compute() {
-  std::string out1, out2, out3;
   if (!CanalEndsWithLoop()) {
     S.SkipWaits = "N";
-    RunCanal(S.Pause, 0, 0, out1, 0, 0, out2, 0, 0, out3);
+    RunCanal(S.Pause);
     return;
   }
   S.Action = "COMPUTE";
@@ -207,8 +206,8 @@ void KeepEarlierResults(const std::vector<std::string>& earlier) {
 
 }  // namespace
 
-void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,
-              int pos3, int res3, std::string& out3) {
+std::vector<std::string> RunCanal(const std::string& mode, const std::vector<ResultRequest>& wanted) {
+  std::vector<std::string> results(wanted.size());
   RunningMark mark;
   const int count = mode == "LOOP" ? S.CanalCount - 1 : S.CanalCount;
   S.NbwFirst = 1;
@@ -221,9 +220,6 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
   S.GroupDelay = 0;
   S.Action = "COMPUTE";
   S.CurrentPos = 0;
-  out1.clear();
-  out2.clear();
-  out3.clear();
   S.ModType.clear();
   S.ModVariant.clear();
   LogPassBegins();
@@ -246,13 +242,13 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
     if (platform::Front().Batch())
       platform::Front().Snapshot("--- Position" + Str(position) + ": " + ShownTitle(S.LibName(entry)) + " ---");
 
-    if (pos1 == position) out1 = S.Result(res1);
-    if (pos2 == position) out2 = S.Result(res2);
-    if (pos3 == position) out3 = S.Result(res3);
+    for (size_t k = 0; k < wanted.size(); ++k)
+      if (wanted[k].position == position) results[k] = S.Result(wanted[k].number);
     KeepEarlierResults(earlier);
     // `mode` may be S.Pause itself, so a Ctrl-S during the run takes effect from the next module.
     if (mode != "LOOP" && (mode.empty() || mode[0] != 'N')) NoticeCommentWait();
   }
+  return results;
 }
 
 void UnderErrorHandler(const std::function<void()>& body) {
@@ -296,6 +292,20 @@ void Quit() {
   EndProgram(0);
 }
 
+namespace {
+
+// Module Loop's run through its hook: three (position, result number, text) requests.
+void RunCanalForLoop(const std::string& mode, int position1, int result1, std::string& text1, int position2,
+                     int result2, std::string& text2, int position3, int result3, std::string& text3) {
+  const std::vector<std::string> texts =
+      RunCanal(mode, {{position1, result1}, {position2, result2}, {position3, result3}});
+  text1 = texts[0];
+  text2 = texts[1];
+  text3 = texts[2];
+}
+
+}  // namespace
+
 void InstallProgramHooks() {
   UiHooks ui;
   ui.breakCheck = BreakCheck;
@@ -303,6 +313,6 @@ void InstallProgramHooks() {
   InstallUiHooks(ui);
   ModuleHooks modules;
   modules.paramScreen = ParamScreen;
-  modules.runCanal = RunCanal;
+  modules.runCanal = RunCanalForLoop;
   InstallModuleHooks(modules);
 }

@@ -8,10 +8,16 @@
 // Library entry of module 'Loop', which repeats the canal itself when placed last.
 constexpr int kLoopEntry = 6;
 
+// A result asked of a run: Result(number) of the module at canal position `position`.
+struct ResultRequest {
+  int position = 0;
+  int number = 0;
+};
+
 // Runs the canal module after module. mode: the value of Pause, or "LOOP" from module Loop.
-// Each (pos, res) pair asks for Result(res) of the module at position pos, returned in out.
-void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,
-              int pos3, int res3, std::string& out3);
+// Returns the text of each result asked, in the order asked, as the module at its position left
+// it ("" when the run did not reach that position; the last pass counts when the run went back).
+std::vector<std::string> RunCanal(const std::string& mode, const std::vector<ResultRequest>& wanted = {});
 // Installs the routines the screens and the modules call up for: BreakCheck, whether a canal is
 // running, the parameter screen and RunCanal. Done at start-up, before any screen.
 void InstallProgramHooks();

@@ -34,9 +34,9 @@ bool ReadPlan(const SweepRequest& r, Plan& plan, std::string& error) {
     return false;
   }
   size_t count = 1;
-  for (const std::string& spec : r.axes) {
+  for (const std::string& assignment : r.axes) {
     SweepAxis a;
-    if (!ParseSweepAxis(spec, a, error) || !ParameterInCanal(a.position, a.param, error)) return false;
+    if (!ParseSweepAxis(assignment, a, error) || !ParameterInCanal(a.position, a.param, error)) return false;
     count *= a.values.size();
     if (count > kMaxSweepRuns) {
       error = "the sweep would make more than" + Str(kMaxSweepRuns) + " runs";
@@ -44,9 +44,9 @@ bool ReadPlan(const SweepRequest& r, Plan& plan, std::string& error) {
     }
     plan.axes.push_back(a);
   }
-  for (const std::string& spec : r.columns) {
+  for (const std::string& columnText : r.columns) {
     ResultColumn c;
-    if (!ParseResultColumn(spec, c, error) || !ResultInCanal(c, error)) return false;
+    if (!ParseResultColumn(columnText, c, error) || !ResultInCanal(c, error)) return false;
     plan.columns.push_back(c);
   }
   plan.runs = SweepRuns(plan.axes);

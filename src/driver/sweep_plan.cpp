@@ -39,14 +39,14 @@ bool ReadPair(const std::string& text, int highest, int& position, int& number, 
 }
 
 // "P,K=..." split at the first "=".
-bool SplitAssignment(const std::string& spec, int& position, int& param, std::string& value, std::string& error) {
-  const size_t eq = spec.find('=');
+bool SplitAssignment(const std::string& assignment, int& position, int& param, std::string& value, std::string& error) {
+  const size_t eq = assignment.find('=');
   if (eq == std::string::npos) {
-    error = "\"" + spec + "\": position,parameter=value is needed";
+    error = "\"" + assignment + "\": position,parameter=value is needed";
     return false;
   }
-  value = spec.substr(eq + 1);
-  return ReadPair(spec.substr(0, eq), State::MaxParams, position, param, error);
+  value = assignment.substr(eq + 1);
+  return ReadPair(assignment.substr(0, eq), State::MaxParams, position, param, error);
 }
 
 // The parts of `text` between the separators `sep`, each trimmed.
@@ -78,15 +78,15 @@ bool RangeValues(const std::string& range, std::vector<std::string>& values, std
 
 }  // namespace
 
-bool ParseCanalChange(const std::string& spec, CanalChange& change, std::string& error) {
-  if (!SplitAssignment(spec, change.position, change.param, change.value, error)) return false;
+bool ParseCanalChange(const std::string& assignment, CanalChange& change, std::string& error) {
+  if (!SplitAssignment(assignment, change.position, change.param, change.value, error)) return false;
   change.value = Trim(change.value);
   return true;
 }
 
-bool ParseSweepAxis(const std::string& spec, SweepAxis& axis, std::string& error) {
+bool ParseSweepAxis(const std::string& assignment, SweepAxis& axis, std::string& error) {
   std::string values;
-  if (!SplitAssignment(spec, axis.position, axis.param, values, error)) return false;
+  if (!SplitAssignment(assignment, axis.position, axis.param, values, error)) return false;
   axis.values.clear();
   if (values.find(':') != std::string::npos) {
     if (!RangeValues(values, axis.values, error)) return false;
@@ -96,14 +96,14 @@ bool ParseSweepAxis(const std::string& spec, SweepAxis& axis, std::string& error
       axis.values.clear();
   }
   if (axis.values.empty()) {
-    error = "\"" + spec + "\" gives no value to sweep";
+    error = "\"" + assignment + "\" gives no value to sweep";
     return false;
   }
   return true;
 }
 
-bool ParseResultColumn(const std::string& spec, ResultColumn& column, std::string& error) {
-  return ReadPair(spec, kMaxResult, column.position, column.number, error);
+bool ParseResultColumn(const std::string& columnText, ResultColumn& column, std::string& error) {
+  return ReadPair(columnText, kMaxResult, column.position, column.number, error);
 }
 
 std::vector<std::vector<std::string>> SweepRuns(const std::vector<SweepAxis>& axes) {

@@ -20,12 +20,12 @@ struct ResultColumn {
 };
 
 // "P,K=TEXT" (TEXT trimmed, may be empty). False with a message in `error` otherwise.
-bool ParseCanalChange(const std::string& spec, CanalChange& change, std::string& error);
+bool ParseCanalChange(const std::string& assignment, CanalChange& change, std::string& error);
 // "P,K=FROM:TO:STEP" (the values a Loop over the same range takes: FROM, FROM + STEP, ... as number
 // texts) or "P,K=V1,V2,..." (the texts as given).
-bool ParseSweepAxis(const std::string& spec, SweepAxis& axis, std::string& error);
+bool ParseSweepAxis(const std::string& assignment, SweepAxis& axis, std::string& error);
 // "P,R" with R from 1 to 16.
-bool ParseResultColumn(const std::string& spec, ResultColumn& column, std::string& error);
+bool ParseResultColumn(const std::string& columnText, ResultColumn& column, std::string& error);
 // The runs of a sweep over its axes (one, or a grid of two): the values of each run, every value of
 // the first axis with every value of the second.
 std::vector<std::vector<std::string>> SweepRuns(const std::vector<SweepAxis>& axes);

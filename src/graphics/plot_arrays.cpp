@@ -173,7 +173,11 @@ void PlotArrays(int n, const Array<double>& first, const Array<double>& second, 
     } else if (platform::Front().PlotReady(PlotName())) {
       command = "Q";
     } else {
-      PlotCommand(command, c.z, c.g.R, c.eye, c.g.ch, c.g.cw, scan);
+      const PlotRequest request = PlotCommand(c.g, c.z, c.eye);
+      command = request.command;
+      c.z = request.zoom;
+      c.eye = request.eye;
+      scan = request.scan;
       ps.PlotCursorRow = CsrLin();
       ps.PlotCursorCol = Pos();
     }

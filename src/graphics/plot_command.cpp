@@ -46,9 +46,15 @@ void CursorBack(int row, int col, int shown, platform::PixelBlock& buffer, int c
 
 }  // namespace
 
-void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int& ch, int& cw, int& scan) {
+PlotRequest PlotCommand(const PlotGeometry& screen, double zoom, const std::string& eye) {
+  PlotRequest request;
+  request.zoom = zoom;
+  request.eye = eye;
+  std::string& command = request.command;
+  double& z = request.zoom;
+  int& scan = request.scan;
+  const int R = screen.R, ch = screen.ch, cw = screen.cw;
   platform::Framebuffer& fb = platform::Graphics();
-  command = "";
   fb.ResetViewport();
   fb.ResetWindow();
   int shown = 1;
@@ -159,8 +165,8 @@ void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int&
       command = "NEW";
       done = true;
     } else if (key == "E") {
-      eye = eye == "N" ? "Y" : "N";
-      if (S.Domain == "F") eye = "N";
+      request.eye = request.eye == "N" ? "Y" : "N";
+      if (S.Domain == "F") request.eye = "N";
       done = true;
     } else if (key == "Q" || c == platform::kEsc) {
       command = "Q";
@@ -175,16 +181,17 @@ void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int&
       note = true;
     }
   }
-  if (command == "NEW") return;
+  if (command == "NEW") return request;
   if (c == 0 && scan == platform::kF1) {
     Cls();
     command = "DISPLAY";
-    return;
+    return request;
   }
-  if (edit) return;
+  if (edit) return request;
   std::string key = UCase(std::string(1, static_cast<char>(c)));
   if ((c != 0 && (key == "Z" || key == "R" || key == "T" || key == "E")) || (c == 0 && scan == platform::kF3)) {
     command = "ERASE";
     TextCursor(1, 0, buffer, ch, cw);
   }
+  return request;
 }

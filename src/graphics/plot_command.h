@@ -2,12 +2,20 @@
 #pragma once
 #include <string>
 
+#include "graphics/plot_call.h"
+
 // The key line of the plot screen (79 characters) and its 80-character variant.
 extern const char* const kPlotKeyLine;
 extern const char* const kPlotKeyLine80;
 
-// Reads keys on the plot screen until one asks the plot engine to act.
-// command: "" (redraw), "ERASE", "DISPLAY", "NEW", "Q" or "P"; z: zoom (doubled by "Z", halved by
-// "R" down to 1); R: text rows; eye: "Y"/"N" toggled by "E"; ch, cw: cell size in pixels;
-// scan: scan code of the last key (0 for an ordinary key).
-void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int& ch, int& cw, int& scan);
+// What the keys of the plot screen ask the plot engine to do.
+struct PlotRequest {
+  std::string command;  // "" (redraw), "ERASE", "DISPLAY", "NEW", "Q" or "P"
+  double zoom = 1;      // the zoom, doubled by "Z", halved by "R" down to 1
+  std::string eye;      // the eye diagram "Y" or "N", toggled by "E"
+  int scan = 0;         // scan code of the last key (0 for an ordinary key)
+};
+
+// Reads keys on the plot screen until one asks the plot engine to act. `screen`: its text rows
+// and cell size; `zoom` and `eye` as they are before the keys.
+PlotRequest PlotCommand(const PlotGeometry& screen, double zoom, const std::string& eye);

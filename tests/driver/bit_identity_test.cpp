@@ -90,8 +90,7 @@ TEST_F(BitIdentity, ShippedCanalsKeepTheirBits) {
     ASSERT_TRUE(LoadCanal(c.canal));
     ASSERT_TRUE(AllocateFrame());
     S.Pause = "NO";
-    std::string o1, o2, o3;
-    RunCanal("NO", 0, 0, o1, 0, 0, o2, 0, 0, o3);
+    RunCanal("NO");
     uint64_t h = Digest(S.B, S.N, Digest(S.A, S.N));
     for (int k = 1; k <= 16; ++k)
       for (unsigned char ch : S.Result(k)) h = (h ^ ch) * 1099511628211ull;

@@ -120,8 +120,8 @@ TEST_F(DriverRunTest, RunOfAnEmptyCanalResetsTheAccumulators) {
     S.ModAxes = 2;
     S.CurrentPos = 9;
     S.Action = "HELP";
-    std::string o1 = "a", o2 = "b", o3 = "c";
-    RunCanal("NO", 0, 0, o1, 0, 0, o2, 0, 0, o3);
+    // Results asked of positions the canal does not have come back empty.
+    EXPECT_EQ(RunCanal("NO", {{4, 1}, {0, 2}, {9, 3}}), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(S.NbwFirst, 1);
     EXPECT_EQ(S.GroupDelay, 0);
     EXPECT_EQ(S.ModType, "");
@@ -129,7 +129,6 @@ TEST_F(DriverRunTest, RunOfAnEmptyCanalResetsTheAccumulators) {
     EXPECT_EQ(S.ModAxes, 2);  // not an accumulator of the run
     EXPECT_EQ(S.CurrentPos, 0);
     EXPECT_EQ(S.Action, "COMPUTE");
-    EXPECT_EQ(o1 + o2 + o3, "");
     const bool all = std::string(view) == "ALL";
     ASSERT_EQ(S.FilterRe.Size(), 64);
     ASSERT_EQ(S.FilterIm.Size(), 64);
@@ -154,8 +153,7 @@ class DriverRunPositionsTest : public DriverRunTest {
 TEST_F(DriverRunPositionsTest, EachPositionIsFramedAndPausedAfter) {
   S.Domain = "F";
   ScreenCapture& f = Keys("xyz");
-  std::string o1, o2, o3;
-  RunCanal(S.Pause, 0, 0, o1, 0, 0, o2, 0, 0, o3);
+  RunCanal(S.Pause);
   ASSERT_EQ(f.screens.size(), 3u);
   for (int p = 1; p <= 3; ++p) {
     SCOPED_TRACE(p);
@@ -173,16 +171,14 @@ TEST_F(DriverRunPositionsTest, DomainIndicatorShowsTimeForAnythingButF) {
     S.Domain = domain;
     S.Pause = "NO";
     Keys("");
-    std::string o1, o2, o3;
-    RunCanal(S.Pause, 0, 0, o1, 0, 0, o2, 0, 0, o3);
+    RunCanal(S.Pause);
     EXPECT_EQ(RowFrom(2, 71), "     Time");
   }
 }
 
 TEST_F(DriverRunPositionsTest, CtrlSAtAPromptTurnsThePauseOffForTheNextModules) {
   ScreenCapture& f = Keys("{CTRL-S}");
-  std::string o1, o2, o3;
-  RunCanal(S.Pause, 0, 0, o1, 0, 0, o2, 0, 0, o3);
+  RunCanal(S.Pause);
   EXPECT_EQ(S.Pause, "NO");
   EXPECT_EQ(f.screens.size(), 1u);
   EXPECT_EQ(S.CurrentPos, 3);
@@ -190,8 +186,7 @@ TEST_F(DriverRunPositionsTest, CtrlSAtAPromptTurnsThePauseOffForTheNextModules) 
 
 TEST_F(DriverRunPositionsTest, BreakAtTheFirstPromptSkipsTheLaterModules) {
   ScreenCapture& f = Keys("{CTRL-C}b");
-  std::string o1, o2, o3;
-  RunCanal(S.Pause, 0, 0, o1, 0, 0, o2, 0, 0, o3);
+  RunCanal(S.Pause);
   EXPECT_EQ(S.CurrentPos, 3);
   EXPECT_EQ(f.KeysLeft(), 0u);
   EXPECT_NE(ScreenText().find("Module # 1 "), std::string::npos);  // no other module was framed
@@ -201,13 +196,10 @@ TEST_F(DriverRunPositionsTest, LoopModeRunsAllButTheLastWithoutPausesAndCaptures
   S.Result(3) = " 1.5";  // left by an earlier run: no module of this run publishes it
   S.Result(16) = " 7";
   ScreenCapture& f = Keys("");
-  std::string o1 = "old", o2 = "old", o3 = "old";
-  RunCanal("LOOP", 2, 3, o1, 1, 16, o2, 3, 1, o3);
+  const std::vector<std::string> results = RunCanal("LOOP", {{2, 3}, {1, 16}, {3, 1}});
   EXPECT_EQ(S.CurrentPos, 2);
   EXPECT_TRUE(f.screens.empty());
-  EXPECT_EQ(o1, "");
-  EXPECT_EQ(o2, "");
-  EXPECT_EQ(o3, "");  // position 3 is the loop itself: never run
+  EXPECT_EQ(results, (std::vector<std::string>{"", "", ""}));  // position 3 is the loop itself: never run
   EXPECT_EQ(S.Result(3) + S.Result(16), " 1.5 7") << "what no module replaced stays as it was";
 }
 
@@ -215,8 +207,7 @@ TEST_F(DriverRunPositionsTest, BatchRunWritesTheScreenAfterEachPosition) {
   BatchCapture f;
   platform::SetFrontend(&f);
   S.LibName(2) = "*Test entry";
-  std::string o1, o2, o3;
-  RunCanal("NO", 0, 0, o1, 0, 0, o2, 0, 0, o3);
+  RunCanal("NO");
   EXPECT_EQ(f.headings, (std::vector<std::string>{"--- Position 1: Test entry ---", "--- Position 2: Test entry ---",
                                                   "--- Position 3: Test entry ---"}));
 }

@@ -15,7 +15,7 @@ using Values = std::vector<std::string>;
 
 TEST(SweepPlan, AxesTakeRangesAsALoopDoesAndListsAsWritten) {
   struct Case {
-    const char* spec;
+    const char* assignment;
     int position, param;
     Values values;
   };
@@ -31,19 +31,19 @@ TEST(SweepPlan, AxesTakeRangesAsALoopDoesAndListsAsWritten) {
       {"1,1=1D-4", 1, 1, {"1D-4"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.assignment);
     SweepAxis a;
     std::string error;
-    ASSERT_TRUE(ParseSweepAxis(c.spec, a, error)) << error;
+    ASSERT_TRUE(ParseSweepAxis(c.assignment, a, error)) << error;
     EXPECT_EQ(a.position, c.position);
     EXPECT_EQ(a.param, c.param);
     EXPECT_EQ(a.values, c.values);
   }
 }
 
-TEST(SweepPlan, MalformedSpecificationsAreRefusedWithAMessage) {
+TEST(SweepPlan, MalformedAssignmentsAreRefusedWithAMessage) {
   struct Case {
-    const char* spec;
+    const char* assignment;
     const char* message;
   };
   const Case axes[] = {
@@ -61,10 +61,10 @@ TEST(SweepPlan, MalformedSpecificationsAreRefusedWithAMessage) {
       {"3,1=0:1D9:1D-9", "more than 100000 values"},
   };
   for (const Case& c : axes) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.assignment);
     SweepAxis a;
     std::string error;
-    EXPECT_FALSE(ParseSweepAxis(c.spec, a, error));
+    EXPECT_FALSE(ParseSweepAxis(c.assignment, a, error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
   ResultColumn column;

@@ -31,8 +31,7 @@ class ExampleCanalsTest : public PlotTest {
     ASSERT_TRUE(LoadCanal(name));
     ASSERT_EQ(S.CanalCount, count);
     platform::SetFrontend(&f);
-    std::string unused;
-    RunCanal("NO", 0, 0, unused, 0, 0, unused, 0, 0, unused);
+    RunCanal("NO");
     platform::SetFrontend(nullptr);
   }
   ScratchDir dir_;

@@ -310,8 +310,7 @@ class DigitalCanalTest : public CoherentDemodulationTest {
     PlaceInCanal(3, 24, {{1, Trim(Str(cn))}});
     PlaceInCanal(4, 14, {{3, "50"}, {4, "Y"}});
     PlaceInCanal(5, 30, {{3, theoreticalBer}});
-    std::string ber, errors, unused;
-    RunCanal("NO", 5, 5, ber, 5, 6, errors, 0, 0, unused);
+    const std::string ber = RunCanal("NO", {{5, 5}})[0];
     EXPECT_NEAR(S.NoiseBwExcessDb, 0, 0.05);  // the receive half: noise bandwidth = symbol rate
     return Val(ber);
   }
@@ -372,8 +371,8 @@ TEST_F(DigitalCanalTest, ExampleCanalsRunAndGiveAReadableBer) {
       S.FilterIm.Redim(0, n - 1);
       ASSERT_TRUE(LoadCanal(name));
       ASSERT_EQ(S.CanalCount, 5);
-      std::string ber, errors, unused;
-      RunCanal("NO", 5, 5, ber, 5, 6, errors, 0, 0, unused);
+      const std::vector<std::string> results = RunCanal("NO", {{5, 5}, {5, 6}});
+      const std::string &ber = results[0], &errors = results[1];
       EXPECT_EQ(S.CurrentPos, 5);
       EXPECT_GT(Val(ber), 1e-4);  // the added noise degrades the theoretical 1E-4
       EXPECT_LT(Val(ber), 1e-3);

@@ -262,8 +262,7 @@ class DifferentialCanalTest : public DifferentialDemodulationTest {
     int errors = 0;
     for (int run = 0; run < runs; ++run) {
       front.Sleep(1);  // another second of the clock, another seed
-      std::string count, unused;
-      RunCanal("NO", 5, 1, count, 0, 0, unused, 0, 0, unused);
+      const std::string count = RunCanal("NO", {{5, 1}})[0];
       EXPECT_EQ(S.CurrentPos, 5);
       errors += static_cast<int>(Val(count));
     }

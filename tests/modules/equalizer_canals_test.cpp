@@ -55,20 +55,18 @@ TEST_F(EqualizerCanalsTest, TheEqualizedLinkLosesNothingWhereTheChannelAloneLose
   ASSERT_TRUE(LoadCanal("EQ16QAM"));
   ASSERT_EQ(S.CanalCount, 8);
   S.SkipWaits = "Y";
-  // The degradations at 1E-2 and 1E-4, and the equalizer's RMS error.
-  std::string at2, at4, rms;
-  RunCanal("NO", 7, 2, at2, 7, 4, at4, 5, 1, rms);
-  EXPECT_LT(std::abs(Val(at2)), 0.3);
-  EXPECT_LT(std::abs(Val(at4)), 0.3);
-  EXPECT_LT(Val(rms), 2);
+  std::vector<std::string> results = RunCanal("NO", {{7, 2}, {7, 4}, {5, 1}});
+  EXPECT_LT(std::abs(Val(results[0])), 0.3);  // the degradations at 1E-2 and 1E-4
+  EXPECT_LT(std::abs(Val(results[1])), 0.3);
+  EXPECT_LT(Val(results[2]), 2);  // the equalizer's RMS error
   ASSERT_GE(f.shots.size(), 1u);
   EXPECT_EQ(f.shots[0].name, "POS05T01");
 
   Remove(5);
   NewFrame();
-  RunCanal("NO", 6, 2, at2, 6, 4, at4, 0, 0, rms);
-  EXPECT_GT(Val(at2), 10);
-  EXPECT_GT(Val(at4), 15);
+  results = RunCanal("NO", {{6, 2}, {6, 4}});
+  EXPECT_GT(Val(results[0]), 10);
+  EXPECT_GT(Val(results[1]), 15);
 }
 
 TEST_F(EqualizerCanalsTest, TheSignatureForOneDelay) {
@@ -79,8 +77,7 @@ TEST_F(EqualizerCanalsTest, TheSignatureForOneDelay) {
   ASSERT_TRUE(LoadCanal("SIGNAT"));
   ASSERT_EQ(S.CanalCount, 5);
   S.SkipWaits = "Y";
-  std::string signature, unused;
-  RunCanal("NO", 5, 2, signature, 0, 0, unused, 0, 0, unused);
+  const std::string signature = RunCanal("NO", {{5, 2}})[0];
   EXPECT_GT(Val(signature), 8);
   EXPECT_LT(Val(signature), 20);
   EXPECT_GE(f.shots.size(), 4u);

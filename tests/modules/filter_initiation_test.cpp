@@ -68,8 +68,7 @@ TEST_F(FilterInitiationTest, InACanalTheFilterPlotShowsOnlyTheFiltersThatFollow)
   PlaceInCanal(1, 14, {{1, "3"}});
   PlaceInCanal(2, 10);
   PlaceInCanal(3, 16, {{2, "3"}, {3, "2"}});
-  std::string unused;
-  RunCanal("NO", 0, 0, unused, 0, 0, unused, 0, 0, unused);
+  RunCanal("NO");
   for (int l = 0; l < S.N / 2; ++l) {
     double omega = l * S.dF / 1e6;
     double gain = 1 / std::sqrt(1 + std::pow(omega, 6));

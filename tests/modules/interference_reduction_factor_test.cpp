@@ -77,8 +77,7 @@ class InterferenceReductionFactorTest : public ModuleTest {
   }
   void RunWithKeys(const std::string& keys) {
     front.Feed(keys);
-    std::string o1, o2, o3;
-    RunCanal("YES", 0, 0, o1, 0, 0, o2, 0, 0, o3);
+    RunCanal("YES");
   }
   // The IRF line as shown at the key wait that follows it, "" when there was none.
   std::string IrfLine() const {

@@ -49,12 +49,11 @@ class LoopTest : public FreshState<> {
   // Results 5, 6 and 7 of the demodulation after one run of the canal without the loop (and
   // without its waits, as the loop runs it without graphics).
   std::vector<std::string> RunOnce() {
-    std::string o[3];
     EXPECT_TRUE(AllocateFrame());
     S.SkipWaits = "Y";
-    RunCanal("LOOP", 3, 5, o[0], 3, 6, o[1], 3, 7, o[2]);
+    const std::vector<std::string> results = RunCanal("LOOP", {{3, 5}, {3, 6}, {3, 7}});
     S.SkipWaits = "N";
-    return {o[0], o[1], o[2]};
+    return results;
   }
   static std::vector<LoopLine> FileLines() {
     std::string text;
@@ -267,8 +266,7 @@ TEST_F(LoopTest, RunAsAnOrdinaryModuleItSaysItMustBeLast) {
   S.CanalCount = 2;
   front.Feed("{ENTER}");
   ASSERT_TRUE(AllocateFrame());
-  std::string o1, o2, o3;
-  RunCanal("NO", 0, 0, o1, 0, 0, o2, 0, 0, o3);
+  RunCanal("NO");
   EXPECT_NE(front.Seen().find("Module Loop must be the last module of the canal"), std::string::npos);
   EXPECT_FALSE(platform::FileExists("LOOP"));
   EXPECT_EQ(S.CurrentPos, 2);
