@@ -125,6 +125,12 @@ bool Count(Options& o, const std::string& name, const std::string& value, std::s
   return false;
 }
 
+bool StoreInit(Options& o, const std::string&, const std::string& value, std::string&) {
+  o.init = true;
+  if (!value.empty()) o.initDir = value;
+  return true;
+}
+
 bool StoreKeys(Options& o, const std::string&, const std::string& value, std::string&) {
   o.keys = value;
   o.keysGiven = true;
@@ -165,15 +171,21 @@ bool StoreSixel(Options& o, const std::string&, const std::string&, std::string&
 }
 
 // The option table. A row: the option's spellings (separated by blanks), whether it takes a value
-// (kNone, kRequired: not empty, kMayBeEmpty), the handler that stores it in Options (Store, Append,
+// (kNone, kRequired: not empty, kMayBeEmpty, kOptional: may be left out), the handler that stores it in Options (Store, Append,
 // Flag and Count for a plain field, a function of its own where the value is checked), then its
 // usage and help in --help (usage "" for the options the program gives its own workers; a help of
 // up to 59 characters keeps to one line). The value comes as the next argument or after "=". The
-// rows are in the order --help shows them. A new option is a field of Options, one row here, a
+// rows are in the order --help shows them. Two fields are left out but where needed: `alone` and
+// the message for an empty value of a kOptional option. A new option is a field of Options, one row here, a
 // rule in kCombinationRules when it goes with other options, and a row in the README's table.
 const std::vector<OptionRow> kOptionTable = {
     {"-h --help", OptionValue::kNone, Flag<&Options::help>, "-h, --help", "show this help and exit"},
-    {"--version", OptionValue::kNone, Flag<&Options::version>, "--version", "show the version and exit"},
+    {"--version", OptionValue::kNone, Flag<&Options::version>, "--version",
+     "show the version and the build's commit and exit"},
+    {"--init", OptionValue::kOptional, StoreInit, "--init [DIR]",
+     "prepare DIR (default: here) as a working directory: STOCK/ with the example canals and tables, "
+     "nothing overwritten",
+     true, "option --init takes the folder to prepare, or none for the working directory"},
     {"--script", OptionValue::kRequired, Store<&Options::scriptFile>, "--script FILE",
      "headless: read the keys from the key-script FILE"},
     {"--keys", OptionValue::kMayBeEmpty, StoreKeys, "--keys TEXT",
@@ -306,6 +318,8 @@ const std::vector<OptionRow>& OptionTable() { return kOptionTable; }
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options();
   bool onlyItems = false;
+  std::string alone;          // an option given that must stand alone
+  size_t aloneArguments = 0;  // the arguments it took (itself and its value)
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     if (onlyItems || !LooksLikeOption(name)) {
@@ -328,7 +342,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       error = "unknown option " + name;
       return false;
     }
-    if (row->value == OptionValue::kNone) {
+    const size_t first = i;
+    if (row->value == OptionValue::kOptional) {
+      if (!inlineValue && i + 1 < args.size() && !LooksLikeOption(args[i + 1])) value = args[++i];
+      if (inlineValue && value.empty()) {
+        error = row->emptyValueMessage ? row->emptyValueMessage : "option " + name + " needs a value";
+        return false;
+      }
+    } else if (row->value == OptionValue::kNone) {
       if (inlineValue) {
         error = "option " + name + " takes no value";
         return false;
@@ -346,6 +367,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
     }
     if (!row->store(out, name, value, error)) return false;
+    if (row->alone) {
+      alone = name;
+      aloneArguments = i - first + 1;
+    }
+  }
+  if (!alone.empty() && args.size() > aloneArguments) {
+    error = "option " + alone + " takes no other option";
+    return false;
   }
   out.headless = out.keysGiven || !out.scriptFile.empty();
   out.batch = !out.runNames.empty() || !out.runList.empty();

@@ -20,6 +20,9 @@ struct BatchPlotOptions {
 struct Options {
   bool help = false;
   bool version = false;
+  // --init [DIR]: prepare DIR (default: the working directory) as a working directory.
+  bool init = false;
+  std::string initDir = ".";
   std::string scriptFile;  // --script FILE
   std::string keys;        // --keys TEXT
   bool keysGiven = false;  // --keys given (its text may be empty)
@@ -59,18 +62,23 @@ struct Options {
   std::string commandLine;
 };
 
-// How an option takes its value: none ("--help"), one that must not be empty, or one that may be.
-enum class OptionValue { kNone, kRequired, kMayBeEmpty };
+// How an option takes its value: none ("--help"), one that must not be empty, one that may be, or
+// one that may be left out (after "=", or the next argument when that is no option).
+enum class OptionValue { kNone, kRequired, kMayBeEmpty, kOptional };
 
 // One row of the option table (options.cpp), the whole of what the program knows of an option.
 struct OptionRow {
   const char* names;  // its spellings separated by blanks: "-h --help"
   OptionValue value;
-  // Stores what the option means in `o` from `value` ("" for kNone), checked; false with the
-  // message in `error`. `name` is the spelling given.
+  // Stores what the option means in `o` from `value` ("" for kNone, and for kOptional left out),
+  // checked; false with the message in `error`. `name` is the spelling given.
   bool (*store)(Options& o, const std::string& name, const std::string& value, std::string& error);
   const char* usage;  // the option as --help shows it ("--run NAME"); "" leaves it out of the help
   const char* help;   // its text in --help (wrapped there to the width of the terminal)
+  // Rarely needed: the option stands alone on the command line (with its value), and, for
+  // kOptional, the message for a value after "=" that is empty.
+  bool alone = false;
+  const char* emptyValueMessage = nullptr;
 };
 
 // Every option, in the order --help shows them.

@@ -95,6 +95,21 @@ TEST(OptionsTest, HelpAndVersion) {
   EXPECT_NE(UsageText().find("--script FILE"), std::string::npos);
 }
 
+TEST(OptionsTest, InitTakesAnOptionalFolder) {
+  const struct {
+    std::vector<std::string> args;
+    const char* dir;
+  } cases[] = {{{"--init"}, "."}, {{"--init", "study"}, "study"}, {{"--init=my dir"}, "my dir"}, {{"--init", "7"}, "7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(c.args, o, error)) << error;
+    EXPECT_TRUE(o.init);
+    EXPECT_EQ(o.initDir, c.dir);
+  }
+}
+
 struct Refused {
   std::vector<std::string> args;
   const char* message;
@@ -121,6 +136,10 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
       {{"--keys"}, "option --keys needs a value"},
       {{"--run"}, "option --run needs a value"},
       {{"--version=2"}, "option --version takes no value"},
+      {{"--init="}, "option --init takes the folder to prepare, or none for the working directory"},
+      {{"--init", "study", "--run", "X"}, "option --init takes no other option"},
+      {{"--run", "X", "--init"}, "option --init takes no other option"},
+      {{"--init", "a", "b"}, "option --init takes no other option"},
       {{"--script", "a", "--keys", "b"}, "options --script and --keys exclude each other"},
       {{"--run", "X", "--keys", "b"}, "option --run excludes --script and --keys"},
       {{"--run", "X", "14", "2"}, "option --run takes no colours or beep length"},
@@ -319,14 +338,23 @@ TEST(OptionsTest, ValuesAreTakenAsTheTableSays) {
         EXPECT_EQ(error, "option " + name + " takes no value");
         continue;
       }
-      EXPECT_FALSE(ParseOptions({name}, o, error));
-      EXPECT_EQ(error, "option " + name + " needs a value");
+      if (row.value == OptionValue::kOptional) {
+        // Left out the value is none; after "=" it may not be empty.
+        error.clear();
+        ParseOptions({name}, o, error);
+        EXPECT_NE(error, "option " + name + " needs a value");
+        EXPECT_FALSE(ParseOptions({name + "="}, o, error));
+        EXPECT_EQ(error, row.emptyValueMessage ? row.emptyValueMessage : "option " + name + " needs a value");
+      } else {
+        EXPECT_FALSE(ParseOptions({name}, o, error));
+        EXPECT_EQ(error, "option " + name + " needs a value");
+      }
       error.clear();
       const bool emptyAccepted = ParseOptions({name + "="}, o, error);
       if (row.value == OptionValue::kRequired) {
         EXPECT_FALSE(emptyAccepted);
         EXPECT_EQ(error, "option " + name + " needs a value");
-      } else {
+      } else if (row.value == OptionValue::kMayBeEmpty) {
         EXPECT_NE(error, "option " + name + " needs a value");
       }
       // The same value, next or inline, gives the same outcome (alone most options are refused
