@@ -19,13 +19,13 @@ struct Decimal {
 };
 
 Decimal ToDecimal(double magnitude, int digits) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, digits - 1);
+  char buffer[64];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits - 1);
   Decimal d;
-  const char* p = buf;
-  for (; p < res.ptr && *p != 'e'; ++p)
+  const char* p = buffer;
+  for (; p < written.ptr && *p != 'e'; ++p)
     if (*p != '.') d.digits += *p;
-  if (p < res.ptr) d.exponent = std::atoi(std::string(p + 1, static_cast<const char*>(res.ptr)).c_str());
+  if (p < written.ptr) d.exponent = std::atoi(std::string(p + 1, static_cast<const char*>(written.ptr)).c_str());
   return d;
 }
 
@@ -94,9 +94,9 @@ Picture ParsePicture(const std::string& pic) {
 
 // Fixed-point field: rounded to the picture's decimals, right-aligned, "%" + number when too wide.
 std::string FixedField(const Picture& p, double v) {
-  char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, p.decimals);
-  std::string text = res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("0");
+  char buffer[400];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed, p.decimals);
+  std::string text = written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
   const bool negative = std::signbit(v) && v != 0;
   std::string intPart = text.substr(0, text.find('.'));
   std::string fraction = p.decimals > 0 ? text.substr(text.find('.') + 1) : "";

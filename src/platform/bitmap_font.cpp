@@ -165,11 +165,11 @@ bool ReadGzipOrPlain(const std::string& path, std::string& bytes) {
   gzFile f = gzopen(path.c_str(), "rb");
   if (!f) return false;
   bytes.clear();
-  char buf[16384];
+  char chunk[16384];
   int n = 0;
   constexpr size_t kMaxFontBytes = 8u << 20;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) {
-    bytes.append(buf, static_cast<size_t>(n));
+  while ((n = gzread(f, chunk, sizeof chunk)) > 0) {
+    bytes.append(chunk, static_cast<size_t>(n));
     if (bytes.size() > kMaxFontBytes) break;
   }
   const bool ok = n == 0 && bytes.size() <= kMaxFontBytes;

@@ -43,8 +43,8 @@ int64_t RoundPixel(double p) {
   return static_cast<int64_t>(std::floor(std::clamp(p, -kCoordinateLimit, kCoordinateLimit) + 0.5));
 }
 
-// Nearest integer to num / den for den > 0, num >= 0 (halves rounded up).
-int64_t DivRound(int64_t num, int64_t den) { return (2 * num + den) / (2 * den); }
+// Nearest integer to numerator / denominator for denominator > 0, numerator >= 0 (halves rounded up).
+int64_t DivRound(int64_t numerator, int64_t denominator) { return (2 * numerator + denominator) / (2 * denominator); }
 
 }  // namespace
 

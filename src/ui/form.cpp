@@ -195,11 +195,11 @@ bool Validate(const FieldRules& r, const std::string& value) {
 std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string& value, KeySource keys, bool emptyType,
                      bool* escaped = nullptr) {
   const int w = f.width;
-  std::string buf = Left(value + Space(w), w);
+  std::string typed = Left(value + Space(w), w);
   int p = w;
   bool fresh = true;  // no key yet: the first accepted character replaces the old value
   for (;;) {
-    DrawInverse(f, buf);
+    DrawInverse(f, typed);
     Locate(f.row, f.FirstCol() + p - 1);
     ShowCursor(true);
     int ch, scan;
@@ -211,7 +211,7 @@ std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string
       return Trim(value);
     }
     if (noKey || ch == platform::kEnter || scan == platform::kDown) {
-      const std::string v = Trim(buf);
+      const std::string v = Trim(typed);
       if (noKey || Validate(r, v)) {
         DrawNormal(f, RightAligned(v, w));
         return v;
@@ -222,10 +222,10 @@ std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string
       fresh = false;
       switch (scan) {
         case platform::kHome:
-          for (p = 1; p < w && buf[p - 1] == ' ';) ++p;
+          for (p = 1; p < w && typed[p - 1] == ' ';) ++p;
           break;
         case platform::kLeft:
-          if (w > 1 && p > 1 && (emptyType || buf[p - 2] != ' ')) --p;
+          if (w > 1 && p > 1 && (emptyType || typed[p - 2] != ' ')) --p;
           break;
         case platform::kRight:
           if (p < w) ++p;
@@ -234,7 +234,7 @@ std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string
           p = w;
           break;
         case platform::kDel:
-          buf = " " + buf.erase(p - 1, 1);
+          typed = " " + typed.erase(p - 1, 1);
           if (p < w) ++p;
           break;
         default:
@@ -245,10 +245,10 @@ std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string
     if (ch == platform::kBackspace) {
       fresh = false;
       if (p > 1) {
-        if (emptyType || buf[w - 2] != ' ')
-          buf = " " + buf.erase(p - 2, 1);
+        if (emptyType || typed[w - 2] != ' ')
+          typed = " " + typed.erase(p - 2, 1);
         else
-          buf = Space(w);
+          typed = Space(w);
       }
       continue;
     }
@@ -257,19 +257,19 @@ std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string
       Beep(kRefusedHz);
       continue;
     }
-    if (fresh) buf = Space(w);
+    if (fresh) typed = Space(w);
     fresh = false;
     if (w == 1) {
-      buf = std::string(1, c);
+      typed = std::string(1, c);
     } else if (p == w) {
-      if (buf[0] == ' ')
-        buf = buf.substr(1) + c;
+      if (typed[0] == ' ')
+        typed = typed.substr(1) + c;
       else
-        buf[w - 1] = c;
+        typed[w - 1] = c;
     } else if (p == 1) {
-      buf[0] = c;  // nothing left of the cursor to push aside: the character takes position 1
+      typed[0] = c;  // nothing left of the cursor to push aside: the character takes position 1
     } else {
-      buf = buf.substr(1, p - 2) + c + buf.substr(p - 1);
+      typed = typed.substr(1, p - 2) + c + typed.substr(p - 1);
     }
   }
 }

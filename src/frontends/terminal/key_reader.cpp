@@ -140,10 +140,10 @@ void KeyReader::Run() {
       if (r > 0) Wake();  // a waiting Wait redraws (after a resize)
     }
     if (n > 0 && fds[2].revents) {
-      char buf[256];
-      ssize_t r = read(inputFd_, buf, sizeof buf);
+      char bytes[256];
+      ssize_t r = read(inputFd_, bytes, sizeof bytes);
       if (r > 0) {
-        decoder.Feed(buf, static_cast<size_t>(r));
+        decoder.Feed(bytes, static_cast<size_t>(r));
         lastByte = Clock::now();
       } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
         inputOpen = false;  // the terminal went away

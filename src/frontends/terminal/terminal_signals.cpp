@@ -45,10 +45,10 @@ void ForwardSignal(int sig) {
 
 void CrashSignal(int sig) {
   RestoreTerminalNow();
-  char msg[] = "\ntelvanor: fatal signal   \n";
-  msg[sizeof msg - 4] = static_cast<char>('0' + sig / 10);
-  msg[sizeof msg - 3] = static_cast<char>('0' + sig % 10);
-  WriteAll(STDERR_FILENO, msg, sizeof msg - 1);
+  char message[] = "\ntelvanor: fatal signal   \n";
+  message[sizeof message - 4] = static_cast<char>('0' + sig / 10);
+  message[sizeof message - 3] = static_cast<char>('0' + sig % 10);
+  WriteAll(STDERR_FILENO, message, sizeof message - 1);
   sigaction(sig, &previous[sig], nullptr);
   raise(sig);
 }
