@@ -17,13 +17,6 @@ std::string ParamDef(std::string_view label, std::string_view value, std::string
   return d;
 }
 
-void DescribeModule(const std::string& title, std::initializer_list<std::string> definitions) {
-  S.Title = title;
-  int k = 0;
-  for (const std::string& d : definitions) S.Param(++k) = d;
-  S.ParamCount = k;
-}
-
 void EndRun() {
   if (S.RunStopPosition == 0) {  // the first stop of the computation is the one to tell
     S.RunStopPosition = S.CurrentPos;

@@ -9,6 +9,7 @@
 #include "base/basic_text.h"
 #include "base/constants.h"
 #include "base/errors.h"
+#include "modules/module_descriptor.h"
 #include "modules/module_hooks.h"
 #include "state/state.h"
 
@@ -16,9 +17,6 @@
 // 179). Each part is taken as written, blanks included, since they line up on screen.
 std::string ParamDef(std::string_view label, std::string_view value, std::string_view width, std::string_view type,
                      std::string_view unit);
-// "BEGIN": the module's title (with its "*" when it publishes results) and its definitions
-// in Param(1..), ParamCount = their number.
-void DescribeModule(const std::string& title, std::initializer_list<std::string> definitions);
 
 // Ends the run after the current module (CurrentPos = CanalCount); with a message, the message
 // box is shown first (lines separated by "@"). The position and the message (without one, the

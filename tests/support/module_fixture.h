@@ -31,13 +31,13 @@ class ModuleTest : public FreshState<> {
     S.FilterRe.Fill(1);
   }
   // Calls `module` with `action`; for "COMPUTE" the cursor is put where the run puts it (row 5).
-  void Call(ModuleProc module, const std::string& action) {
+  void Call(ModuleDescription module, const std::string& action) {
     if (action == "COMPUTE") Locate(5, 1);
     S.Action = action;
-    module();
+    Perform(module());
   }
   // The module's defaults with some values replaced, then "COMPUTE".
-  void Compute(ModuleProc module, const ParamChanges& changes = {}) {
+  void Compute(ModuleDescription module, const ParamChanges& changes = {}) {
     SetParams(module, changes);
     Call(module, "COMPUTE");
   }

@@ -236,12 +236,9 @@ double TotalVariation(const std::vector<double>& values) {
   return high - low;
 }
 
-void DifferentialGainPhase() {
-  if (S.Action == "BEGIN") {
-    DescribeModule("Differential gain/phase", {});
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action != "EXCEPT" && S.Action != "RESULT") {
-    Measure();
-  }
+const ModuleDescriptor& DifferentialGainPhase() {
+  static const ModuleDescriptor module{
+      46, "Differential gain/phase", LibraryGroup::kAnalog, {}, Help, nullptr, Measure,
+  };
+  return module;
 }

@@ -57,13 +57,9 @@ void Compute() {
 
 }  // namespace
 
-void FrequencyDemodulator() {
-  if (S.Action == "BEGIN") {
-    DescribeModule("Frequency demodulator", {});
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& FrequencyDemodulator() {
+  static const ModuleDescriptor module{
+      45, "Frequency demodulator", LibraryGroup::kAnalog, {}, Help, nullptr, Compute,
+  };
+  return module;
 }

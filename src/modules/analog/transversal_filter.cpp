@@ -28,17 +28,16 @@ constexpr int kNoQuantization = 999;
 // Taps whose sum is below this share of the sum of their magnitudes have no DC gain to normalise by.
 constexpr double kZeroSum = 1e-12;
 
-void Describe() {
-  DescribeModule("Transversal filter",
-                 {ParamDef("Rolloff File                                       ", "ROLLOFF", " 7", "FL00", " "),
-                  ParamDef("Name of file   (999 : List)                        ", "  DUMMY", " 8", " DOS", " "),
-                  ParamDef("Number of upstream and downstream coeff.           ", "     10", " 3", "EN+0", " "),
-                  ParamDef("Nb. of coeff. quantizing bits (1 to 30, or 999)    ", "      8", " 3", "EN+0", " "),
-                  ParamDef("Nb. of samples per symbol Nss (divisor of NechSymb)", "      2", " 2", "EN+0", " "),
-                  ParamDef("Roll-off coefficient                               ", "     50", " 3", "ENT+", "%"),
-                  ParamDef("Percentage of total roll-off                       ", "     50", " 3", "EN+0", "%"),
-                  ParamDef("Included in noise bandwidth        Yes No          ", "     NO", " 3", "FL35", " "),
-                  ParamDef("Filter:   analog  digital dig_hold                 ", " ANALOG", " 8", "FL08", " ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Rolloff File                                       ", "ROLLOFF", " 7", "FL00", " "),
+          ParamDef("Name of file   (999 : List)                        ", "  DUMMY", " 8", " DOS", " "),
+          ParamDef("Number of upstream and downstream coeff.           ", "     10", " 3", "EN+0", " "),
+          ParamDef("Nb. of coeff. quantizing bits (1 to 30, or 999)    ", "      8", " 3", "EN+0", " "),
+          ParamDef("Nb. of samples per symbol Nss (divisor of NechSymb)", "      2", " 2", "EN+0", " "),
+          ParamDef("Roll-off coefficient                               ", "     50", " 3", "ENT+", "%"),
+          ParamDef("Percentage of total roll-off                       ", "     50", " 3", "EN+0", "%"),
+          ParamDef("Included in noise bandwidth        Yes No          ", "     NO", " 3", "FL35", " "),
+          ParamDef("Filter:   analog  digital dig_hold                 ", " ANALOG", " 8", "FL08", " ")};
 }
 
 void Help() {
@@ -74,30 +73,31 @@ bool FindModulator() {
   return true;
 }
 
-void Except() {
-  switch (S.ParamIndex) {
+FieldCheck Check(int field) {
+  FieldCheck answer;
+  switch (field) {
     case 1:
-      if (!FromFile()) S.Answer = "+1";
+      if (!FromFile()) answer = SkipFields(1);
       break;
     case 2: {
       std::string name = Trim(S.Param(2));
-      CheckFileName(name, ".TF");
+      if (CheckFileName(name, ".TF")) answer = EditAgain();
       S.Param(2) = name;
-      if (S.Answer.empty() || S.Answer[0] != 'N') S.Answer = "+1";
+      if (!(answer == EditAgain())) answer = SkipFields(1);
       break;
     }
     case 4: {
       int k = ReadQuantizerBits(S.Param(4)).bits;
-      if (k > kMaxQuantizerBits && k != kNoQuantization) S.Answer = "N";
+      if (k > kMaxQuantizerBits && k != kNoQuantization) answer = Refuse();
       break;
     }
     case 5: {
       int nss = ClampedInt(S.Param(5));
       // Samples of the frame per filter sample: a whole number when Nss divides N / Ns.
       if (FindModulator() && S.SymbolCount >= 1 && nss >= 1 && S.N % (S.SymbolCount * nss) != 0) {
-        S.Answer = "N";
+        answer = Refuse();
       } else if (FromFile()) {
-        S.Answer = "+2";
+        answer = SkipFields(2);
       }
       break;
     }
@@ -107,6 +107,7 @@ void Except() {
     default:
       break;
   }
+  return answer;
 }
 
 // What "COMPUTE" works with, once checked.
@@ -335,14 +336,9 @@ void Compute() {
 
 }  // namespace
 
-void TransversalFilter() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else if (S.Action == "COMPUTE") {
-    Compute();
-  }
+const ModuleDescriptor& TransversalFilter() {
+  static const ModuleDescriptor module{
+      36, "Transversal filter", LibraryGroup::kDigital, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

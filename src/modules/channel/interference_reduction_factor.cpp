@@ -18,10 +18,9 @@ namespace {
 
 const char* const kTitle = "Interference Reduction Factor";
 
-void Describe() {
-  DescribeModule(kTitle,
-                 {ParamDef("Downstream Upstream                             ", "UPSTREAM", "10", "FL00", "  "),
-                  ParamDef("Frequency shift                                 ", "        ", "10", "CHIF", "UF")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Downstream Upstream                             ", "UPSTREAM", "10", "FL00", "  "),
+          ParamDef("Frequency shift                                 ", "        ", "10", "CHIF", "UF")};
 }
 
 void Help() {
@@ -132,16 +131,13 @@ void Compute() {
   }
 }
 
+FieldCheck Check(int field) { return field == 1 && Role(S.Param(1)) == "DOWNSTREAM" ? SkipFields(1) : Accept(); }
+
 }  // namespace
 
-void InterferenceReductionFactor() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    if (S.ParamIndex == 1 && Role(S.Param(1)) == "DOWNSTREAM") S.Answer = "+1";
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& InterferenceReductionFactor() {
+  static const ModuleDescriptor module{
+      8, kTitle, LibraryGroup::kUtilities, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

@@ -13,12 +13,11 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("Two rays model",
-                 {ParamDef("Selectivity = -20 log (1 - Ro)             ", "  10", "10", "CHI+", "  "),
-                  ParamDef("Relative delay of second ray               ", " 6.3", "10", "CHIF", "UT"),
-                  ParamDef("Notch frequency / central frequency        ", "   0", "10", "CHIF", "UF"),
-                  ParamDef("GD0      with_GD                           ", " GD0", " 8", "FL00", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Selectivity = -20 log (1 - Ro)             ", "  10", "10", "CHI+", "  "),
+          ParamDef("Relative delay of second ray               ", " 6.3", "10", "CHIF", "UT"),
+          ParamDef("Notch frequency / central frequency        ", "   0", "10", "CHIF", "UF"),
+          ParamDef("GD0      with_GD                           ", " GD0", " 8", "FL00", "  ")};
 }
 
 void Help() {
@@ -66,14 +65,9 @@ void Compute() {
 
 }  // namespace
 
-void TwoRaysModel() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    // Every value is accepted.
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& TwoRaysModel() {
+  static const ModuleDescriptor module{
+      34, "Two rays model", LibraryGroup::kDigital, Parameters(), Help, nullptr, Compute,
+  };
+  return module;
 }

@@ -41,27 +41,19 @@ Settings ReadSettings() {
   return p;
 }
 
-void Begin() {
-  DescribeModule("*Coherent demodulation",
-                 {ParamDef("RF noise bandwidth (if 999, noise BW is computed)      ", " 999", "10", "CH+0", "    UF"),
-                  ParamDef("Optimisation method            fast    precise         ", "FAST", " 7", "FL31", "      "),
-                  ParamDef("Theoretical BER (0 if 999)                             ", "1D-4", "10", "CH+0", "      "),
-                  ParamDef("Phase-shift to apply to signal. If 999, optimal Ph.Sh. ", " 999", "10", "CHIF", "degree"),
-                  ParamDef("Delay to apply to signal.       If 999, optimal delay  ", " 999", "10", "CHIF", "    UT"),
-                  ParamDef("Gain to apply to signal.        If 999, optimal  gain  ", " 999", "10", "CHIF", "    dB")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("RF noise bandwidth (if 999, noise BW is computed)      ", " 999", "10", "CH+0", "    UF"),
+          ParamDef("Optimisation method            fast    precise         ", "FAST", " 7", "FL31", "      "),
+          ParamDef("Theoretical BER (0 if 999)                             ", "1D-4", "10", "CH+0", "      "),
+          ParamDef("Phase-shift to apply to signal. If 999, optimal Ph.Sh. ", " 999", "10", "CHIF", "degree"),
+          ParamDef("Delay to apply to signal.       If 999, optimal delay  ", " 999", "10", "CHIF", "    UT"),
+          ParamDef("Gain to apply to signal.        If 999, optimal  gain  ", " 999", "10", "CHIF", "    dB")};
 }
 
 void Help() {
   PrintHeading("Carrier recovery, coherent demodulation, timing recovery");
   PrintHelpLine("The number of symbols in the frame, the modulation type are set");
   PrintHelpLine("by the upstream 'Digital modulator' module.");
-}
-
-void ResultList() {
-  PrintResultNames({"Equivalent RF noise bandwidth", "Rotation applied to the signal, in degrees",
-                    "Delay applied to the signal, in time units", "Gain for minimum BER, in dB",
-                    "BER, taken into account noise BW, for the theorical C/N", "Number of residual errored symbols",
-                    "RMS error, in %"});
 }
 
 void AtColumn(int column) { Locate(CsrLin(), column); }
@@ -220,17 +212,24 @@ void Compute(const Settings& p) {
   WaitKey(-1);
 }
 
+// The run with the settings read from the parameters.
+void ComputeFromSettings() { Compute(ReadSettings()); }
+
 }  // namespace
 
-void CoherentDemodulation() {
-  Settings p = ReadSettings();
-  if (S.Action == "BEGIN") {
-    Begin();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "RESULT") {
-    ResultList();
-  } else if (S.Action != "EXCEPT") {
-    Compute(p);
-  }
+const ModuleDescriptor& CoherentDemodulation() {
+  static const ModuleDescriptor module{
+      30,
+      "*Coherent demodulation",
+      LibraryGroup::kDigital,
+      Parameters(),
+      Help,
+      nullptr,
+      ComputeFromSettings,
+      {"Equivalent RF noise bandwidth", "Rotation applied to the signal, in degrees",
+       "Delay applied to the signal, in time units", "Gain for minimum BER, in dB",
+       "BER, taken into account noise BW, for the theorical C/N", "Number of residual errored symbols",
+       "RMS error, in %"},
+  };
+  return module;
 }

@@ -53,17 +53,16 @@ bool IsPowerOfTwoAtLeast2(int v) { return v >= 2 && (v & (v - 1)) == 0; }
 
 int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
-void Begin() {
-  DescribeModule("Digital modulator",
-                 {ParamDef("Modulation type    :      AM  QAM PM              ", "    QAM", " 3", "FL26", "  "),
-                  ParamDef("If QAM             :      offset  no              ", "     NO", " 6", "FL26", "  "),
-                  ParamDef("If PM              :      k_2k  lin   sinus  no   ", "     NO", " 5", "FL26", "  "),
-                  ParamDef("Number of levels (AM, QAM), nb. of phases (PM)    ", "      4", " 2", "EN+0", "  "),
-                  ParamDef("Symbol rate, in X bauds                           ", "     10", "10", "CH+0", "UF"),
-                  ParamDef("Nb. of symbols Ns in the frame (divisor of N)     ", "     16", " 4", "EN+0", "  "),
-                  ParamDef("Symbols sequence:   pseu rand file cont isol step ", "   PSEU", " 4", "FL20", "  "),
-                  ParamDef("File name  (999 : list)                           ", "   STEP", " 8", "ULET", "  "),
-                  ParamDef("Spectrum           :   flat      sinX/X           ", "   FLAT", " 9", "FL23", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Modulation type    :      AM  QAM PM              ", "    QAM", " 3", "FL26", "  "),
+          ParamDef("If QAM             :      offset  no              ", "     NO", " 6", "FL26", "  "),
+          ParamDef("If PM              :      k_2k  lin   sinus  no   ", "     NO", " 5", "FL26", "  "),
+          ParamDef("Number of levels (AM, QAM), nb. of phases (PM)    ", "      4", " 2", "EN+0", "  "),
+          ParamDef("Symbol rate, in X bauds                           ", "     10", "10", "CH+0", "UF"),
+          ParamDef("Nb. of symbols Ns in the frame (divisor of N)     ", "     16", " 4", "EN+0", "  "),
+          ParamDef("Symbols sequence:   pseu rand file cont isol step ", "   PSEU", " 4", "FL20", "  "),
+          ParamDef("File name  (999 : list)                           ", "   STEP", " 8", "ULET", "  "),
+          ParamDef("Spectrum           :   flat      sinX/X           ", "   FLAT", " 9", "FL23", "  ")};
 }
 
 void Help() {
@@ -86,38 +85,40 @@ void ShowFrameInformation(const Settings& p) {
   ShowFrameDuration(row, ns / (p.rs * S.Ut), static_cast<double>(S.N) / ns * p.rs / S.Uf);
 }
 
-void Except(const Settings& p) {
-  switch (S.ParamIndex) {
+FieldCheck Check(int field) {
+  const Settings p = RefreshFromParameters();
+  FieldCheck answer;
+  switch (field) {
     case 1:
-      if (S.ModType == "PM") S.Answer = "+1";
-      if (S.ModType == "AM") S.Answer = "+2";
+      if (S.ModType == "PM") answer = SkipFields(1);
+      if (S.ModType == "AM") answer = SkipFields(2);
       break;
     case 2:
-      if (S.ModType != "PM") S.Answer = "+1";
+      if (S.ModType != "PM") answer = SkipFields(1);
       break;
     case 4: {
       int l = S.ModLevels;
-      if (!IsPowerOfTwoAtLeast2(l) && !(S.ModType == "QAM" && l > 0 && l % 6 == 0)) S.Answer = "N";
+      if (!IsPowerOfTwoAtLeast2(l) && !(S.ModType == "QAM" && l > 0 && l % 6 == 0)) answer = Refuse();
       break;
     }
     case 6: {
       int ns = S.SymbolCount;
-      if (ns < 1 || S.N % ns != 0 || ns == S.N) S.Answer = "N";
+      if (ns < 1 || S.N % ns != 0 || ns == S.N) answer = Refuse();
       break;
     }
     case 7:
-      if (p.sequence != "FILE") S.Answer = ContinuousPhase() ? "+2" : "+1";
-      if (p.sequence == "PSEU" && S.SymbolCount < 8) S.Answer = "N";
+      if (p.sequence != "FILE") answer = SkipFields(ContinuousPhase() ? 2 : 1);
+      if (p.sequence == "PSEU" && S.SymbolCount < 8) answer = Refuse();
       break;
     case 8: {
-      if (ContinuousPhase()) S.Answer = "+1";
+      if (ContinuousPhase()) answer = SkipFields(1);
       std::string name = p.fileName;
       if (!name.empty() && name != "999" && !platform::IsPlainName(name)) {
         MessageBox("File name refused: " + name + "@Only a plain name of 1 to 8 letters or digits is allowed");
-        S.Answer = "N";
+        answer = Refuse();
         break;
       }
-      CheckFileName(name, ".SUI");
+      if (CheckFileName(name, ".SUI")) answer = EditAgain();
       S.Param(8) = name;
       break;
     }
@@ -127,6 +128,7 @@ void Except(const Settings& p) {
     default:
       break;
   }
+  return answer;
 }
 
 // Values a canal file may carry that the entry checks would have refused and that the frame
@@ -419,17 +421,18 @@ void Compute(const Settings& p) {
   if (p.spectrum == "SINX/X") SinXOverXSpectrum();
 }
 
+// At every action: the modulation descriptors follow the parameter strings.
+void RefreshDescriptors() { RefreshFromParameters(); }
+
+// The run with the settings read from the parameters.
+void ComputeFromParameters() { Compute(RefreshFromParameters()); }
+
 }  // namespace
 
-void DigitalModulator() {
-  Settings p = RefreshFromParameters();
-  if (S.Action == "BEGIN") {
-    Begin();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except(p);
-  } else if (S.Action == "COMPUTE") {
-    Compute(p);
-  }
+const ModuleDescriptor& DigitalModulator() {
+  static const ModuleDescriptor module{
+      29,      "Digital modulator", LibraryGroup::kDigital, Parameters(), Help, Check, ComputeFromParameters, {},
+      nullptr, RefreshDescriptors,
+  };
+  return module;
 }

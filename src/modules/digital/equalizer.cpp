@@ -27,18 +27,17 @@ namespace {
 
 constexpr int kEnter = 13;
 
-void Describe() {
-  DescribeModule("*Auto-adaptative equalizer",
-                 {ParamDef("Upstream/Downstream   number of coef. (sum<14) ", "      3,3", " 5", "CO02", ""),
-                  ParamDef("Recursive downstream part        Yes No        ", "      YES", " 3", "FL33", ""),
-                  ParamDef("Type of algorythm                A1 A2 N1 N2   ", "       A1", " 2", "FL33", ""),
-                  ParamDef("Error                            Estimated Real", "ESTIMATED", " 9", "FL33", ""),
-                  ParamDef("Increment. step: Coef. , 20 log(1-Ro), To      ", "  .02,1,3", "20", "CO03", ""),
-                  ParamDef("Number of frames allowed for convergence       ", "       10", " 3", "EN+0", ""),
-                  ParamDef("For AM and QAM, symbols on       Periphery All ", "      ALL", " 9", "FL33", ""),
-                  ParamDef("Signature :                      Acq. Hold No  ", "       NO", " 4", "FL33", ""),
-                  ParamDef("RMS error in % , RoLogMax                      ", "    10,30", "20", "CO02", ""),
-                  ParamDef("Include in Noise bandwidth       Yes No       ", "       NO", " 3", "FL33", "")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Upstream/Downstream   number of coef. (sum<14) ", "      3,3", " 5", "CO02", ""),
+          ParamDef("Recursive downstream part        Yes No        ", "      YES", " 3", "FL33", ""),
+          ParamDef("Type of algorythm                A1 A2 N1 N2   ", "       A1", " 2", "FL33", ""),
+          ParamDef("Error                            Estimated Real", "ESTIMATED", " 9", "FL33", ""),
+          ParamDef("Increment. step: Coef. , 20 log(1-Ro), To      ", "  .02,1,3", "20", "CO03", ""),
+          ParamDef("Number of frames allowed for convergence       ", "       10", " 3", "EN+0", ""),
+          ParamDef("For AM and QAM, symbols on       Periphery All ", "      ALL", " 9", "FL33", ""),
+          ParamDef("Signature :                      Acq. Hold No  ", "       NO", " 4", "FL33", ""),
+          ParamDef("RMS error in % , RoLogMax                      ", "    10,30", "20", "CO02", ""),
+          ParamDef("Include in Noise bandwidth       Yes No       ", "       NO", " 3", "FL33", "")};
 }
 
 void Help() {
@@ -96,42 +95,44 @@ TwoRays PrecedingTwoRays() {
 
 constexpr const char* kNoStepForSignature = "A signature needs a selectivity step dRo above 0 (line 5)";
 
-void Except() {
+FieldCheck Check(int field) {
+  FieldCheck answer;
   const EqualizerSettings p = ReadEqualizerSettings();
   const bool signature = p.signature != Signature::kNone;
-  switch (S.ParamIndex) {
+  switch (field) {
     case 1:
       CompatibilityMessages();
-      if (p.nUp < 0 || p.nDown < 0 || p.nUp + p.nDown > 13) S.Answer = "N";
+      if (p.nUp < 0 || p.nDown < 0 || p.nUp + p.nDown > 13) answer = Refuse();
       break;
     case 5:
       if (p.mu < 0 || p.mu > .1 || p.dRo < 0 || p.dRo > 5) {
-        S.Answer = "N";
+        answer = Refuse();
       } else if (signature && p.dRo == 0) {
         MessageBox(kNoStepForSignature);
-        S.Answer = "N";
+        answer = Refuse();
       }
       break;
     case 6:
-      if (S.ModType == "PM") S.Answer = "+1";
+      if (S.ModType == "PM") answer = SkipFields(1);
       break;
     case 8:
       if (!signature) {
-        S.Answer = "+1";
+        answer = SkipFields(1);
       } else if (p.dRo == 0) {
         MessageBox(kNoStepForSignature);
-        S.Answer = "N";
+        answer = Refuse();
       }
       break;
     case 9:
       if (signature) {
-        S.Answer = "+1";
-        if (p.rmsMax < 0 || p.roLogMax < PrecedingTwoRays().s) S.Answer = "N";
+        answer = SkipFields(1);
+        if (p.rmsMax < 0 || p.roLogMax < PrecedingTwoRays().s) answer = Refuse();
       }
       break;
     default:
       break;
   }
+  return answer;
 }
 
 // One computation: the tries, the interactive keys or the signature search, the end.
@@ -348,16 +349,9 @@ void Compute() {
 
 }  // namespace
 
-void AutoAdaptiveEqualizer() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else if (S.Action == "RESULT") {
-    ResultList();
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& AutoAdaptiveEqualizer() {
+  static const ModuleDescriptor module{
+      35, "*Auto-adaptative equalizer", LibraryGroup::kDigital, Parameters(), Help, Check, Compute, {}, ResultList,
+  };
+  return module;
 }
