@@ -42,9 +42,11 @@ bool RequireDigitalModulator() {
 
 int SamplesPerSymbol() { return S.SymbolCount >= 1 ? CInt(static_cast<double>(S.N) / S.SymbolCount) : 0; }
 
-int CanalPositionOf(const std::string& title, int from) {
-  for (int pos = from < 1 ? 1 : from; pos <= S.CanalCount; ++pos)
-    if (ShownTitle(S.LibName(S.CanalModule(pos))) == title) return pos;
+bool PositionHolds(int pos, int entry) { return pos >= 1 && pos <= S.CanalCount && S.CanalModule(pos) == entry; }
+
+int LastPositionBefore(int position, int entry, bool (*holds)(int pos)) {
+  for (int pos = (position > S.CanalCount + 1 ? S.CanalCount + 1 : position) - 1; pos >= 1; --pos)
+    if (S.CanalModule(pos) == entry && (!holds || holds(pos))) return pos;
   return 0;
 }
 

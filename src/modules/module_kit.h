@@ -32,9 +32,11 @@ bool RequireDigitalModulator();
 // Samples per symbol, N / SymbolCount rounded (0 without symbols).
 int SamplesPerSymbol();
 
-// Position (1..CanalCount) of the first canal module whose shown title is `title`, from position
-// `from` on; 0 when there is none.
-int CanalPositionOf(const std::string& title, int from = 1);
+// The last canal position before `position` that holds library entry `entry` (and, when `holds`
+// is given, for which holds(pos) is true); 0 when there is none.
+int LastPositionBefore(int position, int entry, bool (*holds)(int pos) = nullptr);
+// Whether canal position `pos` (1..CanalCount) holds library entry `entry`.
+bool PositionHolds(int pos, int entry);
 
 // "RESULT": the names numbered from 1 ("1  name", "16 name"), one per line from row `row`; they
 // are kept as KeepResultNames keeps them.

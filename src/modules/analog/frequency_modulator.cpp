@@ -106,3 +106,9 @@ const ModuleDescriptor& FrequencyModulator() {
   };
   return module;
 }
+
+bool FrequencyModulatorAt(int pos, double& sensitivity) {
+  if (!PositionHolds(pos, FrequencyModulator().number)) return false;
+  sensitivity = Val(S.CanalParam(pos, 3));
+  return true;
+}

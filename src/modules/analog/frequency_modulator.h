@@ -5,3 +5,7 @@
 #include "modules/module_descriptor.h"
 
 [[nodiscard]] const ModuleDescriptor& FrequencyModulator();
+
+// True, with its modulation sensitivity (in hertz per volt, as typed: per frequency unit), when
+// canal position `pos` holds a frequency modulator.
+bool FrequencyModulatorAt(int pos, double& sensitivity);

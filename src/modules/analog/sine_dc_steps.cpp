@@ -115,3 +115,9 @@ const ModuleDescriptor& SineDcSteps() {
   };
   return module;
 }
+
+bool SineDcStepsAt(int pos, SineDcShape& shape) {
+  if (!PositionHolds(pos, SineDcSteps().number)) return false;
+  shape = ReadSineDcShape(S.CanalParam(pos, 2), S.CanalParam(pos, 3), S.CanalParam(pos, 4), S.CanalParam(pos, 5));
+  return true;
+}

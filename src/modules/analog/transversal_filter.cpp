@@ -11,6 +11,7 @@
 #include "frame/noise_bandwidth.h"
 #include "modules/analog/quantizer.h"
 #include "modules/analog/raised_cosine_response.h"
+#include "modules/digital/digital_modulator.h"
 #include "modules/module_kit.h"
 #include "state/state.h"
 #include "store/signal_file.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const char kModulatorTitle[] = "Digital modulator";
 const char kNoModulator[] = "No Digital modulator module upstream !";
 const char kArraysOption[] = "Take the 'Arrays' option at screen #1";
 constexpr int kNoQuantization = 999;
@@ -58,18 +58,15 @@ int ClampedInt(const std::string& text) {
 
 bool FromFile() { return UCase(Left(Trim(S.Param(1)), 1)) == "F"; }
 
-// The last "Digital modulator" placed before the current position sets SymbolCount from its
-// number of symbols (parameter 6). Without one, says so and returns false.
+// The last digital modulator placed before the current position sets SymbolCount from its
+// number of symbols. Without one, says so and returns false.
 bool FindModulator() {
-  int found = 0;
-  for (int pos = CanalPositionOf(kModulatorTitle); pos > 0 && pos < S.CurrentPos;
-       pos = CanalPositionOf(kModulatorTitle, pos + 1))
-    found = pos;
-  if (found == 0) {
+  ModulatorSettings modulator;
+  if (!DigitalModulatorAt(LastPositionBefore(S.CurrentPos, DigitalModulator().number), modulator)) {
     MessageBox(kNoModulator);
     return false;
   }
-  S.SymbolCount = ClampedInt(S.CanalParam(found, 6));
+  S.SymbolCount = modulator.symbolCount;
   return true;
 }
 

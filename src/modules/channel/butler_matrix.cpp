@@ -153,12 +153,13 @@ void ComputeUpstream() {
   }
 }
 
+// Whether the Butler matrix at canal position `pos` is an upstream one.
+bool HoldsUpstreamMatrix(int pos) { return !Downstream(S.CanalParam(pos, 1)); }
+
 void ComputeDownstream() {
   PrintLn("Downstream matrix");
   // The last upstream matrix before this one names the files and gives the order.
-  int upstream = 0;
-  for (int pos = CanalPositionOf(kTitle); pos != 0 && pos < S.CurrentPos; pos = CanalPositionOf(kTitle, pos + 1))
-    if (!Downstream(S.CanalParam(pos, 1))) upstream = pos;
+  const int upstream = LastPositionBefore(S.CurrentPos, ButlerMatrix().number, HoldsUpstreamMatrix);
   if (upstream == 0) {
     MessageBox(std::string("No upstream ") + kTitle + " !");
     return;

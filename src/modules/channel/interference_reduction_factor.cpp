@@ -72,7 +72,7 @@ void Upstream() {
 // The "UPSTREAM" instance of this run that the second pass must follow, if there is one.
 bool UpstreamPending() {
   const int pos = S.IrfReturnPos;
-  return pos >= 1 && pos < S.CurrentPos && ShownTitle(S.LibName(S.CanalModule(pos))) == kTitle &&
+  return pos < S.CurrentPos && PositionHolds(pos, InterferenceReductionFactor().number) &&
          Role(S.CanalParam(pos, 1)) == "UPSTREAM";
 }
 

@@ -71,3 +71,12 @@ const ModuleDescriptor& TwoRaysModel() {
   };
   return module;
 }
+
+bool TwoRaysModelAt(int pos, TwoRaysSettings& settings) {
+  if (!PositionHolds(pos, TwoRaysModel().number)) return false;
+  settings.selectivity = Val(S.CanalParam(pos, 1));
+  settings.delay = Val(S.CanalParam(pos, 2)) * S.Ut;
+  settings.notch = Val(S.CanalParam(pos, 3)) * S.Uf;
+  settings.option = Left(UCase(Trim(S.CanalParam(pos, 4))), 4);
+  return true;
+}

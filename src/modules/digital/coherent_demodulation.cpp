@@ -111,7 +111,7 @@ void Compute(const Settings& p) {
     EndRun();
     return;
   }
-  int nechSymb = CInt(static_cast<double>(S.N) / S.SymbolCount);
+  int nechSymb = SamplesPerSymbol();
   if (!(S.dT > 0)) throw BasicError(kDivisionByZero);
   double rs = 1.0 / nechSymb / S.dT;
 

@@ -384,7 +384,7 @@ void Compute(const Settings& p) {
   if (S.B.Size() != S.N || S.B.Lower() != 0) S.B.Redim(0, S.N - 1);
   S.Symbols.Redim(0, ns - 1);
 
-  int nechSymb = CInt(static_cast<double>(S.N) / ns);
+  int nechSymb = SamplesPerSymbol();
   S.dT = 1 / (nechSymb * p.rs);
   double fm = 1 / S.dT;
   double tm = S.N * S.dT;
@@ -435,4 +435,12 @@ const ModuleDescriptor& DigitalModulator() {
       nullptr, RefreshDescriptors,
   };
   return module;
+}
+
+bool DigitalModulatorAt(int pos, ModulatorSettings& settings) {
+  if (!PositionHolds(pos, DigitalModulator().number)) return false;
+  settings.modulation = UCase(Trim(S.CanalParam(pos, 1)));
+  settings.levels = static_cast<int>(ClampedInt(S.CanalParam(pos, 4)));
+  settings.symbolCount = static_cast<int>(ClampedInt(S.CanalParam(pos, 6)));
+  return true;
 }

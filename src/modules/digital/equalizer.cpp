@@ -8,6 +8,7 @@
 #include "frame/frame_fft.h"
 #include "frame/frame_spectral.h"
 #include "modules/channel/two_rays_filter.h"
+#include "modules/channel/two_rays_model.h"
 #include "modules/digital/equalizer_convergence.h"
 #include "modules/digital/equalizer_filter.h"
 #include "modules/digital/equalizer_response.h"
@@ -83,13 +84,13 @@ struct TwoRays {
 
 TwoRays PrecedingTwoRays() {
   TwoRays r;
-  const int pos = S.CurrentPos - 1;
-  if (pos < 1 || pos > S.CanalCount || ShownTitle(S.LibName(S.CanalModule(pos))) != "Two rays model") return r;
+  TwoRaysSettings rays;
+  if (!TwoRaysModelAt(S.CurrentPos - 1, rays)) return r;
   r.found = true;
-  r.s = Val(S.CanalParam(pos, 1));
-  r.tau = Val(S.CanalParam(pos, 2)) * S.Ut;
-  r.fo = Val(S.CanalParam(pos, 3)) * S.Uf;
-  r.gdChoice = Left(UCase(Trim(S.CanalParam(pos, 4))), 4);
+  r.s = rays.selectivity;
+  r.tau = rays.delay;
+  r.fo = rays.notch;
+  r.gdChoice = rays.option;
   return r;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/basic_text.h"
 #include "base/constants.h"
+#include "modules/module_kit.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
 #include "platform/text_screen.h"
@@ -38,7 +39,7 @@ void EqualizerScreen::Open() {
   height_ = fb.Height();
   windowHeight_ = height_ * 3 / 4;
   rows_ = platform::Text().Rows();
-  nech_ = CInt(static_cast<double>(S.N) / S.SymbolCount);
+  nech_ = SamplesPerSymbol();
 }
 
 bool EqualizerScreen::PointPixel(double re, double im, int& px, int& py) const {

@@ -7,6 +7,7 @@
 #include "dsp/spectral.h"
 #include "frame/frame_fft.h"
 #include "modules/digital/error_rate.h"
+#include "modules/module_kit.h"
 #include "state/state.h"
 #include "ui/keyboard.h"
 
@@ -37,7 +38,7 @@ double BlindPhase(const Constellation& c, int nech) {
 
 bool StartingGainPhase(bool estimatedError, const Constellation& c, double& g, double& theta) {
   if (S.Domain == "F") FFT(S.A, S.B);
-  const int nech = CInt(static_cast<double>(S.N) / S.SymbolCount);
+  const int nech = SamplesPerSymbol();
   double power = 0;
   for (int i = 0; i < S.SymbolCount; ++i) {
     double x = S.A(i * nech), y = S.B(i * nech);
