@@ -30,6 +30,10 @@ void EndRun(const std::string& message) {
   EndRun();
 }
 
+void SendRunBack(int self, int position) {
+  if (S.CurrentPos == self) S.CurrentPos = position;
+}
+
 bool DigitalModulatorUpstream() {
   return !S.ModType.empty() && S.SymbolCount >= 1 && S.SymbolCount < S.N && S.Symbols.Size() >= S.SymbolCount;
 }

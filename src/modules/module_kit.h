@@ -24,6 +24,11 @@ std::string ParamDef(std::string_view label, std::string_view value, std::string
 void EndRun();
 void EndRun(const std::string& message);
 
+// A module at canal position `self` that sends the run back: the run goes on with the module
+// after `position` instead of the next one, unless the run has been ended since the module began
+// (EndRun, the break key), which it stays.
+void SendRunBack(int self, int position);
+
 // True when a digital modulator has left a symbol sequence the frame can hold.
 bool DigitalModulatorUpstream();
 // DigitalModulatorUpstream, or else the message "No Digital modulator module upstream !" and the

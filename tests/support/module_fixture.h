@@ -1,10 +1,13 @@
-// The fixture of module tests: the fresh state, a scratch working directory (STOCK\ and the
-// temporary files), a frame of N samples in a chosen domain, and calls of a module with an action.
+// The fixture of module tests: the fresh state (the record and what modules keep between calls),
+// a scratch working directory (STOCK\ and the temporary files), a frame of N samples in a chosen
+// domain, and calls of a module's description with an action, through the dispatcher's Perform.
 #pragma once
 #include <string>
 
 #include "frame/noise_bandwidth.h"
 #include "library/library.h"
+#include "modules/channel/interference_reduction_factor.h"
+#include "modules/utility/graphics_module.h"
 #include "state/state.h"
 #include "support/fresh_state.h"
 #include "support/module_params.h"
@@ -13,6 +16,11 @@
 
 class ModuleTest : public FreshState<> {
  protected:
+  void SetUp() override {
+    FreshState::SetUp();
+    ResetInterferenceReductionFactor();
+    ResetGraphicsModule();
+  }
   void TearDown() override {
     CloseNoiseBandwidthFile();
     FreshState::TearDown();
