@@ -17,6 +17,10 @@ std::string ParamDef(std::string_view label, std::string_view value, std::string
   return d;
 }
 
+StorageMode CurrentStorage() { return S.Storage == "F" ? StorageMode::kFiles : StorageMode::kArrays; }
+
+FilterViewMode CurrentFilterView() { return S.FilterView == "ALL" ? FilterViewMode::kAll : FilterViewMode::kLast; }
+
 void EndRun() {
   if (S.RunStopPosition == 0) {  // the first stop of the computation is the one to tell
     S.RunStopPosition = S.CurrentPos;

@@ -18,6 +18,15 @@
 std::string ParamDef(std::string_view label, std::string_view value, std::string_view width, std::string_view type,
                      std::string_view unit);
 
+// Where the frame and the filter arrays are kept (screen #1's "Arrays or Files"): in files mode
+// the filter arrays do not exist.
+enum class StorageMode { kArrays, kFiles };
+StorageMode CurrentStorage();
+// Which filters the filter visualisation accumulates (screen #1's "Last All"): all of them from the
+// canal's start or the last filter initiation, or only the last one.
+enum class FilterViewMode { kLast, kAll };
+FilterViewMode CurrentFilterView();
+
 // Ends the run after the current module (CurrentPos = CanalCount); with a message, the message
 // box is shown first (lines separated by "@"). The position and the message (without one, the
 // last message box of the module) are recorded as the computation's first stop (RunStopPosition, RunStopMessage).

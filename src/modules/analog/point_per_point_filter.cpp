@@ -131,7 +131,7 @@ void Compute() {
     S.GroupDelay += tau;
   } else if (option == "GD0") {
     TimeFreqShift(S.A, S.B, "TA", -tau);
-    if (S.Storage != "F") TimeFreqShift(S.FilterRe, S.FilterIm, "T", -tau);
+    if (CurrentStorage() != StorageMode::kFiles) TimeFreqShift(S.FilterRe, S.FilterIm, "T", -tau);
   }
 }
 

@@ -99,7 +99,7 @@ FieldCheck Check(int field) {
       break;
     }
     case 9:
-      if (S.Storage == "F") MessageBox(kArraysOption);
+      if (CurrentStorage() == StorageMode::kFiles) MessageBox(kArraysOption);
       break;
     default:
       break;
@@ -271,7 +271,7 @@ bool Transfer(Array<double>& re, Array<double>& im, const std::string& operation
 }
 
 void Compute() {
-  bool arrays = S.Storage != "F";
+  bool arrays = CurrentStorage() != StorageMode::kFiles;
   if (!arrays) MessageBox(kArraysOption);
   if (!FindModulator() || !arrays) {
     EndRun();

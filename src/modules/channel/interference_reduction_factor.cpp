@@ -113,7 +113,7 @@ void Downstream() {
     return;
   }
   S.NbwFirst = 1;
-  if (S.FilterView == "ALL") {
+  if (CurrentFilterView() == FilterViewMode::kAll) {
     if (S.FilterRe.Size() != S.N) S.FilterRe.Redim(0, S.N - 1);
     S.FilterRe.Fill(1.0);
     S.FilterIm.Redim(0, S.N - 1);

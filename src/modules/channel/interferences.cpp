@@ -168,7 +168,7 @@ class Accumulator {
   }
 
  private:
-  static bool InFile() { return S.Storage == "F"; }
+  static bool InFile() { return CurrentStorage() == StorageMode::kFiles; }
   static bool Transfer(const std::string& operation, double levelDb) {
     std::string op = operation, comment;
     RW(S.A, S.B, op, S.TempPath + "PERTU.SIG", comment, levelDb, 0);

@@ -57,7 +57,7 @@ void Compute() {
   tau *= S.Ut;
   if (S.Domain == "F") FFT(S.A, S.B);
   if (!KeepCopy(S.A, S.B, "SIGNAL")) return;
-  if (S.FilterView == "ALL" && !KeepCopy(S.FilterRe, S.FilterIm, "FILTER")) return;
+  if (CurrentFilterView() == FilterViewMode::kAll && !KeepCopy(S.FilterRe, S.FilterIm, "FILTER")) return;
   double gd = 0;
   TwoRaysFilter(s, tau, fn, gd, choice);
   if (choice != "GD0") S.GroupDelay += gd;

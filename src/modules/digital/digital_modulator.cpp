@@ -178,14 +178,14 @@ void SummaryLine(const std::string& label, int column, const std::string& value)
   PrintLn(value);
 }
 
-void ShowSummary(const Settings& p, int nechSymb) {
+void ShowSummary(const Settings& p, int samplesPerSymbol) {
   int ns = S.SymbolCount;
   std::string unit = S.FreqUnit.size() >= 2 ? S.FreqUnit.substr(0, S.FreqUnit.size() - 2) : "";
   SummaryLine("Modulation type", 42, ModulationName());
   SummaryLine("Symbol rate", 42, NumText(p.rs / S.Uf) + " " + unit + "Bauds");
-  SummaryLine("Symbol duration T", 37, Using("#######.#####", nechSymb * S.dT / S.Ut) + " " + S.TimeUnit);
+  SummaryLine("Symbol duration T", 37, Using("#######.#####", samplesPerSymbol * S.dT / S.Ut) + " " + S.TimeUnit);
   SummaryLine("Number of symbols in the frame", 42, NumText(ns));
-  SummaryLine("Number of samples per symbol", 42, NumText(nechSymb));
+  SummaryLine("Number of samples per symbol", 42, NumText(samplesPerSymbol));
   SummaryLine("Number of bits per symbol", 42, NumText(S.BitsPerSymbol));
   SummaryLine("Number of bits in the frame", 42,
               NumText(static_cast<double>(static_cast<int32_t>(ns) * S.BitsPerSymbol)));
@@ -273,12 +273,12 @@ void CrossConstellation() {
   }
 }
 
-void AmplitudeMapping(int nechSymb) {
+void AmplitudeMapping(int samplesPerSymbol) {
   int ns = S.SymbolCount, l = S.ModLevels;
   bool qam = S.ModType == "QAM";
   double a = qam ? std::sqrt(2.0) * (l - 1) : l - 1;
   for (int i = 0; i < ns; ++i) {
-    S.A(i) = S.Symbols(i) * nechSymb / a;
+    S.A(i) = S.Symbols(i) * samplesPerSymbol / a;
     S.B(i) = qam ? S.A(i) : 0;
   }
   if (qam) RotateArray(S.B, ns, CInt(-ns / 2.0));
@@ -311,17 +311,17 @@ void PhaseSequence(const Settings& p) {
   }
 }
 
-void PhaseMapping(int nechSymb) {
+void PhaseMapping(int samplesPerSymbol) {
   int ns = S.SymbolCount, m = S.ModStates;
   for (int i = 0; i < ns; ++i) {
     double phi = S.Symbols(i) * (kPi / m);
-    S.A(i) = nechSymb * std::cos(phi);
-    S.B(i) = nechSymb * std::sin(phi);
+    S.A(i) = samplesPerSymbol * std::cos(phi);
+    S.B(i) = samplesPerSymbol * std::sin(phi);
   }
 }
 
 // Continuous phase: accumulated states, then the whole frame with unit envelope.
-void ContinuousPhaseWaveform(int nechSymb) {
+void ContinuousPhaseWaveform(int samplesPerSymbol) {
   int ns = S.SymbolCount, m = S.ModStates;
   int w = 1;
   for (int i = 0; i <= ns - 2; ++i) {
@@ -335,22 +335,22 @@ void ContinuousPhaseWaveform(int nechSymb) {
     double d = static_cast<double>(S.Symbols((i + 1) % ns) - S.Symbols(i)) / m * kPi;
     while (d > kPi || d < -kPi) d -= Sign(d) * kTwoPi;
     double phi0 = kPi * S.Symbols(i) / m;
-    for (int k = 0; k < nechSymb; ++k) {
-      double f = sinus ? (1 - std::cos(kPi * k / nechSymb)) / 2 : static_cast<double>(k) / nechSymb;
+    for (int k = 0; k < samplesPerSymbol; ++k) {
+      double f = sinus ? (1 - std::cos(kPi * k / samplesPerSymbol)) / 2 : static_cast<double>(k) / samplesPerSymbol;
       double phi = f * d + phi0;
-      S.A(i * nechSymb + k) = std::cos(phi);
-      S.B(i * nechSymb + k) = std::sin(phi);
+      S.A(i * samplesPerSymbol + k) = std::cos(phi);
+      S.B(i * samplesPerSymbol + k) = std::sin(phi);
     }
   }
 }
 
 // One impulse per symbol at the symbol samples, downwards so no unread symbol is overwritten.
-void SpreadImpulses(int nechSymb) {
+void SpreadImpulses(int samplesPerSymbol) {
   for (int i = S.SymbolCount - 1; i >= 0; --i) {
-    int j = i * nechSymb;
+    int j = i * samplesPerSymbol;
     S.A(j) = S.A(i);
     S.B(j) = S.B(i);
-    for (int k = 1; k < nechSymb; ++k) S.A(j + k) = S.B(j + k) = 0;
+    for (int k = 1; k < samplesPerSymbol; ++k) S.A(j + k) = S.B(j + k) = 0;
   }
 }
 
@@ -384,8 +384,8 @@ void Compute(const Settings& p) {
   if (S.B.Size() != S.N || S.B.Lower() != 0) S.B.Redim(0, S.N - 1);
   S.Symbols.Redim(0, ns - 1);
 
-  int nechSymb = SamplesPerSymbol();
-  S.dT = 1 / (nechSymb * p.rs);
+  int samplesPerSymbol = SamplesPerSymbol();
+  S.dT = 1 / (samplesPerSymbol * p.rs);
   double fm = 1 / S.dT;
   double tm = S.N * S.dT;
   S.dF = 1 / tm;
@@ -393,7 +393,7 @@ void Compute(const Settings& p) {
 
   int bitsPerAxis = 0;
   SetDescriptors(bitsPerAxis);
-  ShowSummary(p, nechSymb);
+  ShowSummary(p, samplesPerSymbol);
 
   S.Domain = "T";
   ShowDomainIndicator();
@@ -406,18 +406,18 @@ void Compute(const Settings& p) {
   if (S.ModType == "PM") {
     PhaseSequence(p);
     if (ContinuousPhase()) {
-      ContinuousPhaseWaveform(nechSymb);
+      ContinuousPhaseWaveform(samplesPerSymbol);
       return;
     }
-    PhaseMapping(nechSymb);
+    PhaseMapping(samplesPerSymbol);
   } else {
     AmplitudeSequence(p, bitsPerAxis);
     if (S.ModType == "QAM" && S.ModLevels % 3 == 0 && (p.sequence == "PSEU" || p.sequence == "RAND"))
       CrossConstellation();
-    AmplitudeMapping(nechSymb);
+    AmplitudeMapping(samplesPerSymbol);
   }
-  SpreadImpulses(nechSymb);
-  if (S.ModVariant == "OFFSET") RotateArray(S.B, S.N, CInt(nechSymb / 2.0));
+  SpreadImpulses(samplesPerSymbol);
+  if (S.ModVariant == "OFFSET") RotateArray(S.B, S.N, CInt(samplesPerSymbol / 2.0));
   if (p.spectrum == "SINX/X") SinXOverXSpectrum();
 }
 

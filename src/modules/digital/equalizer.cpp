@@ -60,7 +60,7 @@ void ResultList() {
 // The message of every reason the frame cannot be equalized; true when there is none.
 bool CompatibilityMessages() {
   bool ok = true;
-  if (S.Storage == "F") {
+  if (CurrentStorage() == StorageMode::kFiles) {
     MessageBox("Come back to screen # 1 and choose 'Arrays'");
     ok = false;
   }
@@ -203,7 +203,7 @@ class EqualizerRun {
   // The input kept for the next tries (the two rays model keeps its own).
   bool SaveInput() {
     if (!Transfer(S.A, S.B, "W", signalFile_)) return false;
-    return S.FilterView != "ALL" || Transfer(S.FilterRe, S.FilterIm, "W", filterFile_);
+    return CurrentFilterView() != FilterViewMode::kAll || Transfer(S.FilterRe, S.FilterIm, "W", filterFile_);
   }
 
   // Gain and phase of a try; the coefficients start again at the first try and with "ACQ.".
@@ -238,7 +238,7 @@ class EqualizerRun {
     }
     if (offset_ != 0) TimeFreqShift(S.A, S.B, "TA", offset_);
     if (rays_.found) {
-      if (S.FilterView == "ALL" && !Transfer(S.FilterRe, S.FilterIm, "R", filterFile_)) {
+      if (CurrentFilterView() == FilterViewMode::kAll && !Transfer(S.FilterRe, S.FilterIm, "R", filterFile_)) {
         Fail("");
         return false;
       }

@@ -82,7 +82,7 @@ void Compute() {
   const std::string object = Left(Trim(S.Param(1)), 1);
   const std::string domain = Left(Trim(S.Param(2)), 1) == "F" ? "F" : "T";
   const std::string coords = UCase(Trim(S.Param(3)));
-  if (object == "F" && S.Storage == "F") {
+  if (object == "F" && CurrentStorage() == StorageMode::kFiles) {
     MessageBox("Invalid 'Filter' choice'. Enter 'A' at screen #1 line 2");
     return;
   }

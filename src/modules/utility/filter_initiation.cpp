@@ -10,7 +10,7 @@ namespace {
 void Help() { PrintHeading("Beginning of the chain of filters to visualize"); }
 
 void Compute() {
-  if (S.FilterView != "ALL" || S.Storage == "F") return;
+  if (CurrentFilterView() != FilterViewMode::kAll || CurrentStorage() == StorageMode::kFiles) return;
   // In files mode the filter arrays do not exist: nothing to restart.
   Locate(-1, 7);
   PrintLn("Beginning of the chain of filters to visualize");

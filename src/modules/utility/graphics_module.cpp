@@ -54,7 +54,7 @@ FieldCheck Check(int field) {
   const bool isotropic = g.GraphCoords == "F" || g.GraphCoords == "C";
   switch (field) {
     case 1:
-      if (S.Storage == "F" && g.GraphObject == "F") answer = Refuse();
+      if (CurrentStorage() == StorageMode::kFiles && g.GraphObject == "F") answer = Refuse();
       break;
     case 3:
       if (isotropic) answer = (g.GraphObject == "F" || g.GraphDomain == "F") ? Refuse() : SkipFields(2);
@@ -109,7 +109,7 @@ void PlotFilter(Array<std::string>& labels, std::string& answer) {
 
 void Compute() {
   if (S.SkipWaits != "N") return;
-  if (S.Storage == "F" && g.GraphObject == "F") {
+  if (CurrentStorage() == StorageMode::kFiles && g.GraphObject == "F") {
     MessageBox("Graphic 'Filter' illicit. Choose 'a' at screen #1");
     return;
   }
