@@ -5,7 +5,9 @@
 #include "frame/noise_bandwidth.h"
 #include "graphics/plot_settings.h"
 #include "graphics/text_cursor.h"
+#include "modules/channel/interference_reduction_factor.h"
 #include "modules/module_kit.h"
+#include "modules/utility/graphics_module.h"
 #include "platform/framebuffer.h"
 #include "platform/plot_figure.h"
 #include "platform/text_screen.h"
@@ -23,5 +25,7 @@ void ResetToFreshStart() {
   CloseNoiseBandwidthFile();
   ResetResultsLog();
   ForgetResultNames();
+  ResetInterferenceReductionFactor();
+  ResetGraphicsModule();
   RandomizeFixed();
 }

@@ -4,8 +4,8 @@
 
 // The state record, the text and graphics screens and the console's colours, the plot settings,
 // the plot's figure and its text cursor, the noise-bandwidth file, the results log and the result
-// names kept by the module kit, and the random generator, all as at the start of the program, so
-// that a run made next gives what it gives in a process of its own. (The front end is the
-// caller's: a batch run takes a fresh one, with its clock at noon again; the plot presets of the
-// command line stay, as every run of the command line gets them.)
+// names kept by the module kit, what modules keep between their calls, and the random generator, all as at the start of
+// the program, so that a run made next gives what it gives in a process of its own. (The front end is the caller's: a
+// batch run takes a fresh one, with its clock at noon again; the plot presets of the command line stay, as every run of
+// the command line gets them.)
 void ResetToFreshStart();

@@ -65,14 +65,14 @@ void SamplesField() {
 void CanalField() {
   std::string mode = S.Screen1Mode;
   std::string name = S.CanalToRestore;
+  bool again = false;
   do {
     S.FieldBefore = name;
-    S.Answer = "Y";
     name = Field(8, "Canal to be restored (999 : list)", name, mode, 8, "DOS");
     mode.clear();
     if (name != S.CanalLoaded) S.CanalLoaded.clear();
-    if (!name.empty()) CheckFileName(name, ".CAN");
-  } while (S.Answer == "NN");
+    again = !name.empty() && CheckFileName(name, ".CAN");
+  } while (again);
   S.CanalToRestore = name;
 }
 

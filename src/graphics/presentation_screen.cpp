@@ -179,10 +179,9 @@ void EditFields(PlotCall& c, int count) {
       std::string value = EditField(f.label, before, "", f.width, f.type, 3, 79);
       if (k == 11) {
         S.FieldBefore = c.tpl.name;
-        S.Answer = "Y";
-        if (!value.empty()) CheckFileName(value, ".GAB");
+        const bool again = !value.empty() && CheckFileName(value, ".GAB");
         c.tpl.name = value;
-        if (S.Answer == "NN") continue;
+        if (again) continue;
         ShowField(c, f, k, row);
         break;
       }

@@ -36,6 +36,7 @@
 #include "modules/utility/spectral_density.h"
 #include "modules/utility/stock.h"
 
+#include "modules/module_kit.h"
 #include "state/state.h"
 
 namespace {
@@ -43,7 +44,7 @@ namespace {
 struct LibraryEntry {
   int number;
   const char* header;  // group header text, or nullptr for a module
-  ModuleProc proc;
+  ModuleDescription module;
 };
 
 // The whole library in number order. Numbers not listed have no module.
@@ -93,17 +94,76 @@ const LibraryEntry kLibrary[] = {
 
 }  // namespace
 
+namespace {
+
+// The text of a field check's answer in the mailbox.
+std::string AnswerText(const FieldCheck& check) {
+  switch (check.answer) {
+    case FieldAnswer::kAccept:
+      return "Y";
+    case FieldAnswer::kRefuse:
+      return "N";
+    case FieldAnswer::kEditAgain:
+      return "NN";
+    case FieldAnswer::kSkip:
+      return "+" + std::to_string(check.skip);
+  }
+  return "Y";
+}
+
+void Describe(const ModuleDescriptor& module) {
+  S.Title = module.title;
+  int k = 0;
+  for (const std::string& definition : module.params) S.Param(++k) = definition;
+  S.ParamCount = k;
+}
+
+void ListResults(const ModuleDescriptor& module) {
+  if (module.resultPage) {
+    module.resultPage();
+  } else if (!module.results.empty()) {
+    PrintResultNames(module.results);
+  }
+}
+
+}  // namespace
+
+void Perform(const ModuleDescriptor& module) {
+  if (module.refresh) module.refresh();
+  const std::string& action = S.Action;
+  if (action == "BEGIN") {
+    Describe(module);
+  } else if (action == "HELP") {
+    if (module.help) module.help();
+  } else if (action == "EXCEPT") {
+    S.Answer = AnswerText(module.check ? module.check(S.ParamIndex) : Accept());
+  } else if (action == "COMPUTE") {
+    if (module.compute) module.compute();
+  } else if (action == "RESULT") {
+    ListResults(module);
+  }
+}
+
+const ModuleDescriptor* LibraryModule(int entry) {
+  for (const LibraryEntry& e : kLibrary)
+    if (e.number == entry) return e.module ? &e.module() : nullptr;
+  return nullptr;
+}
+
+const char* LibraryHeader(int entry) {
+  for (const LibraryEntry& e : kLibrary)
+    if (e.number == entry) return e.header;
+  return nullptr;
+}
+
 void Dispatch(int entry, std::string& exists, std::string& header) {
   exists = "Y";
   header = "";
-  for (const LibraryEntry& e : kLibrary) {
-    if (e.number != entry) continue;
-    if (e.header) {
-      header = e.header;
-    } else {
-      e.proc();
-    }
-    return;
+  if (const char* text = LibraryHeader(entry)) {
+    header = text;
+  } else if (const ModuleDescriptor* module = LibraryModule(entry)) {
+    Perform(*module);
+  } else {
+    exists = "N";
   }
-  exists = "N";
 }

@@ -1,5 +1,8 @@
 #include "library/library_build.h"
 
+#include <string>
+#include <vector>
+
 #include "base/basic_text.h"
 #include "base/take_item.h"
 #include "library/library.h"
@@ -18,11 +21,48 @@ void ReplaceFirst(std::string& text, const std::string& from, const std::string&
   if (at != std::string::npos) text.replace(at, from.size(), to);
 }
 
-// The MODULE.TXT lines of the module just called at "BEGIN".
-std::string ListingOfModule() {
-  std::string text = ShownTitle(S.Title) + kLineEnd + NumText(S.ParamCount) + "parameters" + kLineEnd;
-  for (int p = 1; p <= S.ParamCount; ++p) text += "    " + Trim(S.Param(p)) + kLineEnd;
+// The MODULE.TXT lines of a module.
+std::string ListingOfModule(const ModuleDescriptor& module) {
+  std::string text = ShownTitle(module.title) + kLineEnd + NumText(static_cast<double>(module.params.size())) +
+                     "parameters" + kLineEnd;
+  for (const std::string& definition : module.params) text += "    " + Trim(definition) + kLineEnd;
   return text;
+}
+
+// The library tables as the state record holds them, and the MODULE.TXT text, made from the
+// descriptions once per process.
+struct LibraryTables {
+  std::string names[State::LibCount + 1];
+  int paramCounts[State::LibCount + 1] = {};
+  std::vector<std::string> defaults[State::LibCount + 1];
+  std::string listing;
+};
+
+LibraryTables MakeTables() {
+  LibraryTables t;
+  for (int entry = 1; entry <= State::LibCount; ++entry) {
+    if (const char* header = LibraryHeader(entry)) {
+      t.names[entry] = header;
+      continue;
+    }
+    const ModuleDescriptor* module = LibraryModule(entry);
+    if (!module) continue;
+    t.names[entry] = module->title;
+    t.paramCounts[entry] = static_cast<int>(module->params.size());
+    for (const std::string& definition : module->params) {
+      std::string text = definition, item;
+      TakeItem(text, item, kSep);  // the label
+      TakeItem(text, item, kSep);
+      t.defaults[entry].push_back(Trim(item));
+    }
+    t.listing += ListingOfModule(*module);
+  }
+  return t;
+}
+
+const LibraryTables& Tables() {
+  static const LibraryTables tables = MakeTables();
+  return tables;
 }
 
 }  // namespace
@@ -47,30 +87,15 @@ void ParseDefinitions() {
 }
 
 void BuildLibrary(std::string* listing) {
+  const LibraryTables& t = Tables();
   for (int entry = 1; entry <= State::LibCount; ++entry) {
-    S.Action = "BEGIN";
-    S.Title.clear();
-    S.ParamCount = 0;
-    std::string exists, header;
-    Dispatch(entry, exists, header);
-    S.LibName(entry).clear();
-    S.LibParamCount(entry) = 0;
-    for (int p = 1; p <= State::MaxParams; ++p) S.LibDefault(entry, p).clear();
-    if (exists == "N") continue;
-    if (!header.empty()) {
-      S.LibName(entry) = header;
-      continue;
-    }
-    S.LibName(entry) = S.Title;
-    S.LibParamCount(entry) = S.ParamCount;
-    for (int p = 1; p <= S.ParamCount; ++p) {
-      std::string text = S.Param(p), item;
-      TakeItem(text, item, kSep);  // the label
-      TakeItem(text, item, kSep);
-      S.LibDefault(entry, p) = Trim(item);
-    }
-    if (listing) *listing += ListingOfModule();
+    S.LibName(entry) = t.names[entry];
+    S.LibParamCount(entry) = t.paramCounts[entry];
+    const std::vector<std::string>& defaults = t.defaults[entry];
+    for (int p = 1; p <= State::MaxParams; ++p)
+      S.LibDefault(entry, p) = p <= static_cast<int>(defaults.size()) ? defaults[static_cast<size_t>(p - 1)] : "";
   }
+  if (listing) *listing += t.listing;
 }
 
 int WriteModuleListing() {

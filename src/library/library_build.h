@@ -9,7 +9,8 @@ void ParseDefinition(int k, const std::string& definition);
 // ParseDefinition for k = 1..ParamCount from the definitions a module left in Param().
 void ParseDefinitions();
 
-// Fills LibName(), LibParamCount() and LibDefault(,) by calling every entry 1..LibCount at "BEGIN".
+// Fills LibName(), LibParamCount() and LibDefault(,) from the descriptions of entries 1..LibCount
+// (the tables are made at the first call of the process, then copied).
 // With `listing` given, the MODULE.TXT text of the modules (CR LF lines) is appended to it.
 void BuildLibrary(std::string* listing = nullptr);
 

@@ -17,12 +17,9 @@ std::string ParamDef(std::string_view label, std::string_view value, std::string
   return d;
 }
 
-void DescribeModule(const std::string& title, std::initializer_list<std::string> definitions) {
-  S.Title = title;
-  int k = 0;
-  for (const std::string& d : definitions) S.Param(++k) = d;
-  S.ParamCount = k;
-}
+StorageMode CurrentStorage() { return S.Storage == "F" ? StorageMode::kFiles : StorageMode::kArrays; }
+
+FilterViewMode CurrentFilterView() { return S.FilterView == "ALL" ? FilterViewMode::kAll : FilterViewMode::kLast; }
 
 void EndRun() {
   if (S.RunStopPosition == 0) {  // the first stop of the computation is the one to tell
@@ -37,6 +34,10 @@ void EndRun(const std::string& message) {
   EndRun();
 }
 
+void SendRunBack(int self, int position) {
+  if (S.CurrentPos == self) S.CurrentPos = position;
+}
+
 bool DigitalModulatorUpstream() {
   return !S.ModType.empty() && S.SymbolCount >= 1 && S.SymbolCount < S.N && S.Symbols.Size() >= S.SymbolCount;
 }
@@ -49,9 +50,11 @@ bool RequireDigitalModulator() {
 
 int SamplesPerSymbol() { return S.SymbolCount >= 1 ? CInt(static_cast<double>(S.N) / S.SymbolCount) : 0; }
 
-int CanalPositionOf(const std::string& title, int from) {
-  for (int pos = from < 1 ? 1 : from; pos <= S.CanalCount; ++pos)
-    if (ShownTitle(S.LibName(S.CanalModule(pos))) == title) return pos;
+bool PositionHolds(int pos, int entry) { return pos >= 1 && pos <= S.CanalCount && S.CanalModule(pos) == entry; }
+
+int LastPositionBefore(int position, int entry, bool (*holds)(int pos)) {
+  for (int pos = (position > S.CanalCount + 1 ? S.CanalCount + 1 : position) - 1; pos >= 1; --pos)
+    if (S.CanalModule(pos) == entry && (!holds || holds(pos))) return pos;
   return 0;
 }
 

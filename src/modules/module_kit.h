@@ -9,6 +9,7 @@
 #include "base/basic_text.h"
 #include "base/constants.h"
 #include "base/errors.h"
+#include "modules/module_descriptor.h"
 #include "modules/module_hooks.h"
 #include "state/state.h"
 
@@ -16,15 +17,26 @@
 // 179). Each part is taken as written, blanks included, since they line up on screen.
 std::string ParamDef(std::string_view label, std::string_view value, std::string_view width, std::string_view type,
                      std::string_view unit);
-// "BEGIN": the module's title (with its "*" when it publishes results) and its definitions
-// in Param(1..), ParamCount = their number.
-void DescribeModule(const std::string& title, std::initializer_list<std::string> definitions);
+
+// Where the frame and the filter arrays are kept (screen #1's "Arrays or Files"): in files mode
+// the filter arrays do not exist.
+enum class StorageMode { kArrays, kFiles };
+StorageMode CurrentStorage();
+// Which filters the filter visualisation accumulates (screen #1's "Last All"): all of them from the
+// canal's start or the last filter initiation, or only the last one.
+enum class FilterViewMode { kLast, kAll };
+FilterViewMode CurrentFilterView();
 
 // Ends the run after the current module (CurrentPos = CanalCount); with a message, the message
 // box is shown first (lines separated by "@"). The position and the message (without one, the
 // last message box of the module) are recorded as the computation's first stop (RunStopPosition, RunStopMessage).
 void EndRun();
 void EndRun(const std::string& message);
+
+// A module at canal position `self` that sends the run back: the run goes on with the module
+// after `position` instead of the next one, unless the run has been ended since the module began
+// (EndRun, the break key), which it stays.
+void SendRunBack(int self, int position);
 
 // True when a digital modulator has left a symbol sequence the frame can hold.
 bool DigitalModulatorUpstream();
@@ -34,9 +46,11 @@ bool RequireDigitalModulator();
 // Samples per symbol, N / SymbolCount rounded (0 without symbols).
 int SamplesPerSymbol();
 
-// Position (1..CanalCount) of the first canal module whose shown title is `title`, from position
-// `from` on; 0 when there is none.
-int CanalPositionOf(const std::string& title, int from = 1);
+// The last canal position before `position` that holds library entry `entry` (and, when `holds`
+// is given, for which holds(pos) is true); 0 when there is none.
+int LastPositionBefore(int position, int entry, bool (*holds)(int pos) = nullptr);
+// Whether canal position `pos` (1..CanalCount) holds library entry `entry`.
+bool PositionHolds(int pos, int entry);
 
 // "RESULT": the names numbered from 1 ("1  name", "16 name"), one per line from row `row`; they
 // are kept as KeepResultNames keeps them.

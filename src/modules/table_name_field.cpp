@@ -6,13 +6,13 @@
 #include "ui/file_list.h"
 #include "ui/messages.h"
 
-void CheckTableNameField(int index, const std::string& ext) {
+FieldCheck CheckTableNameField(int index, const std::string& ext) {
   std::string name = Trim(S.Param(index));
   if (!name.empty() && name != "999" && !platform::IsPlainName(name)) {
     MessageBox("File name refused: " + name + "@Only a plain name of 1 to 8 letters or digits is allowed");
-    S.Answer = "N";
-    return;
+    return Refuse();
   }
-  CheckFileName(name, ext);
+  const bool again = CheckFileName(name, ext);
   S.Param(index) = name;
+  return again ? EditAgain() : Accept();
 }

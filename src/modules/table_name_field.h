@@ -3,7 +3,9 @@
 #pragma once
 #include <string>
 
+#include "modules/module_descriptor.h"
+
 // Param(index) is a plain file name, or empty or 999 for the list of the files with `ext`; a
-// name that is not plain is refused (Answer "N" after a message); otherwise the file-name check
-// of the file lists runs and the name it gives replaces Param(index).
-void CheckTableNameField(int index, const std::string& ext);
+// name that is not plain is refused (after a message); otherwise the file-name check of the file
+// lists runs (the field edited again after a list) and the name it gives replaces Param(index).
+FieldCheck CheckTableNameField(int index, const std::string& ext);

@@ -63,10 +63,6 @@ struct State {
   int ResidualErrors = 0;
   double DemodGainDb = 0;
   double NoiseBwExcessDb = 0;
-  // Interference reduction factor: its two passes through the receiver filters (not reset by a run)
-  int IrfPass = 0;             // 0 during the first (shifted) pass, 1 during the second
-  int IrfReturnPos = 0;        // canal position of the "UPSTREAM" instance, 0 when none is pending
-  double IrfShiftedPower = 0;  // output power of the first pass
 
   // --- Settings (screen #1, RS.VAL, command line) ---
   int ColorFrame = 14;

@@ -194,18 +194,16 @@ void FileList(const std::string& dir, std::string& name, const std::string& ext,
   Color(CurrentFg(), S.ColorBack);
 }
 
-void CheckFileName(std::string& name, const std::string& ext) {
+bool CheckFileName(std::string& name, const std::string& ext) {
   std::string found;
-  if (!name.empty() && name != "999" && name == S.FieldBefore) return;
+  if (!name.empty() && name != "999" && name == S.FieldBefore) return false;
   if (name.empty() || name == "999") {
     FileList("STOCK\\", name, ext, found, "C");
-    S.Answer = "NN";
-    return;
+    return true;
   }
   FileList("STOCK\\", name, ext, found, "N");
-  if (found == "O") return;
+  if (found == "O") return false;
   MessageBox("File do not exist");
-  S.Answer = "N";
   FileList("STOCK\\", name, ext, found, "C");
-  S.Answer = "NN";
+  return true;
 }

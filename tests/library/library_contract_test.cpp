@@ -203,4 +203,130 @@ TEST_F(LibraryContract, HelpBeginsWithItsHeading) {
   }
 }
 
+// The group header of the library column above `number`.
+std::string GroupAbove(int number) {
+  std::string group;
+  for (const Entry& e : kLibrary)
+    if (e.number <= number && e.title[0] == '@') group = e.title;
+  return group;
+}
+
+std::string GroupText(LibraryGroup group) {
+  switch (group) {
+    case LibraryGroup::kUtilities:
+      return "@Utilities";
+    case LibraryGroup::kGeneralPurpose:
+      return "@General purpose";
+    case LibraryGroup::kDigital:
+      return "@Digital";
+    case LibraryGroup::kAnalog:
+      return "@Analog";
+  }
+  return "";
+}
+
+TEST_F(LibraryContract, EveryDescriptionNamesItsOwnRowAndGroup) {
+  for (const Entry& e : kLibrary) {
+    SCOPED_TRACE("entry " + std::to_string(e.number));
+    const ModuleDescriptor* module = LibraryModule(e.number);
+    if (e.title[0] == '\0' || e.title[0] == '@') {
+      EXPECT_EQ(module, nullptr);
+      continue;
+    }
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->number, e.number);
+    EXPECT_EQ(module->title, e.title);
+    EXPECT_EQ(GroupText(module->group), GroupAbove(e.number));
+    EXPECT_EQ(&LibraryModule(e.number)->title, &module->title) << "made once, the same description every time";
+    const bool publishes = module->title[0] == '*';
+    EXPECT_EQ(publishes, !module->results.empty() || module->resultPage != nullptr)
+        << "a \"*\" title lists its results, and only such a title";
+    EXPECT_NE(module->help, nullptr);
+    EXPECT_NE(module->compute, nullptr);
+  }
+}
+
+// A module made for the test: it counts its calls and answers the check it is given.
+int computed = 0, helped = 0;
+FieldCheck answerOfCheck;
+int checkedField = 0;
+const ModuleDescriptor& ProbeModule() {
+  static const ModuleDescriptor module{
+      99,
+      "*Probe",
+      LibraryGroup::kUtilities,
+      {"first", "second"},
+      [] { ++helped; },
+      [](int field) {
+        checkedField = field;
+        return answerOfCheck;
+      },
+      [] { ++computed; },
+      {"One result"},
+  };
+  return module;
+}
+
+TEST_F(LibraryContract, PerformTurnsEachActionIntoItsCallAndAnswersAsText) {
+  computed = helped = 0;
+  S.Action = "BEGIN";
+  Perform(ProbeModule());
+  EXPECT_EQ(S.Title, "*Probe");
+  EXPECT_EQ(S.ParamCount, 2);
+  EXPECT_EQ(S.Param(2), "second");
+  S.Action = "HELP";
+  Perform(ProbeModule());
+  EXPECT_EQ(helped, 1);
+
+  struct Case {
+    FieldCheck check;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Accept(), "Y"}, {Refuse(), "N"}, {EditAgain(), "NN"}, {SkipFields(1), "+1"}, {SkipFields(12), "+12"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    answerOfCheck = c.check;
+    S.Action = "EXCEPT";
+    S.ParamIndex = 2;
+    S.Answer = "stale";
+    Perform(ProbeModule());
+    EXPECT_EQ(S.Answer, c.text);
+    EXPECT_EQ(checkedField, 2);
+  }
+
+  Cls();
+  Locate(4, 1);
+  S.Action = "RESULT";
+  Perform(ProbeModule());
+  EXPECT_EQ(ScreenRow(10), "1  One result");
+  EXPECT_EQ(computed, 0) << "\"RESULT\" never computes";
+  for (const char* other : {"", "compute", "RESULTS"}) {
+    S.Action = other;
+    Perform(ProbeModule());
+  }
+  EXPECT_EQ(computed, 0) << "an unknown action calls nothing";
+  S.Action = "COMPUTE";
+  Perform(ProbeModule());
+  EXPECT_EQ(computed, 1);
+  EXPECT_EQ(helped, 1);
+}
+
+TEST_F(LibraryContract, NoModuleComputesAtResult) {
+  for (const Entry& e : kLibrary) {
+    if (e.title[0] == '\0' || e.title[0] == '@') continue;
+    SCOPED_TRACE(e.title);
+    // A frame that any computation would change: "RESULT" must leave it and the run as they are.
+    S.N = 32;
+    S.A.Redim(0, 31);
+    S.B.Redim(0, 31);
+    S.A.Fill(0.25);
+    S.CurrentPos = 0;
+    std::string exists, header;
+    Call(e.number, "RESULT", exists, header);
+    for (int i = 0; i < 32; ++i) ASSERT_EQ(S.A(i), 0.25);
+    EXPECT_EQ(S.CurrentPos, 0);
+  }
+}
+
 }  // namespace

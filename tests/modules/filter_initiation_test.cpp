@@ -53,8 +53,6 @@ TEST_F(FilterInitiationTest, RestartsTheAccumulatedFilterOnlyWithAll) {
     } else {
       EXPECT_TRUE(S.FilterRe.Empty());
     }
-    EXPECT_EQ(S.Title, "Filter initiation");
-    EXPECT_EQ(S.ParamCount, 0);
   }
 }
 

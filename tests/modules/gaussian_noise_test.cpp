@@ -1,4 +1,5 @@
 #include "modules/digital/gaussian_noise.h"
+#include "library/library.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class GaussianNoiseTest : public FreshState<> {
     S.Param(3) = reinit;
     S.Action = "COMPUTE";
     Locate(5, 1);
-    GaussianNoise();
+    Perform(GaussianNoise());
   }
   // The noise the module added to the carrier, as two arrays.
   void Noise(Array<double>& re, Array<double>& im) const {
@@ -199,7 +200,7 @@ TEST_F(GaussianNoiseTest, AUniformDrawOfZeroGivesAFiniteValue) {
 
 TEST_F(GaussianNoiseTest, DescriptionHelpAndExcept) {
   S.Action = "BEGIN";
-  GaussianNoise();
+  Perform(GaussianNoise());
   EXPECT_EQ(S.Title, "Gaussian noise");
   EXPECT_EQ(S.ParamCount, 3);
   EXPECT_EQ(S.Param(1),
@@ -213,7 +214,7 @@ TEST_F(GaussianNoiseTest, DescriptionHelpAndExcept) {
             "Re-initiation     yes no     \xB3  YES\xB3   3\xB3"
             "FL18\xB3  ");
   S.Action = "HELP";
-  GaussianNoise();
+  Perform(GaussianNoise());
   std::string text = ScreenText();
   for (const char* line :
        {"Gaussian noise", "In C/N, C represents the reference level.",
@@ -225,7 +226,7 @@ TEST_F(GaussianNoiseTest, DescriptionHelpAndExcept) {
   S.ParamIndex = 2;
   S.Param(2) = "0";
   S.Answer = "Y";
-  GaussianNoise();
+  Perform(GaussianNoise());
   EXPECT_EQ(S.Answer, "Y");
 }
 

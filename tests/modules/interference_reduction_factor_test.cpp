@@ -123,7 +123,7 @@ TEST_F(InterferenceReductionFactorTest, TheFactorIsTheRatioOfTheUnshiftedToTheSh
     EXPECT_EQ(Seen("Computing the power of the un-shifted signal at the receiver output"), 1);
     EXPECT_EQ(Seen("Raised cosine filter ("), 2);
     EXPECT_EQ(S.CurrentPos, 3);
-    EXPECT_EQ(S.IrfPass, 0);
+    EXPECT_EQ(IrfMeasureInProgress().pass, 0);
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(InterferenceReductionFactorTest, TheUpstreamInstanceSaysWhatShiftItApplie
   EXPECT_EQ(ScreenRow(6), "Frequency shift has been rounded to" + NumText(2) + " MHz");
   EXPECT_EQ(S.A(30), 1);
   EXPECT_EQ(S.A(40), 3);
-  EXPECT_EQ(S.IrfReturnPos, 1);
+  EXPECT_EQ(IrfMeasureInProgress().returnPos, 1);
   EXPECT_TRUE(platform::FileExists("IRF"));
 }
 
@@ -146,7 +146,7 @@ TEST_F(InterferenceReductionFactorTest, ARunAbandonedBetweenThePassesDoesNotSpoi
   Canal({kUp, kRaisedCosine, kDown}, "2");
   Lines({{10, 1}, {40, 2}});
   RunWithKeys("xx{CTRL-C}b");  // the pause after the first measurement: break, back to the start
-  EXPECT_EQ(S.IrfPass, 1);
+  EXPECT_EQ(IrfMeasureInProgress().pass, 1);
   EXPECT_EQ(front.KeysLeft(), 0u);
   EXPECT_EQ(IrfLine(), "");
 
@@ -183,7 +183,7 @@ TEST_F(InterferenceReductionFactorTest, ADownstreamInstanceWithoutItsUpstreamOne
     SetUp();
     front.screens.clear();
     Canal(c.canal, "2");
-    if (S.CanalModule(1) == kRaisedCosine) S.IrfReturnPos = 1;  // left by another canal's run
+    if (S.CanalModule(1) == kRaisedCosine) LeaveIrfMeasure({0, 1, 0});  // left by another canal's run
     Lines({{10, 1}, {40, 2}});
     Run();
     EXPECT_NE(front.Seen().find("No upstream Interference Reduction Factor module !"), std::string::npos);

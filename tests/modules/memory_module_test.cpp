@@ -24,8 +24,6 @@ TEST_F(MemoryModuleTest, PrintsWhatIsLeftForArraysAndForSmallData) {
   EXPECT_GT(Val(row.substr(0, at)), 0);
   EXPECT_GE(Val(row.substr(at + arrays.size())), 0);
   EXPECT_EQ(ScreenRow(6), "");
-  EXPECT_EQ(S.Title, "Memory");
-  EXPECT_EQ(S.ParamCount, 0);
   Cls();
   Locate(5, 1);
   Call(MemoryModule, "HELP");

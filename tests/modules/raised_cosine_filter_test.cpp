@@ -1,4 +1,5 @@
 #include "modules/analog/raised_cosine_filter.h"
+#include "library/library.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ class RaisedCosineFilterTest : public FreshState<> {
     S.Param(4) = included;
     S.Action = "COMPUTE";
     Locate(5, 1);
-    RaisedCosineFilter();
+    Perform(RaisedCosineFilter());
   }
   // Gain at bin k, read from the filtered flat spectrum (1 - 2j everywhere before).
   double Gain(int k) const { return S.A(k); }
@@ -247,7 +248,7 @@ TEST_F(RaisedCosineFilterTest, OnlyARollOffAbove100IsRefused) {
     S.ParamIndex = c.field;
     S.Answer = "Y";
     S.Action = "EXCEPT";
-    RaisedCosineFilter();
+    Perform(RaisedCosineFilter());
     EXPECT_EQ(S.Answer, c.answer);
     EXPECT_EQ(S.Param(c.field), c.value);
   }
@@ -255,7 +256,7 @@ TEST_F(RaisedCosineFilterTest, OnlyARollOffAbove100IsRefused) {
 
 TEST_F(RaisedCosineFilterTest, DescriptionAndHelp) {
   S.Action = "BEGIN";
-  RaisedCosineFilter();
+  Perform(RaisedCosineFilter());
   EXPECT_EQ(S.Title, "Raised cosine filter");
   EXPECT_EQ(S.ParamCount, 4);
   EXPECT_EQ(S.Param(1),
@@ -271,7 +272,7 @@ TEST_F(RaisedCosineFilterTest, DescriptionAndHelp) {
   EXPECT_EQ(S.Param(4), "Filter included in noise BW   (y/n)         \xB3   N\xB3 1\xB3YYNN\xB3  ");
   EXPECT_EQ(ScreenText().find_first_not_of(" \n"), std::string::npos);
   S.Action = "HELP";
-  RaisedCosineFilter();
+  Perform(RaisedCosineFilter());
   std::string text = ScreenText();
   for (const char* line :
        {"Nyquist filter (raised cosinus), rectangular if Coeff = 0%", "Set B = 1 / T to null intersymbol distortion",

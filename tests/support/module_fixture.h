@@ -1,10 +1,13 @@
-// The fixture of module tests: the fresh state, a scratch working directory (STOCK\ and the
-// temporary files), a frame of N samples in a chosen domain, and calls of a module with an action.
+// The fixture of module tests: the fresh state (the record and what modules keep between calls),
+// a scratch working directory (STOCK\ and the temporary files), a frame of N samples in a chosen
+// domain, and calls of a module's description with an action, through the dispatcher's Perform.
 #pragma once
 #include <string>
 
 #include "frame/noise_bandwidth.h"
 #include "library/library.h"
+#include "modules/channel/interference_reduction_factor.h"
+#include "modules/utility/graphics_module.h"
 #include "state/state.h"
 #include "support/fresh_state.h"
 #include "support/module_params.h"
@@ -13,6 +16,11 @@
 
 class ModuleTest : public FreshState<> {
  protected:
+  void SetUp() override {
+    FreshState::SetUp();
+    ResetInterferenceReductionFactor();
+    ResetGraphicsModule();
+  }
   void TearDown() override {
     CloseNoiseBandwidthFile();
     FreshState::TearDown();
@@ -31,13 +39,13 @@ class ModuleTest : public FreshState<> {
     S.FilterRe.Fill(1);
   }
   // Calls `module` with `action`; for "COMPUTE" the cursor is put where the run puts it (row 5).
-  void Call(ModuleProc module, const std::string& action) {
+  void Call(ModuleDescription module, const std::string& action) {
     if (action == "COMPUTE") Locate(5, 1);
     S.Action = action;
-    module();
+    Perform(module());
   }
   // The module's defaults with some values replaced, then "COMPUTE".
-  void Compute(ModuleProc module, const ParamChanges& changes = {}) {
+  void Compute(ModuleDescription module, const ParamChanges& changes = {}) {
     SetParams(module, changes);
     Call(module, "COMPUTE");
   }

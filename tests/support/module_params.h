@@ -16,9 +16,9 @@ using ParamChanges = std::vector<std::pair<int, std::string>>;
 
 // The defaults of `module` (from its "BEGIN" definitions) in Param(1..ParamCount), with the
 // given (index, value) pairs replacing some of them.
-inline void SetParams(ModuleProc module, const ParamChanges& changes = {}) {
+inline void SetParams(ModuleDescription module, const ParamChanges& changes = {}) {
   S.Action = "BEGIN";
-  module();
+  Perform(module());
   for (int k = 1; k <= S.ParamCount; ++k) {
     std::string text = S.Param(k), label, value;
     TakeItem(text, label, "\xB3");
@@ -28,9 +28,9 @@ inline void SetParams(ModuleProc module, const ParamChanges& changes = {}) {
   for (const auto& c : changes) S.Param(c.first) = c.second;
 }
 
-inline void CallModule(ModuleProc module, const std::string& action) {
+inline void CallModule(ModuleDescription module, const std::string& action) {
   S.Action = action;
-  module();
+  Perform(module());
 }
 
 // A noiseless frame as a Nyquist receiver samples it: the digital modulator's impulses (its

@@ -266,19 +266,20 @@ TEST_F(FileListTest, ScreenAndCursorAreRestored) {
 
 class CheckFileNameTest : public FileListTest {
  protected:
-  // Runs CheckFileName on `name` (FieldBefore set to `before`); returns the name afterwards.
+  // Runs CheckFileName on `name` (FieldBefore set to `before`); returns the name afterwards and
+  // leaves in `again` whether the field is to be edited again.
   std::string Check(const std::string& name, const std::string& before, const std::string& keys) {
     ScreenCapture f(keys);
     platform::SetFrontend(&f);
     S.FieldBefore = before;
-    S.Answer = "Y";
     std::string value = name;
-    CheckFileName(value, ".CAN");
+    again = CheckFileName(value, ".CAN");
     platform::SetFrontend(nullptr);
     screens = f.screens;
     keysLeft = f.KeysLeft();
     return value;
   }
+  bool again = false;
 };
 
 TEST_F(CheckFileNameTest, ListOrAcceptance) {
@@ -287,21 +288,22 @@ TEST_F(CheckFileNameTest, ListOrAcceptance) {
   struct Case {
     const char* what;
     std::string name, before, keys;
-    std::string result, answer;
+    std::string result;
+    bool again;
   };
   const Case cases[] = {
-      {"999 opens the list, L3 chooses", "999", "", "L3{ENTER}", names[2], "NN"},
-      {"an empty field opens the list", "", "", "L1{ENTER}", names[0], "NN"},
-      {"the list left with Esc", "999", "", "{ESC}", "", "NN"},
-      {"an existing name is accepted", names[1], "OTHER", "", names[1], "Y"},
-      {"an unchanged name is not tested", "NOFILE", "NOFILE", "", "NOFILE", "Y"},
-      {"a missing name: message, then the list", "NOFILE", "", "x{ESC}", "NOFILE", "NN"},
-      {"a missing name, then a choice", "NOFILE", "", "xL4{ENTER}", names[3], "NN"},
+      {"999 opens the list, L3 chooses", "999", "", "L3{ENTER}", names[2], true},
+      {"an empty field opens the list", "", "", "L1{ENTER}", names[0], true},
+      {"the list left with Esc", "999", "", "{ESC}", "", true},
+      {"an existing name is accepted", names[1], "OTHER", "", names[1], false},
+      {"an unchanged name is not tested", "NOFILE", "NOFILE", "", "NOFILE", false},
+      {"a missing name: message, then the list", "NOFILE", "", "x{ESC}", "NOFILE", true},
+      {"a missing name, then a choice", "NOFILE", "", "xL4{ENTER}", names[3], true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Check(c.name, c.before, c.keys), c.result);
-    EXPECT_EQ(S.Answer, c.answer);
+    EXPECT_EQ(again, c.again);
     EXPECT_EQ(keysLeft, 0u);
   }
   Check("NOFILE", "", "x{ESC}");
@@ -312,10 +314,10 @@ TEST_F(CheckFileNameTest, ListOrAcceptance) {
 TEST_F(CheckFileNameTest, ChosenNameIsAcceptedWhenTheFieldComesBackUnchanged) {
   MakeFiles(3);
   std::string chosen = Check("999", "", "L3{ENTER}");
-  ASSERT_EQ(S.Answer, "NN");
+  ASSERT_TRUE(again);
   // The field is edited again holding the chosen name; ENTER on it gives it back unchanged.
   EXPECT_EQ(Check(chosen, chosen, ""), chosen);
-  EXPECT_EQ(S.Answer, "Y");
+  EXPECT_FALSE(again);
 }
 
 }  // namespace

@@ -46,16 +46,15 @@ Settings ReadSettings() {
 // epsilon_s^2 of an Anti-Tchebycheff rejection r dB.
 double StopBandEps2(double ripple) { return std::expm1(ripple * std::log(10.0) / 10); }
 
-void Begin() {
-  DescribeModule("Calculated filter",
-                 {ParamDef("Type : Butterworth Tchebycheff Anti-Tcheby ", "BUTTERWORTH", "11", "FL07", "  "),
-                  ParamDef("Number of poles Np                               ", "    5", " 2", "EN+0", "  "),
-                  ParamDef("RF 3 dB bandwidth        B3dB                    ", "   10", "10", "CHI+", "UF"),
-                  ParamDef("RF equiriple bandwidth   BEqRip  [2,3]           ", "   10", "10", "CHI+", "UF"),
-                  ParamDef("Ripple <3dB if [2], or rejection >3dB if [3]     ", "     ", "10", "CHI+", "dB"),
-                  ParamDef("Central frequency        Fo                      ", "    0", "10", "CHI+", "UF"),
-                  ParamDef("With_GD   GD0     No_GD                          ", "NO_GD", " 7", "FL00", "  "),
-                  ParamDef("Filter included in noise BW  (y/n)               ", "    N", " 1", "YYNN", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Type : Butterworth Tchebycheff Anti-Tcheby ", "BUTTERWORTH", "11", "FL07", "  "),
+          ParamDef("Number of poles Np                               ", "    5", " 2", "EN+0", "  "),
+          ParamDef("RF 3 dB bandwidth        B3dB                    ", "   10", "10", "CHI+", "UF"),
+          ParamDef("RF equiriple bandwidth   BEqRip  [2,3]           ", "   10", "10", "CHI+", "UF"),
+          ParamDef("Ripple <3dB if [2], or rejection >3dB if [3]     ", "     ", "10", "CHI+", "dB"),
+          ParamDef("Central frequency        Fo                      ", "    0", "10", "CHI+", "UF"),
+          ParamDef("With_GD   GD0     No_GD                          ", "NO_GD", " 7", "FL00", "  "),
+          ParamDef("Filter included in noise BW  (y/n)               ", "    N", " 1", "YYNN", "  ")};
 }
 
 void Help() {
@@ -66,27 +65,30 @@ void Help() {
   PrintHelpLine("For [2,3], if both B3dB and BEqRip are entered, BEqRip prevails.");
 }
 
-void Except(const Settings& s) {
-  switch (S.ParamIndex) {
+FieldCheck Check(int field) {
+  const Settings s = ReadSettings();
+  FieldCheck answer;
+  switch (field) {
     case 3:
-      if (s.type == "BUTT") S.Answer = s.b3dB == 0 ? "N" : "+2";
+      if (s.type == "BUTT") answer = s.b3dB == 0 ? Refuse() : SkipFields(2);
       break;
     case 4:
-      if (s.b3dB == 0 && s.bEqRip == 0) S.Answer = "N";
+      if (s.b3dB == 0 && s.bEqRip == 0) answer = Refuse();
       break;
     case 5:
       if (s.type == "TCHE" && (s.ripple == 0 || s.ripple >= 3)) {
-        S.Answer = "N";
+        answer = Refuse();
       } else if (s.type == "ANTI" && s.ripple <= 3) {
-        S.Answer = "N";
+        answer = Refuse();
       } else if (s.type == "ANTI" && StopBandEps2(s.ripple) <= 1) {
         MessageBox(kRejectionTooLow);
-        S.Answer = "N";
+        answer = Refuse();
       }
       break;
     default:
       break;
   }
+  return answer;
 }
 
 // What a canal file may hold that the entry checks would have refused: "" when the values can
@@ -205,17 +207,14 @@ void Compute(const Settings& s) {
   if (s.included) NoiseBandwidth(0, 0, 0, "C");
 }
 
+// The run with the settings read from the parameters.
+void ComputeFromSettings() { Compute(ReadSettings()); }
+
 }  // namespace
 
-void CalculatedFilter() {
-  Settings s = ReadSettings();
-  if (S.Action == "BEGIN") {
-    Begin();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except(s);
-  } else {
-    Compute(s);
-  }
+const ModuleDescriptor& CalculatedFilter() {
+  static const ModuleDescriptor module{
+      16, "Calculated filter", LibraryGroup::kGeneralPurpose, Parameters(), Help, Check, ComputeFromSettings,
+  };
+  return module;
 }

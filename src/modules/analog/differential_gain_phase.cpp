@@ -10,6 +10,7 @@
 #include "frame/frame_fft.h"
 #include "graphics/plot_arrays.h"
 #include "modules/analog/sine_dc_shape.h"
+#include "modules/analog/sine_dc_steps.h"
 #include "modules/module_kit.h"
 #include "platform/frontend.h"
 #include "state/state.h"
@@ -27,15 +28,6 @@ void Help() {
 
 // x brought into [-180, 180) degrees; a value already there is returned unchanged.
 double WrapDegrees(double x) { return x - 360 * std::floor((x + 180) / 360); }
-
-// The last "Sine and DC steps" before the current position, 0 when there is none.
-int GeneratorPosition() {
-  int found = 0;
-  for (int pos = CanalPositionOf(kSineDcStepsTitle); pos > 0 && pos < S.CurrentPos;
-       pos = CanalPositionOf(kSineDcStepsTitle, pos + 1))
-    found = pos;
-  return found;
-}
 
 // True when the user can answer the menu; with waits skipped or in batch no key ever comes.
 bool KeysCanCome() { return S.SkipWaits == "N" && !platform::Front().Batch(); }
@@ -128,13 +120,11 @@ void Plot(const std::string& choice, const std::vector<double>& dg, const std::v
 }
 
 void Measure() {
-  const int pos = GeneratorPosition();
-  if (pos == 0) {
+  SineDcShape shape;
+  if (!SineDcStepsAt(LastPositionBefore(S.CurrentPos, SineDcSteps().number), shape)) {
     MessageBox("No " + std::string(kSineDcStepsTitle) + " module upstream !");
     return;
   }
-  const SineDcShape shape =
-      ReadSineDcShape(S.CanalParam(pos, 2), S.CanalParam(pos, 3), S.CanalParam(pos, 4), S.CanalParam(pos, 5));
   if (shape.nbsin < 4) {
     MessageBox("Too small number of sine periods per step");
     return;
@@ -236,12 +226,9 @@ double TotalVariation(const std::vector<double>& values) {
   return high - low;
 }
 
-void DifferentialGainPhase() {
-  if (S.Action == "BEGIN") {
-    DescribeModule("Differential gain/phase", {});
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action != "EXCEPT" && S.Action != "RESULT") {
-    Measure();
-  }
+const ModuleDescriptor& DifferentialGainPhase() {
+  static const ModuleDescriptor module{
+      46, "Differential gain/phase", LibraryGroup::kAnalog, {}, Help, nullptr, Measure,
+  };
+  return module;
 }

@@ -1,12 +1,13 @@
-// Library entry 46: "Differential gain/phase", the measurement placed at the end of a canal that
+// Library entry 46 (@Analog): "Differential gain/phase", the measurement placed at the end of a canal that
 // begins with "Sine and DC steps". It measures the amplitude and phase of the sine in every sine
 // period of the received frame and shows the differential gain (%) and phase (degrees) against
 // the step number, the periods around each step transition replaced by the mean of their
 // neighbours.
 #pragma once
 #include <vector>
+#include "modules/module_descriptor.h"
 
-void DifferentialGainPhase();
+[[nodiscard]] const ModuleDescriptor& DifferentialGainPhase();
 
 // The arithmetic of the measurement, screen-free.
 struct DgDpMeasure {

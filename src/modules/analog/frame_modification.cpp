@@ -11,13 +11,13 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("Modif. frame/modulation", {ParamDef("Value to be added to A()  ", "-1", "  10", "CHIF", "     "),
-                                             ParamDef("Factor to multiply A()    ", " 1", "  10", "CHIF", "     "),
-                                             ParamDef("Rotation of axis A()      ", " 0", "  10", "CHIF", "degree"),
-                                             ParamDef("Value to be added to B()  ", "-1", "  10", "CHIF", "     "),
-                                             ParamDef("Factor to multiply B()    ", " 1", "  10", "CHIF", "     "),
-                                             ParamDef("Rotation of axis B()      ", " 0", "  10", "CHIF", "degree")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Value to be added to A()  ", "-1", "  10", "CHIF", "     "),
+          ParamDef("Factor to multiply A()    ", " 1", "  10", "CHIF", "     "),
+          ParamDef("Rotation of axis A()      ", " 0", "  10", "CHIF", "degree"),
+          ParamDef("Value to be added to B()  ", "-1", "  10", "CHIF", "     "),
+          ParamDef("Factor to multiply B()    ", " 1", "  10", "CHIF", "     "),
+          ParamDef("Rotation of axis B()      ", " 0", "  10", "CHIF", "degree")};
 }
 
 void Help() {
@@ -52,12 +52,9 @@ void Compute() {
 
 }  // namespace
 
-void FrameModification() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "COMPUTE") {
-    Compute();
-  }
+const ModuleDescriptor& FrameModification() {
+  static const ModuleDescriptor module{
+      25, "Modif. frame/modulation", LibraryGroup::kGeneralPurpose, Parameters(), Help, nullptr, Compute,
+  };
+  return module;
 }

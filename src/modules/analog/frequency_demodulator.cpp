@@ -7,6 +7,7 @@
 #include "base/constants.h"
 #include "dsp/spectral.h"
 #include "frame/frame_fft.h"
+#include "modules/analog/frequency_modulator.h"
 #include "modules/frame_grid.h"
 #include "modules/module_kit.h"
 #include "state/state.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kSensitivityParam = 3;
-
 void Help() {
   PrintHeading("Frequency demodulator");
   PrintHelpLine("Output voltage is proportional to input signal instantaneous frequency");
@@ -24,15 +23,11 @@ void Help() {
 }
 
 void Compute() {
-  const char* modulator = "Frequency modulator";
-  int found = 0;
-  for (int pos = CanalPositionOf(modulator); pos != 0 && pos < S.CurrentPos; pos = CanalPositionOf(modulator, pos + 1))
-    found = pos;
-  if (found == 0) {
-    EndRun(std::string("No upstream ") + modulator + " module !");
+  double k = 0;
+  if (!FrequencyModulatorAt(LastPositionBefore(S.CurrentPos, FrequencyModulator().number), k)) {
+    EndRun("No upstream " + FrequencyModulator().title + " module !");
     return;
   }
-  const double k = Val(S.CanalParam(found, kSensitivityParam));
   if (k == 0 || !std::isfinite(k * S.Uf)) {
     EndRun("The modulation sensitivity of the Frequency modulator must not be 0");
     return;
@@ -57,13 +52,9 @@ void Compute() {
 
 }  // namespace
 
-void FrequencyDemodulator() {
-  if (S.Action == "BEGIN") {
-    DescribeModule("Frequency demodulator", {});
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& FrequencyDemodulator() {
+  static const ModuleDescriptor module{
+      45, "Frequency demodulator", LibraryGroup::kAnalog, {}, Help, nullptr, Compute,
+  };
+  return module;
 }

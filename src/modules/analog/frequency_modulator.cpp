@@ -15,11 +15,10 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("Frequency modulator",
-                 {ParamDef("Coupling mode       AC DC                        ", "  AC", " 2", "FL20", "    "),
-                  ParamDef("Input voltage corresponding to central frequency ", "   0", "10", "CHIF", "Volt"),
-                  ParamDef("Modulation sensitivity                           ", "   8", "10", "CHIF", "UF/V")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Coupling mode       AC DC                        ", "  AC", " 2", "FL20", "    "),
+          ParamDef("Input voltage corresponding to central frequency ", "   0", "10", "CHIF", "Volt"),
+          ParamDef("Modulation sensitivity                           ", "   8", "10", "CHIF", "UF/V")};
 }
 
 void Help() {
@@ -97,16 +96,19 @@ void Compute() {
   if (am) RewriteAmSymbols();
 }
 
+FieldCheck Check(int field) { return field == 1 && Trim(S.Param(1)) == "AC" ? SkipFields(1) : Accept(); }
+
 }  // namespace
 
-void FrequencyModulator() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    if (S.ParamIndex == 1 && Trim(S.Param(1)) == "AC") S.Answer = "+1";
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& FrequencyModulator() {
+  static const ModuleDescriptor module{
+      44, "Frequency modulator", LibraryGroup::kAnalog, Parameters(), Help, Check, Compute,
+  };
+  return module;
+}
+
+bool FrequencyModulatorAt(int pos, double& sensitivity) {
+  if (!PositionHolds(pos, FrequencyModulator().number)) return false;
+  sensitivity = Val(S.CanalParam(pos, 3));
+  return true;
 }

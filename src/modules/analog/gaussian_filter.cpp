@@ -12,10 +12,9 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("Gaussian filter",
-                 {ParamDef("3 dB RF bandwidth                         ", "  10", "10", "CH+0", "UF"),
-                  ParamDef("Filter included in noise BW   (y/n)       ", "   N", " 1", "YYNN", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("3 dB RF bandwidth                         ", "  10", "10", "CH+0", "UF"),
+          ParamDef("Filter included in noise BW   (y/n)       ", "   N", " 1", "YYNN", "  ")};
 }
 
 void Help() {
@@ -50,12 +49,9 @@ void Compute() {
 
 }  // namespace
 
-void GaussianFilter() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "COMPUTE") {
-    Compute();
-  }
+const ModuleDescriptor& GaussianFilter() {
+  static const ModuleDescriptor module{
+      15, "Gaussian filter", LibraryGroup::kGeneralPurpose, Parameters(), Help, nullptr, Compute,
+  };
+  return module;
 }

@@ -1,5 +1,6 @@
-// Library entry 15: a real Gaussian response exp(-g f^2) of a given 3 dB bandwidth applied to the
+// Library entry 15 (@General purpose): a real Gaussian response exp(-g f^2) of a given 3 dB bandwidth applied to the
 // spectrum, possibly included in the noise bandwidth.
 #pragma once
+#include "modules/module_descriptor.h"
 
-void GaussianFilter();
+[[nodiscard]] const ModuleDescriptor& GaussianFilter();

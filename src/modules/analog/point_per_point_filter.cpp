@@ -21,11 +21,10 @@ namespace {
 constexpr double kHighestGainDb = 1000;
 constexpr double kLargestValue = 1e30;
 
-void Describe() {
-  DescribeModule("Filter defined point per point",
-                 {ParamDef("File name, without extension .FIL   (999 : liste)   ", "   DUMMY", " 8", " DOS", ""),
-                  ParamDef("Filter included in noise BW  (y/n)                  ", "       N", " 1", "YYNN", ""),
-                  ParamDef("No_GD   GD0     With_GD                             ", " WITH_GD", " 7", "FL00", "")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("File name, without extension .FIL   (999 : liste)   ", "   DUMMY", " 8", " DOS", ""),
+          ParamDef("Filter included in noise BW  (y/n)                  ", "       N", " 1", "YYNN", ""),
+          ParamDef("No_GD   GD0     With_GD                             ", " WITH_GD", " 7", "FL00", "")};
 }
 
 void Help() {
@@ -132,20 +131,17 @@ void Compute() {
     S.GroupDelay += tau;
   } else if (option == "GD0") {
     TimeFreqShift(S.A, S.B, "TA", -tau);
-    if (S.Storage != "F") TimeFreqShift(S.FilterRe, S.FilterIm, "T", -tau);
+    if (CurrentStorage() != StorageMode::kFiles) TimeFreqShift(S.FilterRe, S.FilterIm, "T", -tau);
   }
 }
 
+FieldCheck Check(int field) { return field == 1 ? CheckTableNameField(1, ".FIL") : Accept(); }
+
 }  // namespace
 
-void PointPerPointFilter() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    if (S.ParamIndex == 1) CheckTableNameField(1, ".FIL");
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& PointPerPointFilter() {
+  static const ModuleDescriptor module{
+      17, "Filter defined point per point", LibraryGroup::kGeneralPurpose, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

@@ -14,11 +14,11 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("Pre/deemphasis", {ParamDef("preemph. deemph.           ", "PREEMPH.", " 8", "FL00", "  "),
-                                    ParamDef("DC gain (preemph.          ", "     -11", "10", "CHIF", "dB"),
-                                    ParamDef("Parameter Tau of formula   ", "   508.5", "10", "CH+0", "UT"),
-                                    ParamDef("Parameter Alpha of formula ", "       5", "10", "CH+0", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("preemph. deemph.           ", "PREEMPH.", " 8", "FL00", "  "),
+          ParamDef("DC gain (preemph.          ", "     -11", "10", "CHIF", "dB"),
+          ParamDef("Parameter Tau of formula   ", "   508.5", "10", "CH+0", "UT"),
+          ParamDef("Parameter Alpha of formula ", "       5", "10", "CH+0", "  ")};
 }
 
 void Help() {
@@ -74,12 +74,9 @@ void Compute() {
 
 }  // namespace
 
-void PreDeemphasis() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "COMPUTE") {
-    Compute();
-  }
+const ModuleDescriptor& PreDeemphasis() {
+  static const ModuleDescriptor module{
+      43, "Pre/deemphasis", LibraryGroup::kAnalog, Parameters(), Help, nullptr, Compute,
+  };
+  return module;
 }

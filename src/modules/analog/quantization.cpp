@@ -12,10 +12,9 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("Quantization",
-                 {ParamDef("Number of quantizing bits  k (1 to 30)            ", "   8", " 3", "EN+0", ""),
-                  ParamDef("Dynamic    Dyn                                    ", " 1.4", "10", "CH+0", "")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Number of quantizing bits  k (1 to 30)            ", "   8", " 3", "EN+0", ""),
+          ParamDef("Dynamic    Dyn                                    ", " 1.4", "10", "CH+0", "")};
 }
 
 void Help() {
@@ -46,16 +45,15 @@ void Compute() {
   }
 }
 
+FieldCheck Check(int field) {
+  return field == 1 && ReadQuantizerBits(S.Param(1)).bits > kMaxQuantizerBits ? Refuse() : Accept();
+}
+
 }  // namespace
 
-void Quantization() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    if (S.ParamIndex == 1 && ReadQuantizerBits(S.Param(1)).bits > kMaxQuantizerBits) S.Answer = "N";
-  } else if (S.Action == "COMPUTE") {
-    Compute();
-  }
+const ModuleDescriptor& Quantization() {
+  static const ModuleDescriptor module{
+      37, "Quantization", LibraryGroup::kDigital, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

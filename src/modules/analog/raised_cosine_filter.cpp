@@ -14,12 +14,11 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("Raised cosine filter",
-                 {ParamDef("Bandwidth (near 1/T if digital modulation)  ", "  10", "10", "CH+0", "UF"),
-                  ParamDef("Roll-off coefficient                        ", "  50", " 3", "ENT+", " %"),
-                  ParamDef("Percentage of total roll-off                ", "  50", " 3", "EN+0", " %"),
-                  ParamDef("Filter included in noise BW   (y/n)         ", "   N", " 1", "YYNN", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Bandwidth (near 1/T if digital modulation)  ", "  10", "10", "CH+0", "UF"),
+          ParamDef("Roll-off coefficient                        ", "  50", " 3", "ENT+", " %"),
+          ParamDef("Percentage of total roll-off                ", "  50", " 3", "EN+0", " %"),
+          ParamDef("Filter included in noise BW   (y/n)         ", "   N", " 1", "YYNN", "  ")};
 }
 
 void Help() {
@@ -91,16 +90,13 @@ void Compute() {
   if (included) NoiseBandwidth(0, 0, 0, "C");
 }
 
+FieldCheck Check(int field) { return field == 2 && Val(S.Param(2)) > 100 ? Refuse() : Accept(); }
+
 }  // namespace
 
-void RaisedCosineFilter() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    if (S.ParamIndex == 2 && Val(S.Param(2)) > 100) S.Answer = "N";
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& RaisedCosineFilter() {
+  static const ModuleDescriptor module{
+      14, "Raised cosine filter", LibraryGroup::kGeneralPurpose, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

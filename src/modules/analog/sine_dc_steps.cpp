@@ -14,15 +14,14 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule(kSineDcStepsTitle,
-                 {ParamDef("Initial sine phase               Phio             ", "  90", "10", "CHIF", "degree"),
-                  ParamDef("Sine frequency                   Fs               ", "4.43", "10", "CH+0", "    UF"),
-                  ParamDef("Peak to peak sine amplitude      Ac               ", "  .1", "10", "CH+0", "  Volt"),
-                  ParamDef("Nb. of sine periods per step  Nbsin = 2^k,   \xF3N/4 ", "   8", " 4", "EN+0", "      "),
-                  ParamDef("Number of steps Npa (Nbsin x Npa = divisor of N/4)", "   8", " 4", "EN+0", "      "),
-                  ParamDef("Level of lower  voltage step     PalMin           ", " 0.3", "10", "CHIF", "  Volt"),
-                  ParamDef("Level of higher voltage step     PalMax           ", "   1", "10", "CHIF", "  Volt")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Initial sine phase               Phio             ", "  90", "10", "CHIF", "degree"),
+          ParamDef("Sine frequency                   Fs               ", "4.43", "10", "CH+0", "    UF"),
+          ParamDef("Peak to peak sine amplitude      Ac               ", "  .1", "10", "CH+0", "  Volt"),
+          ParamDef("Nb. of sine periods per step  Nbsin = 2^k,   \xF3N/4 ", "   8", " 4", "EN+0", "      "),
+          ParamDef("Number of steps Npa (Nbsin x Npa = divisor of N/4)", "   8", " 4", "EN+0", "      "),
+          ParamDef("Level of lower  voltage step     PalMin           ", " 0.3", "10", "CHIF", "  Volt"),
+          ParamDef("Level of higher voltage step     PalMax           ", "   1", "10", "CHIF", "  Volt")};
 }
 
 void Help() {
@@ -38,16 +37,17 @@ SineDcShape Shape() { return ReadSineDcShape(S.Param(2), S.Param(3), S.Param(4),
 // True when `count` sine periods of 4 samples at least fit a whole number of times in N.
 bool WholeQuarters(long long count) { return count >= 1 && S.N % (4 * count) == 0; }
 
-void Except() {
+FieldCheck Check(int field) {
+  FieldCheck answer;
   SineDcShape shape = Shape();
-  switch (S.ParamIndex) {
+  switch (field) {
     case 4:
-      if (shape.nbsin < 1 || (shape.nbsin & (shape.nbsin - 1)) != 0) S.Answer = "N";
+      if (shape.nbsin < 1 || (shape.nbsin & (shape.nbsin - 1)) != 0) answer = Refuse();
       if (shape.nbsin < 8) MessageBox("At least 4 periods, 8 is better");
-      if (!WholeQuarters(shape.nbsin)) S.Answer = "N";
+      if (!WholeQuarters(shape.nbsin)) answer = Refuse();
       break;
     case 5:
-      if (shape.nbsin < 1 || shape.npa < 1 || !WholeQuarters(shape.Periods())) S.Answer = "N";
+      if (shape.nbsin < 1 || shape.npa < 1 || !WholeQuarters(shape.Periods())) answer = Refuse();
       break;
     case 7: {
       int row = CsrLin() + 2;
@@ -61,6 +61,7 @@ void Except() {
     default:
       break;
   }
+  return answer;
 }
 
 void ValueAt(const std::string& label, const std::string& value) {
@@ -108,14 +109,15 @@ void Compute() {
 
 }  // namespace
 
-void SineDcSteps() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& SineDcSteps() {
+  static const ModuleDescriptor module{
+      42, kSineDcStepsTitle, LibraryGroup::kAnalog, Parameters(), Help, Check, Compute,
+  };
+  return module;
+}
+
+bool SineDcStepsAt(int pos, SineDcShape& shape) {
+  if (!PositionHolds(pos, SineDcSteps().number)) return false;
+  shape = ReadSineDcShape(S.CanalParam(pos, 2), S.CanalParam(pos, 3), S.CanalParam(pos, 4), S.CanalParam(pos, 5));
+  return true;
 }

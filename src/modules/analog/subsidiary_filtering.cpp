@@ -15,14 +15,13 @@ namespace {
 
 const char kSquared = '\xFD';
 
-void Describe() {
-  DescribeModule("Subsidiary filtering",
-                 {ParamDef("Filtering type      ALin AQua TLin TQua GRot     ", "GROT", " 4", "FL20", "     "),
-                  ParamDef("Radio frequency or baseband      rf bb           ", "  RF", " 2", "FL33", "     "),
-                  ParamDef("Linear or quadratic coefficient                  ", "    ", "10", "CHIF", "     "),
-                  ParamDef("Gain, in dB                                      ", "   0", "10", "CHIF", "   dB"),
-                  ParamDef("Phase shift, in degrees                          ", "  90", "10", "CHIF", "degree"),
-                  ParamDef("Filter included in noise BW  (y/n)               ", "   N", " 1", "YYNN", "     ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Filtering type      ALin AQua TLin TQua GRot     ", "GROT", " 4", "FL20", "     "),
+          ParamDef("Radio frequency or baseband      rf bb           ", "  RF", " 2", "FL33", "     "),
+          ParamDef("Linear or quadratic coefficient                  ", "    ", "10", "CHIF", "     "),
+          ParamDef("Gain, in dB                                      ", "   0", "10", "CHIF", "   dB"),
+          ParamDef("Phase shift, in degrees                          ", "  90", "10", "CHIF", "degree"),
+          ParamDef("Filter included in noise BW  (y/n)               ", "   N", " 1", "YYNN", "     ")};
 }
 
 void Help() {
@@ -63,11 +62,13 @@ void ShowCoefficientUnit(const std::string& type) {
   Locate(row, col);
 }
 
-void Except() {
+FieldCheck Check(int field) {
+  FieldCheck answer;
   std::string type = FilteringType();
-  if (S.ParamIndex == 1) ShowCoefficientUnit(type);
-  if (S.ParamIndex == 2 && !type.empty() && type[0] == 'G') S.Answer = "+1";
-  if (S.ParamIndex == 3) S.Answer = "+2";
+  if (field == 1) ShowCoefficientUnit(type);
+  if (field == 2 && !type.empty() && type[0] == 'G') answer = SkipFields(1);
+  if (field == 3) answer = SkipFields(2);
+  return answer;
 }
 
 // The gains of the positive and the negative frequency side at one bin.
@@ -148,14 +149,9 @@ void Compute() {
 
 }  // namespace
 
-void SubsidiaryFiltering() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else if (S.Action == "COMPUTE") {
-    Compute();
-  }
+const ModuleDescriptor& SubsidiaryFiltering() {
+  static const ModuleDescriptor module{
+      18, "Subsidiary filtering", LibraryGroup::kGeneralPurpose, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

@@ -11,6 +11,7 @@
 #include "frame/noise_bandwidth.h"
 #include "modules/analog/quantizer.h"
 #include "modules/analog/raised_cosine_response.h"
+#include "modules/digital/digital_modulator.h"
 #include "modules/module_kit.h"
 #include "state/state.h"
 #include "store/signal_file.h"
@@ -21,24 +22,22 @@
 
 namespace {
 
-const char kModulatorTitle[] = "Digital modulator";
 const char kNoModulator[] = "No Digital modulator module upstream !";
 const char kArraysOption[] = "Take the 'Arrays' option at screen #1";
 constexpr int kNoQuantization = 999;
 // Taps whose sum is below this share of the sum of their magnitudes have no DC gain to normalise by.
 constexpr double kZeroSum = 1e-12;
 
-void Describe() {
-  DescribeModule("Transversal filter",
-                 {ParamDef("Rolloff File                                       ", "ROLLOFF", " 7", "FL00", " "),
-                  ParamDef("Name of file   (999 : List)                        ", "  DUMMY", " 8", " DOS", " "),
-                  ParamDef("Number of upstream and downstream coeff.           ", "     10", " 3", "EN+0", " "),
-                  ParamDef("Nb. of coeff. quantizing bits (1 to 30, or 999)    ", "      8", " 3", "EN+0", " "),
-                  ParamDef("Nb. of samples per symbol Nss (divisor of NechSymb)", "      2", " 2", "EN+0", " "),
-                  ParamDef("Roll-off coefficient                               ", "     50", " 3", "ENT+", "%"),
-                  ParamDef("Percentage of total roll-off                       ", "     50", " 3", "EN+0", "%"),
-                  ParamDef("Included in noise bandwidth        Yes No          ", "     NO", " 3", "FL35", " "),
-                  ParamDef("Filter:   analog  digital dig_hold                 ", " ANALOG", " 8", "FL08", " ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Rolloff File                                       ", "ROLLOFF", " 7", "FL00", " "),
+          ParamDef("Name of file   (999 : List)                        ", "  DUMMY", " 8", " DOS", " "),
+          ParamDef("Number of upstream and downstream coeff.           ", "     10", " 3", "EN+0", " "),
+          ParamDef("Nb. of coeff. quantizing bits (1 to 30, or 999)    ", "      8", " 3", "EN+0", " "),
+          ParamDef("Nb. of samples per symbol Nss (divisor of NechSymb)", "      2", " 2", "EN+0", " "),
+          ParamDef("Roll-off coefficient                               ", "     50", " 3", "ENT+", "%"),
+          ParamDef("Percentage of total roll-off                       ", "     50", " 3", "EN+0", "%"),
+          ParamDef("Included in noise bandwidth        Yes No          ", "     NO", " 3", "FL35", " "),
+          ParamDef("Filter:   analog  digital dig_hold                 ", " ANALOG", " 8", "FL08", " ")};
 }
 
 void Help() {
@@ -59,54 +58,53 @@ int ClampedInt(const std::string& text) {
 
 bool FromFile() { return UCase(Left(Trim(S.Param(1)), 1)) == "F"; }
 
-// The last "Digital modulator" placed before the current position sets SymbolCount from its
-// number of symbols (parameter 6). Without one, says so and returns false.
+// The last digital modulator placed before the current position sets SymbolCount from its
+// number of symbols. Without one, says so and returns false.
 bool FindModulator() {
-  int found = 0;
-  for (int pos = CanalPositionOf(kModulatorTitle); pos > 0 && pos < S.CurrentPos;
-       pos = CanalPositionOf(kModulatorTitle, pos + 1))
-    found = pos;
-  if (found == 0) {
+  ModulatorSettings modulator;
+  if (!DigitalModulatorAt(LastPositionBefore(S.CurrentPos, DigitalModulator().number), modulator)) {
     MessageBox(kNoModulator);
     return false;
   }
-  S.SymbolCount = ClampedInt(S.CanalParam(found, 6));
+  S.SymbolCount = modulator.symbolCount;
   return true;
 }
 
-void Except() {
-  switch (S.ParamIndex) {
+FieldCheck Check(int field) {
+  FieldCheck answer;
+  switch (field) {
     case 1:
-      if (!FromFile()) S.Answer = "+1";
+      if (!FromFile()) answer = SkipFields(1);
       break;
     case 2: {
       std::string name = Trim(S.Param(2));
-      CheckFileName(name, ".TF");
+      if (CheckFileName(name, ".TF")) answer = EditAgain();
       S.Param(2) = name;
-      if (S.Answer.empty() || S.Answer[0] != 'N') S.Answer = "+1";
+      if (!(answer == EditAgain())) answer = SkipFields(1);
       break;
     }
     case 4: {
       int k = ReadQuantizerBits(S.Param(4)).bits;
-      if (k > kMaxQuantizerBits && k != kNoQuantization) S.Answer = "N";
+      if (k > kMaxQuantizerBits && k != kNoQuantization) answer = Refuse();
       break;
     }
     case 5: {
       int nss = ClampedInt(S.Param(5));
       // Samples of the frame per filter sample: a whole number when Nss divides N / Ns.
       if (FindModulator() && S.SymbolCount >= 1 && nss >= 1 && S.N % (S.SymbolCount * nss) != 0) {
-        S.Answer = "N";
+        answer = Refuse();
       } else if (FromFile()) {
-        S.Answer = "+2";
+        answer = SkipFields(2);
       }
       break;
     }
     case 9:
-      if (S.Storage == "F") MessageBox(kArraysOption);
+      if (CurrentStorage() == StorageMode::kFiles) MessageBox(kArraysOption);
       break;
     default:
       break;
   }
+  return answer;
 }
 
 // What "COMPUTE" works with, once checked.
@@ -273,7 +271,7 @@ bool Transfer(Array<double>& re, Array<double>& im, const std::string& operation
 }
 
 void Compute() {
-  bool arrays = S.Storage != "F";
+  bool arrays = CurrentStorage() != StorageMode::kFiles;
   if (!arrays) MessageBox(kArraysOption);
   if (!FindModulator() || !arrays) {
     EndRun();
@@ -335,14 +333,9 @@ void Compute() {
 
 }  // namespace
 
-void TransversalFilter() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else if (S.Action == "COMPUTE") {
-    Compute();
-  }
+const ModuleDescriptor& TransversalFilter() {
+  static const ModuleDescriptor module{
+      36, "Transversal filter", LibraryGroup::kDigital, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

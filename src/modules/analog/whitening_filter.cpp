@@ -18,10 +18,9 @@ namespace {
 // it decides which bin is the last one corrected.
 const double kStopFactor = static_cast<double>(1.995f);
 
-void Describe() {
-  DescribeModule("Whitening filter",
-                 {ParamDef("Value of K (1 if modulator, Nss if digital filter)", "   1", " 2", "EN+0", ""),
-                  ParamDef("Filter included in noise BW  (y/n)                ", "   N", " 1", "YYNN", "")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Value of K (1 if modulator, Nss if digital filter)", "   1", " 2", "EN+0", ""),
+          ParamDef("Filter included in noise BW  (y/n)                ", "   N", " 1", "YYNN", "")};
 }
 
 void Help() {
@@ -59,12 +58,9 @@ void Compute() {
 
 }  // namespace
 
-void WhiteningFilter() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "COMPUTE") {
-    Compute();
-  }
+const ModuleDescriptor& WhiteningFilter() {
+  static const ModuleDescriptor module{
+      32, "Whitening filter", LibraryGroup::kDigital, Parameters(), Help, nullptr, Compute,
+  };
+  return module;
 }

@@ -1,5 +1,6 @@
-// Library entry 32: the x / sin x correction of the spectrum of rectangular pulses of duration T/K
+// Library entry 32 (@Digital): the x / sin x correction of the spectrum of rectangular pulses of duration T/K
 // (T the symbol period of the digital modulator), frozen just below the first zero.
 #pragma once
+#include "modules/module_descriptor.h"
 
-void WhiteningFilter();
+[[nodiscard]] const ModuleDescriptor& WhiteningFilter();

@@ -19,14 +19,14 @@ const char* const kTitle = "Butler matrix";
 // The largest order the order field can hold (two digits) that is a power of two.
 constexpr int kMaxOrder = 64;
 
-void Describe() {
-  DescribeModule(kTitle, {ParamDef("Upstream (1) ou downstream (2) matrix               ", "  1", " 1", "  12", "  "),
-                          ParamDef("Name of input files, without extension .SIG         ", "  A", " 8", " DOS", "  "),
-                          ParamDef("Name of output files (upstream only)                ", "  B", " 8", " DOS", "  "),
-                          ParamDef("Order of matrix (4, 8, 16)                          ", "  4", " 2", "EN+0", "  "),
-                          ParamDef("If downstream matrix, output number                 ", "  0", " 2", "ENT+", "  "),
-                          ParamDef("Name of TWT file, without extension .TWT (999: list)", "SAT", " 8", " DOS", "  "),
-                          ParamDef("Input attenuation                                   ", "  0", "10", "CHIF", "dB")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Upstream (1) ou downstream (2) matrix               ", "  1", " 1", "  12", "  "),
+          ParamDef("Name of input files, without extension .SIG         ", "  A", " 8", " DOS", "  "),
+          ParamDef("Name of output files (upstream only)                ", "  B", " 8", " DOS", "  "),
+          ParamDef("Order of matrix (4, 8, 16)                          ", "  4", " 2", "EN+0", "  "),
+          ParamDef("If downstream matrix, output number                 ", "  0", " 2", "ENT+", "  "),
+          ParamDef("Name of TWT file, without extension .TWT (999: list)", "SAT", " 8", " DOS", "  "),
+          ParamDef("Input attenuation                                   ", "  0", "10", "CHIF", "dB")};
 }
 
 void Help() {
@@ -61,36 +61,38 @@ std::string NameProblem(const std::string& name) {
 bool SameNames(const std::string& input, const std::string& output) { return UCase(input) == UCase(output); }
 const char* const kSameNames = "Input and output files must have different names";
 
-void Except() {
-  switch (S.ParamIndex) {
+FieldCheck Check(int field) {
+  FieldCheck answer;
+  switch (field) {
     case 1:
-      if (Downstream(S.Param(1))) S.Answer = "+3";
+      if (Downstream(S.Param(1))) answer = SkipFields(3);
       break;
     case 2:
     case 3: {
-      std::string problem = NameProblem(S.Param(S.ParamIndex));
-      if (problem.empty() && S.ParamIndex == 3 && SameNames(S.Param(2), S.Param(3))) problem = kSameNames;
+      std::string problem = NameProblem(S.Param(field));
+      if (problem.empty() && field == 3 && SameNames(S.Param(2), S.Param(3))) problem = kSameNames;
       if (!problem.empty()) {
         MessageBox(problem);
-        S.Answer = "N";
+        answer = Refuse();
       }
       break;
     }
     case 4:
-      S.Answer = UsableOrder(Rounded(S.Param(4))) ? "+1" : "N";
+      answer = UsableOrder(Rounded(S.Param(4))) ? SkipFields(1) : Refuse();
       break;
     case 5:
-      if (Downstream(S.Param(1))) S.Answer = "+2";
+      if (Downstream(S.Param(1))) answer = SkipFields(2);
       break;
     case 6: {
       std::string name = S.Param(6);
-      CheckFileName(name, ".TWT");
+      if (CheckFileName(name, ".TWT")) answer = EditAgain();
       S.Param(6) = name;
       break;
     }
     default:
       break;
   }
+  return answer;
 }
 
 // File j of the set named `base` in the directory of temporary files.
@@ -151,12 +153,13 @@ void ComputeUpstream() {
   }
 }
 
+// Whether the Butler matrix at canal position `pos` is an upstream one.
+bool HoldsUpstreamMatrix(int pos) { return !Downstream(S.CanalParam(pos, 1)); }
+
 void ComputeDownstream() {
   PrintLn("Downstream matrix");
   // The last upstream matrix before this one names the files and gives the order.
-  int upstream = 0;
-  for (int pos = CanalPositionOf(kTitle); pos != 0 && pos < S.CurrentPos; pos = CanalPositionOf(kTitle, pos + 1))
-    if (!Downstream(S.CanalParam(pos, 1))) upstream = pos;
+  const int upstream = LastPositionBefore(S.CurrentPos, ButlerMatrix().number, HoldsUpstreamMatrix);
   if (upstream == 0) {
     MessageBox(std::string("No upstream ") + kTitle + " !");
     return;
@@ -186,14 +189,9 @@ void Compute() {
 
 }  // namespace
 
-void ButlerMatrix() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& ButlerMatrix() {
+  static const ModuleDescriptor module{
+      23, kTitle, LibraryGroup::kGeneralPurpose, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

@@ -16,12 +16,13 @@
 
 namespace {
 
+IrfMeasure measure;
+
 const char* const kTitle = "Interference Reduction Factor";
 
-void Describe() {
-  DescribeModule(kTitle,
-                 {ParamDef("Downstream Upstream                             ", "UPSTREAM", "10", "FL00", "  "),
-                  ParamDef("Frequency shift                                 ", "        ", "10", "CHIF", "UF")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Downstream Upstream                             ", "UPSTREAM", "10", "FL00", "  "),
+          ParamDef("Frequency shift                                 ", "        ", "10", "CHIF", "UF")};
 }
 
 void Help() {
@@ -65,23 +66,23 @@ void Upstream() {
   RotateArray(S.A, S.N, static_cast<int>(bins));
   RotateArray(S.B, S.N, static_cast<int>(bins));
   // Every run starts its own measurement, whatever an abandoned run left.
-  S.IrfPass = 0;
-  S.IrfShiftedPower = 0;
-  S.IrfReturnPos = S.CurrentPos;
+  measure.pass = 0;
+  measure.shiftedPower = 0;
+  measure.returnPos = S.CurrentPos;
 }
 
 // The "UPSTREAM" instance of this run that the second pass must follow, if there is one.
 bool UpstreamPending() {
-  const int pos = S.IrfReturnPos;
-  return pos >= 1 && pos < S.CurrentPos && ShownTitle(S.LibName(S.CanalModule(pos))) == kTitle &&
+  const int pos = measure.returnPos;
+  return pos < S.CurrentPos && PositionHolds(pos, InterferenceReductionFactor().number) &&
          Role(S.CanalParam(pos, 1)) == "UPSTREAM";
 }
 
 // The factor in dB, or " infinity" / "-infinity" when a power is 0.
 std::string FactorText(double power) {
-  if (S.IrfShiftedPower == 0) return " infinity";
+  if (measure.shiftedPower == 0) return " infinity";
   if (power == 0) return "-infinity";
-  return Using("####.##", 10 * std::log10(power / S.IrfShiftedPower));
+  return Using("####.##", 10 * std::log10(power / measure.shiftedPower));
 }
 
 // Measures the power at the receiver output; after the first pass, sends the run back to the
@@ -92,33 +93,32 @@ void Downstream() {
     return;
   }
   const int self = S.CurrentPos;
-  PrintLn(std::string("Computing the power of the ") + (S.IrfPass == 1 ? "un-" : "") +
+  PrintLn(std::string("Computing the power of the ") + (measure.pass == 1 ? "un-" : "") +
           "shifted signal at the receiver output");
   if (S.Domain == "T") FFT(S.A, S.B);
   double power = 0;
   for (int i = 0; i < S.N; ++i) power += S.A(i) * S.A(i) + S.B(i) * S.B(i);
-  if (S.IrfPass == 1) {
-    S.IrfPass = 0;
-    S.IrfReturnPos = 0;
+  if (measure.pass == 1) {
+    measure.pass = 0;
+    measure.returnPos = 0;
     Locate(12, 32);
     Print("IRF =" + FactorText(power) + " dB");
     WaitKey(-1);
     return;
   }
-  S.IrfPass = 1;
-  S.IrfShiftedPower = power;
+  measure.pass = 1;
+  measure.shiftedPower = power;
   if (!Transfer("RA")) {
     EndRun();
     return;
   }
   S.NbwFirst = 1;
-  if (S.FilterView == "ALL") {
+  if (CurrentFilterView() == FilterViewMode::kAll) {
     if (S.FilterRe.Size() != S.N) S.FilterRe.Redim(0, S.N - 1);
     S.FilterRe.Fill(1.0);
     S.FilterIm.Redim(0, S.N - 1);
   }
-  // A break key during this module has already ended the run: it stays ended.
-  if (S.CurrentPos == self) S.CurrentPos = S.IrfReturnPos;
+  SendRunBack(self, measure.returnPos);
 }
 
 void Compute() {
@@ -132,16 +132,19 @@ void Compute() {
   }
 }
 
+FieldCheck Check(int field) { return field == 1 && Role(S.Param(1)) == "DOWNSTREAM" ? SkipFields(1) : Accept(); }
+
 }  // namespace
 
-void InterferenceReductionFactor() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    if (S.ParamIndex == 1 && Role(S.Param(1)) == "DOWNSTREAM") S.Answer = "+1";
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& InterferenceReductionFactor() {
+  static const ModuleDescriptor module{
+      8, kTitle, LibraryGroup::kUtilities, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }
+
+const IrfMeasure& IrfMeasureInProgress() { return measure; }
+
+void LeaveIrfMeasure(const IrfMeasure& left) { measure = left; }
+
+void ResetInterferenceReductionFactor() { measure = IrfMeasure(); }

@@ -26,17 +26,16 @@ struct Interferer {
   double frequency, level, delay;
 };
 
-void Describe() {
-  DescribeModule("Interferences",
-                 {ParamDef("File (f) or entries on keyboard (k)              ", "    K", " 1", "ULET", "  "),
-                  ParamDef("Number of interferers                            ", "    4", " 2", "CH+0", "  "),
-                  ParamDef("Enter frequency differences next line:           ", "     ", "  ", "    ", "  "),
-                  ParamDef("                       !                         ", ",,,  ", "64", " !  ", "UF"),
-                  ParamDef("Enter attenuations next line:                    ", "     ", "  ", "    ", "  "),
-                  ParamDef("                       !                         ", ",,,  ", "64", " !  ", "dB"),
-                  ParamDef("Enter delays next line:                          ", "     ", "  ", "    ", "  "),
-                  ParamDef("                       !                         ", ",,,  ", "64", " !  ", "UT"),
-                  ParamDef("File name, without .PER extension (999 : List)   ", "DUMMY", " 8", " DOS", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("File (f) or entries on keyboard (k)              ", "    K", " 1", "ULET", "  "),
+          ParamDef("Number of interferers                            ", "    4", " 2", "CH+0", "  "),
+          ParamDef("Enter frequency differences next line:           ", "     ", "  ", "    ", "  "),
+          ParamDef("                       !                         ", ",,,  ", "64", " !  ", "UF"),
+          ParamDef("Enter attenuations next line:                    ", "     ", "  ", "    ", "  "),
+          ParamDef("                       !                         ", ",,,  ", "64", " !  ", "dB"),
+          ParamDef("Enter delays next line:                          ", "     ", "  ", "    ", "  "),
+          ParamDef("                       !                         ", ",,,  ", "64", " !  ", "UT"),
+          ParamDef("File name, without .PER extension (999 : List)   ", "DUMMY", " 8", " DOS", "  ")};
 }
 
 void Help() {
@@ -57,30 +56,32 @@ void SetListTypes() {
   for (int k : {4, 6, 8}) S.FieldType(k) = type;
 }
 
-void Except() {
-  switch (S.ParamIndex) {
+FieldCheck Check(int field) {
+  FieldCheck answer;
+  switch (field) {
     case 1:
       if (S.Param(1) == "F") {
-        S.Answer = "+7";
+        answer = SkipFields(7);
       } else if (S.Param(1) != "K") {
-        S.Answer = "N";
+        answer = Refuse();
       }
       break;
     case 2:
     case 4:
     case 6:
     case 8:
-      S.Answer = "+1";
+      answer = SkipFields(1);
       break;
     case 9: {
       std::string name = S.Param(9);
-      CheckFileName(name, ".PER");
+      if (CheckFileName(name, ".PER")) answer = EditAgain();
       S.Param(9) = name;
       break;
     }
     default:
       break;
   }
+  return answer;
 }
 
 // The interferers of the keyboard lists: item m of each list, the last one taking what remains.
@@ -167,7 +168,7 @@ class Accumulator {
   }
 
  private:
-  static bool InFile() { return S.Storage == "F"; }
+  static bool InFile() { return CurrentStorage() == StorageMode::kFiles; }
   static bool Transfer(const std::string& operation, double levelDb) {
     std::string op = operation, comment;
     RW(S.A, S.B, op, S.TempPath + "PERTU.SIG", comment, levelDb, 0);
@@ -234,15 +235,9 @@ void Compute() {
 
 }  // namespace
 
-void Interferences() {
-  SetListTypes();
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& Interferences() {
+  static const ModuleDescriptor module{
+      22, "Interferences", LibraryGroup::kGeneralPurpose, Parameters(), Help, Check, Compute, {}, nullptr, SetListTypes,
+  };
+  return module;
 }

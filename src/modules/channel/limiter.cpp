@@ -18,10 +18,9 @@ constexpr double kHardLimiter = -999;
 constexpr double kHighestLevel = 60;
 constexpr double kFourOverPi = 1.273239544735164;
 
-void Describe() {
-  DescribeModule("Limiter",
-                 {ParamDef("Limitation level L in dB, from -999 to +60       ", "0", "  10", "CHIF", "dB"),
-                  ParamDef("Amplification by - L - 20 Log 4/\xE3 (y/n)          ", "y", "   1", "YYNN", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Limitation level L in dB, from -999 to +60       ", "0", "  10", "CHIF", "dB"),
+          ParamDef("Amplification by - L - 20 Log 4/\xE3 (y/n)          ", "y", "   1", "YYNN", "  ")};
 }
 
 void Help() {
@@ -37,10 +36,12 @@ void Help() {
   PrintHelpLine("for an input level very larger than L.");
 }
 
-void Except() {
+FieldCheck Check(int field) {
+  FieldCheck answer;
   const double level = Val(S.Param(1));
-  if (level > kHighestLevel || (S.ParamIndex == 1 && level < kHardLimiter)) S.Answer = "N";
-  if (S.ParamIndex == 1 && level == kHardLimiter) S.Answer = "+1";
+  if (level > kHighestLevel || (field == 1 && level < kHardLimiter)) answer = Refuse();
+  if (field == 1 && level == kHardLimiter) answer = SkipFields(1);
+  return answer;
 }
 
 // Amplitude of the fundamental of a sine of amplitude rho clipped at +-vL.
@@ -77,14 +78,9 @@ void Compute() {
 
 }  // namespace
 
-void Limiter() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& Limiter() {
+  static const ModuleDescriptor module{
+      20, "Limiter", LibraryGroup::kGeneralPurpose, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

@@ -15,13 +15,12 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("Power K",
-                 {ParamDef("Multiplication Division                  ", "MULTIPLICATION", "14", "FL00", "  "),
-                  ParamDef("by K (integer)                           ", "             4", " 2", "EN+0", "  "),
-                  ParamDef("sampled    (y/n)                         ", "             N", " 1", "YYNN", "  "),
-                  ParamDef("limiter    (y/n)                         ", "             N", " 1", "YYNN", "  "),
-                  ParamDef("envelope   (y/n)                         ", "             N", " 1", "YYNN", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Multiplication Division                  ", "MULTIPLICATION", "14", "FL00", "  "),
+          ParamDef("by K (integer)                           ", "             4", " 2", "EN+0", "  "),
+          ParamDef("sampled    (y/n)                         ", "             N", " 1", "YYNN", "  "),
+          ParamDef("limiter    (y/n)                         ", "             N", " 1", "YYNN", "  "),
+          ParamDef("envelope   (y/n)                         ", "             N", " 1", "YYNN", "  ")};
 }
 
 void Help() {
@@ -97,14 +96,9 @@ void Compute() {
 
 }  // namespace
 
-void PowerK() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    // Every value is accepted.
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& PowerK() {
+  static const ModuleDescriptor module{
+      38, "Power K", LibraryGroup::kDigital, Parameters(), Help, nullptr, Compute,
+  };
+  return module;
 }

@@ -17,10 +17,10 @@ namespace {
 // A frequency shift is a rotation of the spectrum by a 16-bit count of bins.
 constexpr double kMaxBins = 32767;
 
-void Describe() {
-  DescribeModule("Shift", {ParamDef("Shift in    time      frequency       ", " TIME", " 9", "FL12", "  "),
-                           ParamDef("Value of time shift                   ", "     ", "10", "CHIF", "UT"),
-                           ParamDef("Value of frequency shift              ", "     ", "10", "CHIF", "UF")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Shift in    time      frequency       ", " TIME", " 9", "FL12", "  "),
+          ParamDef("Value of time shift                   ", "     ", "10", "CHIF", "UT"),
+          ParamDef("Value of frequency shift              ", "     ", "10", "CHIF", "UF")};
 }
 
 void Help() {
@@ -37,9 +37,11 @@ char Kind() {
   return choice.empty() ? ' ' : choice[0];
 }
 
-void Except() {
-  if (S.ParamIndex == 1 && Kind() == 'F') S.Answer = "+1";
-  if (S.ParamIndex == 2 && Kind() == 'T') S.Answer = "+1";
+FieldCheck Check(int field) {
+  FieldCheck answer;
+  if (field == 1 && Kind() == 'F') answer = SkipFields(1);
+  if (field == 2 && Kind() == 'T') answer = SkipFields(1);
+  return answer;
 }
 
 void Compute() {
@@ -73,14 +75,9 @@ void Compute() {
 
 }  // namespace
 
-void Shift() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& Shift() {
+  static const ModuleDescriptor module{
+      21, "Shift", LibraryGroup::kGeneralPurpose, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

@@ -9,6 +9,7 @@
 #include "frame/frame_fft.h"
 #include "frame/frame_spectral.h"
 #include "frame/noise_bandwidth.h"
+#include "modules/module_kit.h"
 #include "state/state.h"
 #include "ui/console.h"
 
@@ -63,6 +64,6 @@ void TwoRaysFilter(double s, double tau, double fn, double& gdOut, const std::st
 
   if (gdChoice == "GD0") {
     TimeFreqShift(S.A, S.B, "TA", -gdOut);
-    if (S.Storage != "F") TimeFreqShift(S.FilterRe, S.FilterIm, "T", -gdOut);
+    if (CurrentStorage() != StorageMode::kFiles) TimeFreqShift(S.FilterRe, S.FilterIm, "T", -gdOut);
   }
 }

@@ -13,12 +13,11 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("Two rays model",
-                 {ParamDef("Selectivity = -20 log (1 - Ro)             ", "  10", "10", "CHI+", "  "),
-                  ParamDef("Relative delay of second ray               ", " 6.3", "10", "CHIF", "UT"),
-                  ParamDef("Notch frequency / central frequency        ", "   0", "10", "CHIF", "UF"),
-                  ParamDef("GD0      with_GD                           ", " GD0", " 8", "FL00", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Selectivity = -20 log (1 - Ro)             ", "  10", "10", "CHI+", "  "),
+          ParamDef("Relative delay of second ray               ", " 6.3", "10", "CHIF", "UT"),
+          ParamDef("Notch frequency / central frequency        ", "   0", "10", "CHIF", "UF"),
+          ParamDef("GD0      with_GD                           ", " GD0", " 8", "FL00", "  ")};
 }
 
 void Help() {
@@ -58,7 +57,7 @@ void Compute() {
   tau *= S.Ut;
   if (S.Domain == "F") FFT(S.A, S.B);
   if (!KeepCopy(S.A, S.B, "SIGNAL")) return;
-  if (S.FilterView == "ALL" && !KeepCopy(S.FilterRe, S.FilterIm, "FILTER")) return;
+  if (CurrentFilterView() == FilterViewMode::kAll && !KeepCopy(S.FilterRe, S.FilterIm, "FILTER")) return;
   double gd = 0;
   TwoRaysFilter(s, tau, fn, gd, choice);
   if (choice != "GD0") S.GroupDelay += gd;
@@ -66,14 +65,18 @@ void Compute() {
 
 }  // namespace
 
-void TwoRaysModel() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    // Every value is accepted.
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& TwoRaysModel() {
+  static const ModuleDescriptor module{
+      34, "Two rays model", LibraryGroup::kDigital, Parameters(), Help, nullptr, Compute,
+  };
+  return module;
+}
+
+bool TwoRaysModelAt(int pos, TwoRaysSettings& settings) {
+  if (!PositionHolds(pos, TwoRaysModel().number)) return false;
+  settings.selectivity = Val(S.CanalParam(pos, 1));
+  settings.delay = Val(S.CanalParam(pos, 2)) * S.Ut;
+  settings.notch = Val(S.CanalParam(pos, 3)) * S.Uf;
+  settings.option = Left(UCase(Trim(S.CanalParam(pos, 4))), 4);
+  return true;
 }

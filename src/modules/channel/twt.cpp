@@ -11,9 +11,9 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("*TWT", {ParamDef("File name, without .TWT extension   (999: list)  ", "SAT", " 8", " DOS", "  "),
-                          ParamDef("Input attenuator value                           ", "  0", "10", "CHIF", "dB")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("File name, without .TWT extension   (999: list)  ", "SAT", " 8", " DOS", "  "),
+          ParamDef("Input attenuator value                           ", "  0", "10", "CHIF", "dB")};
 }
 
 void Help() {
@@ -36,19 +36,20 @@ void Compute() {
   AmplifierPause();
 }
 
+FieldCheck Check(int field) { return field == 1 ? CheckTableNameField(1, ".TWT") : Accept(); }
+
 }  // namespace
 
-void Twt() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    if (S.ParamIndex == 1) CheckTableNameField(1, ".TWT");
-  } else if (S.Action == "RESULT") {
-    PrintResultNames(
-        {"Output backoff, un-modulated monocarrier, in dB", "Output backoff, modulated carrier(s),     in dB"});
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& Twt() {
+  static const ModuleDescriptor module{
+      19,
+      "*TWT",
+      LibraryGroup::kGeneralPurpose,
+      Parameters(),
+      Help,
+      Check,
+      Compute,
+      {"Output backoff, un-modulated monocarrier, in dB", "Output backoff, modulated carrier(s),     in dB"},
+  };
+  return module;
 }

@@ -37,10 +37,9 @@ Limits ReadLimits() {
   return {ClampToInt(k1), ClampToInt(k2)};
 }
 
-void Begin() {
-  DescribeModule("*Bit Error Rate",
-                 {ParamDef("K1 = - 10 * Log (Maximum BER)   Nota : K1<=K2", "   2", " 2", "EN+0", "     "),
-                  ParamDef("K2 = - 10 * Log (Minimum BER)   Nota : K2<16 ", "   8", " 2", "EN+0", "     ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("K1 = - 10 * Log (Maximum BER)   Nota : K1<=K2", "   2", " 2", "EN+0", "     "),
+          ParamDef("K2 = - 10 * Log (Minimum BER)   Nota : K2<16 ", "   8", " 2", "EN+0", "     ")};
 }
 
 void Help() {
@@ -63,9 +62,12 @@ void ResultList() {
   PrintLn("K2      Degradation in dB for BER = 10 ^ -K2");
 }
 
-void Except(const Limits& k) {
-  if (S.ParamIndex == 1 && k.k1 > kHighestK) S.Answer = "N";
-  if (S.ParamIndex == 2 && (k.k1 > k.k2 || k.k2 > kHighestK)) S.Answer = "N";
+FieldCheck Check(int field) {
+  const Limits k = ReadLimits();
+  FieldCheck answer;
+  if (field == 1 && k.k1 > kHighestK) answer = Refuse();
+  if (field == 2 && (k.k1 > k.k2 || k.k2 > kHighestK)) answer = Refuse();
+  return answer;
 }
 
 void AtColumn(int column) { Locate(CsrLin(), column); }
@@ -293,19 +295,14 @@ void Compute(const Limits& lim) {
   if (ch == 'f' || ch == 'F') SaveTable(table);
 }
 
+// The run with the limits read from the parameters.
+void ComputeFromLimits() { Compute(ReadLimits()); }
+
 }  // namespace
 
-void BitErrorRate() {
-  Limits lim = ReadLimits();
-  if (S.Action == "BEGIN") {
-    Begin();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "RESULT") {
-    ResultList();
-  } else if (S.Action == "EXCEPT") {
-    Except(lim);
-  } else {
-    Compute(lim);
-  }
+const ModuleDescriptor& BitErrorRate() {
+  static const ModuleDescriptor module{
+      31, "*Bit Error Rate", LibraryGroup::kDigital, Parameters(), Help, Check, ComputeFromLimits, {}, ResultList,
+  };
+  return module;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/basic_text.h"
 #include "base/constants.h"
@@ -41,27 +42,19 @@ Settings ReadSettings() {
   return p;
 }
 
-void Begin() {
-  DescribeModule("*Coherent demodulation",
-                 {ParamDef("RF noise bandwidth (if 999, noise BW is computed)      ", " 999", "10", "CH+0", "    UF"),
-                  ParamDef("Optimisation method            fast    precise         ", "FAST", " 7", "FL31", "      "),
-                  ParamDef("Theoretical BER (0 if 999)                             ", "1D-4", "10", "CH+0", "      "),
-                  ParamDef("Phase-shift to apply to signal. If 999, optimal Ph.Sh. ", " 999", "10", "CHIF", "degree"),
-                  ParamDef("Delay to apply to signal.       If 999, optimal delay  ", " 999", "10", "CHIF", "    UT"),
-                  ParamDef("Gain to apply to signal.        If 999, optimal  gain  ", " 999", "10", "CHIF", "    dB")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("RF noise bandwidth (if 999, noise BW is computed)      ", " 999", "10", "CH+0", "    UF"),
+          ParamDef("Optimisation method            fast    precise         ", "FAST", " 7", "FL31", "      "),
+          ParamDef("Theoretical BER (0 if 999)                             ", "1D-4", "10", "CH+0", "      "),
+          ParamDef("Phase-shift to apply to signal. If 999, optimal Ph.Sh. ", " 999", "10", "CHIF", "degree"),
+          ParamDef("Delay to apply to signal.       If 999, optimal delay  ", " 999", "10", "CHIF", "    UT"),
+          ParamDef("Gain to apply to signal.        If 999, optimal  gain  ", " 999", "10", "CHIF", "    dB")};
 }
 
 void Help() {
   PrintHeading("Carrier recovery, coherent demodulation, timing recovery");
   PrintHelpLine("The number of symbols in the frame, the modulation type are set");
   PrintHelpLine("by the upstream 'Digital modulator' module.");
-}
-
-void ResultList() {
-  PrintResultNames({"Equivalent RF noise bandwidth", "Rotation applied to the signal, in degrees",
-                    "Delay applied to the signal, in time units", "Gain for minimum BER, in dB",
-                    "BER, taken into account noise BW, for the theorical C/N", "Number of residual errored symbols",
-                    "RMS error, in %"});
 }
 
 void AtColumn(int column) { Locate(CsrLin(), column); }
@@ -86,16 +79,24 @@ bool TheoreticalBerPossible(double ber) {
   return false;
 }
 
-// The figure after a tuning line at column 47: the BER (mode "BER") or the RMS error in percent.
-void ShowFigure(const std::string& mode, double g, double phi, double b) {
-  AtColumn(47);
+// The figure a tuning reached: the BER (mode "BER") or the RMS error in percent.
+double Figure(const std::string& mode, double g, double phi, double b) {
   if (mode == "BER") {
     double ber;
     int errors;
     SymbolBer(g, phi, 0, b, ber, errors);
-    PrintLn("BER" + Using("##.##^^^^", ber));
+    return ber;
+  }
+  return 100 * RmsError(g, phi, 0);
+}
+
+// The figure after a tuning line, at column 47.
+void ShowFigure(const std::string& mode, double figure) {
+  AtColumn(47);
+  if (mode == "BER") {
+    PrintLn("BER" + Using("##.##^^^^", figure));
   } else {
-    PrintLn("RMS error" + Using("###.##", 100 * RmsError(g, phi, 0)) + " %");
+    PrintLn("RMS error" + Using("###.##", figure) + " %");
   }
 }
 
@@ -110,6 +111,62 @@ void ShowBer(double ber) {
   Print("BER =" + Using("##.##^^^^", ber));
 }
 
+// One tuning of the receiver: its line's title and the figure it reached.
+struct TuningStage {
+  std::string title;
+  std::string mode;  // "BER": the figure is a bit error rate; otherwise an RMS error in percent
+  double figure = 0;
+  bool blankLineAfter = true;
+};
+
+// What the demodulation found on the frame.
+struct Demodulation {
+  std::vector<TuningStage> stages;
+  double g = 1, phi = 0, delta = 0;  // gain, phase (radians), sampling delay (samples)
+  double ber = 0;                    // for the theoretical C/N in the Nyquist bandwidth
+  bool inNoiseBandwidth = false;     // with the noise bandwidth taken into account as well:
+  double berInNoiseBandwidth = 0;
+  double rmsPercent = 0;
+};
+
+// Delays the frame, tunes phase, gain and sampling instant as the settings ask, applies the phase
+// and counts the errors (ResidualErrors) at noise level b (kNoNoise: none); `excess` is the noise
+// bandwidth over the Nyquist bandwidth, as an amplitude ratio.
+Demodulation Demodulate(const Settings& p, int samplesPerSymbol, double b, bool noisy, double excess) {
+  Demodulation d;
+  double tau0 = p.Optimised(p.delay) ? -S.GroupDelay : p.delay * S.Ut;
+  if (tau0 != 0) TimeFreqShift(S.A, S.B, "TA", tau0);
+
+  bool offset = S.ModVariant == "OFFSET";
+  bool tune = p.Optimised(p.phase) || p.Optimised(p.gain);
+  if (tune) {
+    TunePhaseGain(d.g, d.phi, offset ? "ERR" : "ALG", b);
+    ApplyGiven(p, d.g, d.phi);
+    d.stages.push_back({"Coarse tuning of Phase and Gain : ", "ALG", Figure("ALG", d.g, d.phi, b), true});
+  }
+  if (p.Optimised(p.delay) && samplesPerSymbol > 2) {
+    TuneSamplingInstant(d.g, d.phi, d.delta, p.mode, b);
+    TimeFreqShift(S.A, S.B, "TA", -d.delta * S.dT);
+    d.stages.push_back({"Optimisation of sampling instant: ", p.mode, Figure(p.mode, d.g, d.phi, b), true});
+  }
+  if (tune) {
+    TunePhaseGain(d.g, d.phi, offset ? "ERR" : p.mode, b);
+    ApplyGiven(p, d.g, d.phi);
+    d.stages.push_back({"Fine tuning of Phase and Gain: ", p.mode, Figure(p.mode, d.g, d.phi, b), false});
+  }
+  ApplyGiven(p, d.g, d.phi);
+  if (!(d.g > 0)) throw BasicError(kIllegalFunctionCall);  // logarithm of a null gain
+
+  ComplexGain(1, d.phi);
+  SymbolBer(d.g, 0, 0, b, d.ber, S.ResidualErrors);
+  if (std::abs(S.NoiseBwExcessDb) >= 0.01 && noisy) {
+    d.inNoiseBandwidth = true;
+    SymbolBer(d.g, 0, 0, b / excess, d.berInNoiseBandwidth, S.ResidualErrors);
+  }
+  d.rmsPercent = 100 * RmsError(d.g, 0, 0);
+  return d;
+}
+
 void Compute(const Settings& p) {
   if (!DigitalModulatorUpstream()) {
     EndRun("No digital modulator upstream:@the coherent demodulation has no symbols to compare with");
@@ -119,9 +176,9 @@ void Compute(const Settings& p) {
     EndRun();
     return;
   }
-  int nechSymb = CInt(static_cast<double>(S.N) / S.SymbolCount);
+  const int samplesPerSymbol = SamplesPerSymbol();
   if (!(S.dT > 0)) throw BasicError(kDivisionByZero);
-  double rs = 1.0 / nechSymb / S.dT;
+  double rs = 1.0 / samplesPerSymbol / S.dT;
 
   double bw = p.Optimised(p.bandwidth) ? NoiseBandwidthFileSum() * S.dF : p.bandwidth * S.Uf;
   if (bw == 0) {
@@ -151,39 +208,16 @@ void Compute(const Settings& p) {
     PrintLn("(for a " + Trim(Str(S.ModStates)) + "PSK modulation)");
   PrintLn();
 
-  double tau0 = p.Optimised(p.delay) ? -S.GroupDelay : p.delay * S.Ut;
-  if (tau0 != 0) TimeFreqShift(S.A, S.B, "TA", tau0);
-
-  double g = 1, phi = 0, delta = 0;
-  bool offset = S.ModVariant == "OFFSET";
-  bool tune = p.Optimised(p.phase) || p.Optimised(p.gain);
-  if (tune) {
-    Print("Coarse tuning of Phase and Gain : ");
-    TunePhaseGain(g, phi, offset ? "ERR" : "ALG", b);
-    ApplyGiven(p, g, phi);
-    ShowFigure("ALG", g, phi, b);
-    PrintLn();
+  const Demodulation d = Demodulate(p, samplesPerSymbol, b, noisy, excess);
+  for (const TuningStage& stage : d.stages) {
+    Print(stage.title);
+    ShowFigure(stage.mode, stage.figure);
+    if (stage.blankLineAfter) PrintLn();
   }
-  if (p.Optimised(p.delay) && nechSymb > 2) {
-    Print("Optimisation of sampling instant: ");
-    TuneSamplingInstant(g, phi, delta, p.mode, b);
-    TimeFreqShift(S.A, S.B, "TA", -delta * S.dT);
-    ShowFigure(p.mode, g, phi, b);
-    PrintLn();
-  }
-  if (tune) {
-    Print("Fine tuning of Phase and Gain: ");
-    TunePhaseGain(g, phi, offset ? "ERR" : p.mode, b);
-    ApplyGiven(p, g, phi);
-    ShowFigure(p.mode, g, phi, b);
-  }
-
-  ApplyGiven(p, g, phi);
   PrintLn();
-  if (!(g > 0)) throw BasicError(kIllegalFunctionCall);  // logarithm of a null gain
-  S.DemodGainDb = 20 * std::log10(g);
-  double degrees = phi * 180 / kPi;
-  double tau = p.Optimised(p.delay) ? -S.GroupDelay - delta * S.dT : p.delay * S.Ut;
+  S.DemodGainDb = 20 * std::log10(d.g);
+  double degrees = d.phi * 180 / kPi;
+  double tau = p.Optimised(p.delay) ? -S.GroupDelay - d.delta * S.dT : p.delay * S.Ut;
   Color(S.ColorWarn);
   Print(std::string(p.Optimised(p.delay) ? "" : "Given ") + "Delay " + Using("#######.##", tau / S.Ut) + " " +
         S.TimeUnit);
@@ -194,18 +228,14 @@ void Compute(const Settings& p) {
   PrintLn();
   Color(7);
 
-  ComplexGain(1, phi);
-  double ber = 0;
-  SymbolBer(g, 0, 0, b, ber, S.ResidualErrors);
   if (noisy) {
     PrintLn("For C/N =" + Using("###.##", cn) + " dB in Nyquist bandwidth:");
     PrintLn();
   }
-  ShowBer(ber);
-  if (std::abs(S.NoiseBwExcessDb) >= 0.01 && noisy) {
+  ShowBer(d.ber);
+  if (d.inNoiseBandwidth) {
     PrintLn(" not taking into account the noise BW");
-    SymbolBer(g, 0, 0, b / excess, ber, S.ResidualErrors);
-    ShowBer(ber);
+    ShowBer(d.berInNoiseBandwidth);
     PrintLn("     taking into account the noise BW");
   } else {
     PrintLn();
@@ -215,22 +245,30 @@ void Compute(const Settings& p) {
   PrintNum(S.ResidualErrors);
   PrintLn();
 
-  PublishResults({bw / S.Uf, degrees, tau / S.Ut, S.DemodGainDb, ber, static_cast<double>(S.ResidualErrors),
-                  100 * RmsError(g, 0, 0)});
+  const double ber = d.inNoiseBandwidth ? d.berInNoiseBandwidth : d.ber;
+  PublishResults(
+      {bw / S.Uf, degrees, tau / S.Ut, S.DemodGainDb, ber, static_cast<double>(S.ResidualErrors), d.rmsPercent});
   WaitKey(-1);
 }
 
+// The run with the settings read from the parameters.
+void ComputeFromSettings() { Compute(ReadSettings()); }
+
 }  // namespace
 
-void CoherentDemodulation() {
-  Settings p = ReadSettings();
-  if (S.Action == "BEGIN") {
-    Begin();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "RESULT") {
-    ResultList();
-  } else if (S.Action != "EXCEPT") {
-    Compute(p);
-  }
+const ModuleDescriptor& CoherentDemodulation() {
+  static const ModuleDescriptor module{
+      30,
+      "*Coherent demodulation",
+      LibraryGroup::kDigital,
+      Parameters(),
+      Help,
+      nullptr,
+      ComputeFromSettings,
+      {"Equivalent RF noise bandwidth", "Rotation applied to the signal, in degrees",
+       "Delay applied to the signal, in time units", "Gain for minimum BER, in dB",
+       "BER, taken into account noise BW, for the theorical C/N", "Number of residual errored symbols",
+       "RMS error, in %"},
+  };
+  return module;
 }

@@ -89,14 +89,16 @@ void DifferentialProduct(int ns, double theta0) {
   for (int w = 0; w < ns; ++w) multiply(w, lastA[static_cast<size_t>(w)], lastB[static_cast<size_t>(w)]);
 }
 
-void DifferentialDemodulation() {
-  if (S.Action == "BEGIN") {
-    DescribeModule("*Differential demodulation", {});
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "RESULT") {
-    PrintResultNames({"Number of errors", "Symbol error rate", "Bit error rate"});
-  } else if (S.Action != "EXCEPT") {
-    Compute();
-  }
+const ModuleDescriptor& DifferentialDemodulation() {
+  static const ModuleDescriptor module{
+      33,
+      "*Differential demodulation",
+      LibraryGroup::kDigital,
+      {},
+      Help,
+      nullptr,
+      Compute,
+      {"Number of errors", "Symbol error rate", "Bit error rate"},
+  };
+  return module;
 }

@@ -1,10 +1,11 @@
-// Library entry 33: the differential demodulation of a PM frame. It counts the symbols whose
+// Library entry 33 (@Digital): the differential demodulation of a PM frame. It counts the symbols whose
 // received phase change from the previous symbol departs from the sent one by more than half a
 // decision sector, prints the symbol and bit error rates, and replaces the frame by its
 // differential product so that a later Graphics module shows the differentially detected signal.
 #pragma once
+#include "modules/module_descriptor.h"
 
-void DifferentialDemodulation();
+[[nodiscard]] const ModuleDescriptor& DifferentialDemodulation();
 
 // The arithmetic of "COMPUTE", on the time-domain frame S.A + jS.B and the descriptors of the
 // digital modulator (SymbolCount, Symbols, ModStates, ModVariant):

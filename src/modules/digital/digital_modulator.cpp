@@ -53,17 +53,16 @@ bool IsPowerOfTwoAtLeast2(int v) { return v >= 2 && (v & (v - 1)) == 0; }
 
 int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
-void Begin() {
-  DescribeModule("Digital modulator",
-                 {ParamDef("Modulation type    :      AM  QAM PM              ", "    QAM", " 3", "FL26", "  "),
-                  ParamDef("If QAM             :      offset  no              ", "     NO", " 6", "FL26", "  "),
-                  ParamDef("If PM              :      k_2k  lin   sinus  no   ", "     NO", " 5", "FL26", "  "),
-                  ParamDef("Number of levels (AM, QAM), nb. of phases (PM)    ", "      4", " 2", "EN+0", "  "),
-                  ParamDef("Symbol rate, in X bauds                           ", "     10", "10", "CH+0", "UF"),
-                  ParamDef("Nb. of symbols Ns in the frame (divisor of N)     ", "     16", " 4", "EN+0", "  "),
-                  ParamDef("Symbols sequence:   pseu rand file cont isol step ", "   PSEU", " 4", "FL20", "  "),
-                  ParamDef("File name  (999 : list)                           ", "   STEP", " 8", "ULET", "  "),
-                  ParamDef("Spectrum           :   flat      sinX/X           ", "   FLAT", " 9", "FL23", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Modulation type    :      AM  QAM PM              ", "    QAM", " 3", "FL26", "  "),
+          ParamDef("If QAM             :      offset  no              ", "     NO", " 6", "FL26", "  "),
+          ParamDef("If PM              :      k_2k  lin   sinus  no   ", "     NO", " 5", "FL26", "  "),
+          ParamDef("Number of levels (AM, QAM), nb. of phases (PM)    ", "      4", " 2", "EN+0", "  "),
+          ParamDef("Symbol rate, in X bauds                           ", "     10", "10", "CH+0", "UF"),
+          ParamDef("Nb. of symbols Ns in the frame (divisor of N)     ", "     16", " 4", "EN+0", "  "),
+          ParamDef("Symbols sequence:   pseu rand file cont isol step ", "   PSEU", " 4", "FL20", "  "),
+          ParamDef("File name  (999 : list)                           ", "   STEP", " 8", "ULET", "  "),
+          ParamDef("Spectrum           :   flat      sinX/X           ", "   FLAT", " 9", "FL23", "  ")};
 }
 
 void Help() {
@@ -86,38 +85,40 @@ void ShowFrameInformation(const Settings& p) {
   ShowFrameDuration(row, ns / (p.rs * S.Ut), static_cast<double>(S.N) / ns * p.rs / S.Uf);
 }
 
-void Except(const Settings& p) {
-  switch (S.ParamIndex) {
+FieldCheck Check(int field) {
+  const Settings p = RefreshFromParameters();
+  FieldCheck answer;
+  switch (field) {
     case 1:
-      if (S.ModType == "PM") S.Answer = "+1";
-      if (S.ModType == "AM") S.Answer = "+2";
+      if (S.ModType == "PM") answer = SkipFields(1);
+      if (S.ModType == "AM") answer = SkipFields(2);
       break;
     case 2:
-      if (S.ModType != "PM") S.Answer = "+1";
+      if (S.ModType != "PM") answer = SkipFields(1);
       break;
     case 4: {
       int l = S.ModLevels;
-      if (!IsPowerOfTwoAtLeast2(l) && !(S.ModType == "QAM" && l > 0 && l % 6 == 0)) S.Answer = "N";
+      if (!IsPowerOfTwoAtLeast2(l) && !(S.ModType == "QAM" && l > 0 && l % 6 == 0)) answer = Refuse();
       break;
     }
     case 6: {
       int ns = S.SymbolCount;
-      if (ns < 1 || S.N % ns != 0 || ns == S.N) S.Answer = "N";
+      if (ns < 1 || S.N % ns != 0 || ns == S.N) answer = Refuse();
       break;
     }
     case 7:
-      if (p.sequence != "FILE") S.Answer = ContinuousPhase() ? "+2" : "+1";
-      if (p.sequence == "PSEU" && S.SymbolCount < 8) S.Answer = "N";
+      if (p.sequence != "FILE") answer = SkipFields(ContinuousPhase() ? 2 : 1);
+      if (p.sequence == "PSEU" && S.SymbolCount < 8) answer = Refuse();
       break;
     case 8: {
-      if (ContinuousPhase()) S.Answer = "+1";
+      if (ContinuousPhase()) answer = SkipFields(1);
       std::string name = p.fileName;
       if (!name.empty() && name != "999" && !platform::IsPlainName(name)) {
         MessageBox("File name refused: " + name + "@Only a plain name of 1 to 8 letters or digits is allowed");
-        S.Answer = "N";
+        answer = Refuse();
         break;
       }
-      CheckFileName(name, ".SUI");
+      if (CheckFileName(name, ".SUI")) answer = EditAgain();
       S.Param(8) = name;
       break;
     }
@@ -127,6 +128,7 @@ void Except(const Settings& p) {
     default:
       break;
   }
+  return answer;
 }
 
 // Values a canal file may carry that the entry checks would have refused and that the frame
@@ -176,14 +178,14 @@ void SummaryLine(const std::string& label, int column, const std::string& value)
   PrintLn(value);
 }
 
-void ShowSummary(const Settings& p, int nechSymb) {
+void ShowSummary(const Settings& p, int samplesPerSymbol) {
   int ns = S.SymbolCount;
   std::string unit = S.FreqUnit.size() >= 2 ? S.FreqUnit.substr(0, S.FreqUnit.size() - 2) : "";
   SummaryLine("Modulation type", 42, ModulationName());
   SummaryLine("Symbol rate", 42, NumText(p.rs / S.Uf) + " " + unit + "Bauds");
-  SummaryLine("Symbol duration T", 37, Using("#######.#####", nechSymb * S.dT / S.Ut) + " " + S.TimeUnit);
+  SummaryLine("Symbol duration T", 37, Using("#######.#####", samplesPerSymbol * S.dT / S.Ut) + " " + S.TimeUnit);
   SummaryLine("Number of symbols in the frame", 42, NumText(ns));
-  SummaryLine("Number of samples per symbol", 42, NumText(nechSymb));
+  SummaryLine("Number of samples per symbol", 42, NumText(samplesPerSymbol));
   SummaryLine("Number of bits per symbol", 42, NumText(S.BitsPerSymbol));
   SummaryLine("Number of bits in the frame", 42,
               NumText(static_cast<double>(static_cast<int32_t>(ns) * S.BitsPerSymbol)));
@@ -271,12 +273,12 @@ void CrossConstellation() {
   }
 }
 
-void AmplitudeMapping(int nechSymb) {
+void AmplitudeMapping(int samplesPerSymbol) {
   int ns = S.SymbolCount, l = S.ModLevels;
   bool qam = S.ModType == "QAM";
   double a = qam ? std::sqrt(2.0) * (l - 1) : l - 1;
   for (int i = 0; i < ns; ++i) {
-    S.A(i) = S.Symbols(i) * nechSymb / a;
+    S.A(i) = S.Symbols(i) * samplesPerSymbol / a;
     S.B(i) = qam ? S.A(i) : 0;
   }
   if (qam) RotateArray(S.B, ns, CInt(-ns / 2.0));
@@ -309,17 +311,17 @@ void PhaseSequence(const Settings& p) {
   }
 }
 
-void PhaseMapping(int nechSymb) {
+void PhaseMapping(int samplesPerSymbol) {
   int ns = S.SymbolCount, m = S.ModStates;
   for (int i = 0; i < ns; ++i) {
     double phi = S.Symbols(i) * (kPi / m);
-    S.A(i) = nechSymb * std::cos(phi);
-    S.B(i) = nechSymb * std::sin(phi);
+    S.A(i) = samplesPerSymbol * std::cos(phi);
+    S.B(i) = samplesPerSymbol * std::sin(phi);
   }
 }
 
 // Continuous phase: accumulated states, then the whole frame with unit envelope.
-void ContinuousPhaseWaveform(int nechSymb) {
+void ContinuousPhaseWaveform(int samplesPerSymbol) {
   int ns = S.SymbolCount, m = S.ModStates;
   int w = 1;
   for (int i = 0; i <= ns - 2; ++i) {
@@ -333,22 +335,22 @@ void ContinuousPhaseWaveform(int nechSymb) {
     double d = static_cast<double>(S.Symbols((i + 1) % ns) - S.Symbols(i)) / m * kPi;
     while (d > kPi || d < -kPi) d -= Sign(d) * kTwoPi;
     double phi0 = kPi * S.Symbols(i) / m;
-    for (int k = 0; k < nechSymb; ++k) {
-      double f = sinus ? (1 - std::cos(kPi * k / nechSymb)) / 2 : static_cast<double>(k) / nechSymb;
+    for (int k = 0; k < samplesPerSymbol; ++k) {
+      double f = sinus ? (1 - std::cos(kPi * k / samplesPerSymbol)) / 2 : static_cast<double>(k) / samplesPerSymbol;
       double phi = f * d + phi0;
-      S.A(i * nechSymb + k) = std::cos(phi);
-      S.B(i * nechSymb + k) = std::sin(phi);
+      S.A(i * samplesPerSymbol + k) = std::cos(phi);
+      S.B(i * samplesPerSymbol + k) = std::sin(phi);
     }
   }
 }
 
 // One impulse per symbol at the symbol samples, downwards so no unread symbol is overwritten.
-void SpreadImpulses(int nechSymb) {
+void SpreadImpulses(int samplesPerSymbol) {
   for (int i = S.SymbolCount - 1; i >= 0; --i) {
-    int j = i * nechSymb;
+    int j = i * samplesPerSymbol;
     S.A(j) = S.A(i);
     S.B(j) = S.B(i);
-    for (int k = 1; k < nechSymb; ++k) S.A(j + k) = S.B(j + k) = 0;
+    for (int k = 1; k < samplesPerSymbol; ++k) S.A(j + k) = S.B(j + k) = 0;
   }
 }
 
@@ -382,8 +384,8 @@ void Compute(const Settings& p) {
   if (S.B.Size() != S.N || S.B.Lower() != 0) S.B.Redim(0, S.N - 1);
   S.Symbols.Redim(0, ns - 1);
 
-  int nechSymb = CInt(static_cast<double>(S.N) / ns);
-  S.dT = 1 / (nechSymb * p.rs);
+  int samplesPerSymbol = SamplesPerSymbol();
+  S.dT = 1 / (samplesPerSymbol * p.rs);
   double fm = 1 / S.dT;
   double tm = S.N * S.dT;
   S.dF = 1 / tm;
@@ -391,7 +393,7 @@ void Compute(const Settings& p) {
 
   int bitsPerAxis = 0;
   SetDescriptors(bitsPerAxis);
-  ShowSummary(p, nechSymb);
+  ShowSummary(p, samplesPerSymbol);
 
   S.Domain = "T";
   ShowDomainIndicator();
@@ -404,32 +406,41 @@ void Compute(const Settings& p) {
   if (S.ModType == "PM") {
     PhaseSequence(p);
     if (ContinuousPhase()) {
-      ContinuousPhaseWaveform(nechSymb);
+      ContinuousPhaseWaveform(samplesPerSymbol);
       return;
     }
-    PhaseMapping(nechSymb);
+    PhaseMapping(samplesPerSymbol);
   } else {
     AmplitudeSequence(p, bitsPerAxis);
     if (S.ModType == "QAM" && S.ModLevels % 3 == 0 && (p.sequence == "PSEU" || p.sequence == "RAND"))
       CrossConstellation();
-    AmplitudeMapping(nechSymb);
+    AmplitudeMapping(samplesPerSymbol);
   }
-  SpreadImpulses(nechSymb);
-  if (S.ModVariant == "OFFSET") RotateArray(S.B, S.N, CInt(nechSymb / 2.0));
+  SpreadImpulses(samplesPerSymbol);
+  if (S.ModVariant == "OFFSET") RotateArray(S.B, S.N, CInt(samplesPerSymbol / 2.0));
   if (p.spectrum == "SINX/X") SinXOverXSpectrum();
 }
 
+// At every action: the modulation descriptors follow the parameter strings.
+void RefreshDescriptors() { RefreshFromParameters(); }
+
+// The run with the settings read from the parameters.
+void ComputeFromParameters() { Compute(RefreshFromParameters()); }
+
 }  // namespace
 
-void DigitalModulator() {
-  Settings p = RefreshFromParameters();
-  if (S.Action == "BEGIN") {
-    Begin();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except(p);
-  } else if (S.Action == "COMPUTE") {
-    Compute(p);
-  }
+const ModuleDescriptor& DigitalModulator() {
+  static const ModuleDescriptor module{
+      29,      "Digital modulator", LibraryGroup::kDigital, Parameters(), Help, Check, ComputeFromParameters, {},
+      nullptr, RefreshDescriptors,
+  };
+  return module;
+}
+
+bool DigitalModulatorAt(int pos, ModulatorSettings& settings) {
+  if (!PositionHolds(pos, DigitalModulator().number)) return false;
+  settings.modulation = UCase(Trim(S.CanalParam(pos, 1)));
+  settings.levels = static_cast<int>(ClampedInt(S.CanalParam(pos, 4)));
+  settings.symbolCount = static_cast<int>(ClampedInt(S.CanalParam(pos, 6)));
+  return true;
 }

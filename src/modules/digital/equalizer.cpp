@@ -8,6 +8,7 @@
 #include "frame/frame_fft.h"
 #include "frame/frame_spectral.h"
 #include "modules/channel/two_rays_filter.h"
+#include "modules/channel/two_rays_model.h"
 #include "modules/digital/equalizer_convergence.h"
 #include "modules/digital/equalizer_filter.h"
 #include "modules/digital/equalizer_response.h"
@@ -28,18 +29,17 @@ namespace {
 
 using platform::kEnter;
 
-void Describe() {
-  DescribeModule("*Auto-adaptative equalizer",
-                 {ParamDef("Upstream/Downstream   number of coef. (sum<14) ", "      3,3", " 5", "CO02", ""),
-                  ParamDef("Recursive downstream part        Yes No        ", "      YES", " 3", "FL33", ""),
-                  ParamDef("Type of algorythm                A1 A2 N1 N2   ", "       A1", " 2", "FL33", ""),
-                  ParamDef("Error                            Estimated Real", "ESTIMATED", " 9", "FL33", ""),
-                  ParamDef("Increment. step: Coef. , 20 log(1-Ro), To      ", "  .02,1,3", "20", "CO03", ""),
-                  ParamDef("Number of frames allowed for convergence       ", "       10", " 3", "EN+0", ""),
-                  ParamDef("For AM and QAM, symbols on       Periphery All ", "      ALL", " 9", "FL33", ""),
-                  ParamDef("Signature :                      Acq. Hold No  ", "       NO", " 4", "FL33", ""),
-                  ParamDef("RMS error in % , RoLogMax                      ", "    10,30", "20", "CO02", ""),
-                  ParamDef("Include in Noise bandwidth       Yes No       ", "       NO", " 3", "FL33", "")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Upstream/Downstream   number of coef. (sum<14) ", "      3,3", " 5", "CO02", ""),
+          ParamDef("Recursive downstream part        Yes No        ", "      YES", " 3", "FL33", ""),
+          ParamDef("Type of algorythm                A1 A2 N1 N2   ", "       A1", " 2", "FL33", ""),
+          ParamDef("Error                            Estimated Real", "ESTIMATED", " 9", "FL33", ""),
+          ParamDef("Increment. step: Coef. , 20 log(1-Ro), To      ", "  .02,1,3", "20", "CO03", ""),
+          ParamDef("Number of frames allowed for convergence       ", "       10", " 3", "EN+0", ""),
+          ParamDef("For AM and QAM, symbols on       Periphery All ", "      ALL", " 9", "FL33", ""),
+          ParamDef("Signature :                      Acq. Hold No  ", "       NO", " 4", "FL33", ""),
+          ParamDef("RMS error in % , RoLogMax                      ", "    10,30", "20", "CO02", ""),
+          ParamDef("Include in Noise bandwidth       Yes No       ", "       NO", " 3", "FL33", "")};
 }
 
 void Help() {
@@ -61,7 +61,7 @@ void ResultList() {
 // The message of every reason the frame cannot be equalized; true when there is none.
 bool CompatibilityMessages() {
   bool ok = true;
-  if (S.Storage == "F") {
+  if (CurrentStorage() == StorageMode::kFiles) {
     MessageBox("Come back to screen # 1 and choose 'Arrays'");
     ok = false;
   }
@@ -85,54 +85,56 @@ struct TwoRays {
 
 TwoRays PrecedingTwoRays() {
   TwoRays r;
-  const int pos = S.CurrentPos - 1;
-  if (pos < 1 || pos > S.CanalCount || ShownTitle(S.LibName(S.CanalModule(pos))) != "Two rays model") return r;
+  TwoRaysSettings rays;
+  if (!TwoRaysModelAt(S.CurrentPos - 1, rays)) return r;
   r.found = true;
-  r.s = Val(S.CanalParam(pos, 1));
-  r.tau = Val(S.CanalParam(pos, 2)) * S.Ut;
-  r.fo = Val(S.CanalParam(pos, 3)) * S.Uf;
-  r.gdChoice = Left(UCase(Trim(S.CanalParam(pos, 4))), 4);
+  r.s = rays.selectivity;
+  r.tau = rays.delay;
+  r.fo = rays.notch;
+  r.gdChoice = rays.option;
   return r;
 }
 
 constexpr const char* kNoStepForSignature = "A signature needs a selectivity step dRo above 0 (line 5)";
 
-void Except() {
+FieldCheck Check(int field) {
+  FieldCheck answer;
   const EqualizerSettings p = ReadEqualizerSettings();
   const bool signature = p.signature != Signature::kNone;
-  switch (S.ParamIndex) {
+  switch (field) {
     case 1:
       CompatibilityMessages();
-      if (p.nUp < 0 || p.nDown < 0 || p.nUp + p.nDown > 13) S.Answer = "N";
+      if (p.nUp < 0 || p.nDown < 0 || p.nUp + p.nDown > 13) answer = Refuse();
       break;
     case 5:
       if (p.mu < 0 || p.mu > .1 || p.dRo < 0 || p.dRo > 5) {
-        S.Answer = "N";
+        answer = Refuse();
       } else if (signature && p.dRo == 0) {
         MessageBox(kNoStepForSignature);
-        S.Answer = "N";
+        answer = Refuse();
       }
       break;
     case 6:
-      if (S.ModType == "PM") S.Answer = "+1";
+      if (S.ModType == "PM") answer = SkipFields(1);
       break;
     case 8:
       if (!signature) {
-        S.Answer = "+1";
+        answer = SkipFields(1);
       } else if (p.dRo == 0) {
         MessageBox(kNoStepForSignature);
-        S.Answer = "N";
+        answer = Refuse();
       }
       break;
     case 9:
       if (signature) {
-        S.Answer = "+1";
-        if (p.rmsMax < 0 || p.roLogMax < PrecedingTwoRays().s) S.Answer = "N";
+        answer = SkipFields(1);
+        if (p.rmsMax < 0 || p.roLogMax < PrecedingTwoRays().s) answer = Refuse();
       }
       break;
     default:
       break;
   }
+  return answer;
 }
 
 // One computation: the tries, the interactive keys or the signature search, the end.
@@ -202,7 +204,7 @@ class EqualizerRun {
   // The input kept for the next tries (the two rays model keeps its own).
   bool SaveInput() {
     if (!Transfer(S.A, S.B, "W", signalFile_)) return false;
-    return S.FilterView != "ALL" || Transfer(S.FilterRe, S.FilterIm, "W", filterFile_);
+    return CurrentFilterView() != FilterViewMode::kAll || Transfer(S.FilterRe, S.FilterIm, "W", filterFile_);
   }
 
   // Gain and phase of a try; the coefficients start again at the first try and with "ACQ.".
@@ -237,7 +239,7 @@ class EqualizerRun {
     }
     if (offset_ != 0) TimeFreqShift(S.A, S.B, "TA", offset_);
     if (rays_.found) {
-      if (S.FilterView == "ALL" && !Transfer(S.FilterRe, S.FilterIm, "R", filterFile_)) {
+      if (CurrentFilterView() == FilterViewMode::kAll && !Transfer(S.FilterRe, S.FilterIm, "R", filterFile_)) {
         Fail("");
         return false;
       }
@@ -349,16 +351,9 @@ void Compute() {
 
 }  // namespace
 
-void AutoAdaptiveEqualizer() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else if (S.Action == "RESULT") {
-    ResultList();
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& AutoAdaptiveEqualizer() {
+  static const ModuleDescriptor module{
+      35, "*Auto-adaptative equalizer", LibraryGroup::kDigital, Parameters(), Help, Check, Compute, {}, ResultList,
+  };
+  return module;
 }

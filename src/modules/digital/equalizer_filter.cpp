@@ -45,37 +45,37 @@ bool ReadConstellation(Constellation& c) {
 EqualizerFilter::EqualizerFilter(const EqualizerSettings& p, const Constellation& c)
     : p_(p), c_(c), nUp_(p.nUp), nDown_(p.nDown), n_(S.N), ns_(S.SymbolCount) {
   if (nUp_ < 0 || nDown_ < 0 || ns_ < 1 || n_ < 1) throw BasicError(kIllegalFunctionCall);
-  nech_ = CInt(static_cast<double>(n_) / ns_);
+  samplesPerSymbol_ = CInt(static_cast<double>(n_) / ns_);
   const size_t taps = static_cast<size_t>(nUp_ + nDown_ + 1);
-  c1_.assign(taps, 0);
-  c2_.assign(taps, 0);
-  c3_.assign(taps, 0);
-  c4_.assign(taps, 0);
-  d1_.assign(static_cast<size_t>(nUp_ + 1), 0);
-  d2_.assign(static_cast<size_t>(nUp_ + 1), 0);
+  tapsRe_.assign(taps, 0);
+  tapsIm_.assign(taps, 0);
+  savedTapsRe_.assign(taps, 0);
+  savedTapsIm_.assign(taps, 0);
+  errorsRe_.assign(static_cast<size_t>(nUp_ + 1), 0);
+  errorsIm_.assign(static_cast<size_t>(nUp_ + 1), 0);
 }
 
 void EqualizerFilter::SetTap(int j, double re, double im) {
   if (j < -nUp_ || j > nDown_) throw BasicError(kSubscriptOutOfRange);
-  c1_[Index(j)] = re;
-  c2_[Index(j)] = im;
+  tapsRe_[Index(j)] = re;
+  tapsIm_[Index(j)] = im;
 }
 
 void EqualizerFilter::ResetTaps(double g) {
-  c1_.assign(c1_.size(), 0);
-  c2_.assign(c2_.size(), 0);
-  c1_[Index(0)] = g;
+  tapsRe_.assign(tapsRe_.size(), 0);
+  tapsIm_.assign(tapsIm_.size(), 0);
+  tapsRe_[Index(0)] = g;
   SaveTaps();
 }
 
 void EqualizerFilter::SaveTaps() {
-  c3_ = c1_;
-  c4_ = c2_;
+  savedTapsRe_ = tapsRe_;
+  savedTapsIm_ = tapsIm_;
 }
 
 void EqualizerFilter::RestoreTaps() {
-  c1_ = c3_;
-  c2_ = c4_;
+  tapsRe_ = savedTapsRe_;
+  tapsIm_ = savedTapsIm_;
 }
 
 void EqualizerFilter::TakeInput() {
@@ -91,12 +91,12 @@ int EqualizerFilter::Wrap(long m) const {
 }
 
 void EqualizerFilter::OutputAt(int k, const double* xr, const double* xi, double* yr, double* yi) const {
-  const double g = c1_[Index(0)], h = c2_[Index(0)];
+  const double g = tapsRe_[Index(0)], h = tapsIm_[Index(0)];
   double outRe = g * xr[k] - h * xi[k];
   double outIm = g * xi[k] + h * xr[k];
   for (int j = -nUp_; j <= nDown_; ++j) {
     if (j == 0) continue;
-    const int m = Wrap(static_cast<long>(k) - static_cast<long>(j) * nech_);
+    const int m = Wrap(static_cast<long>(k) - static_cast<long>(j) * samplesPerSymbol_);
     double ur, ui;
     if (j < 0 || !p_.recursive) {
       ur = g * xr[m] - h * xi[m];
@@ -105,7 +105,7 @@ void EqualizerFilter::OutputAt(int k, const double* xr, const double* xi, double
       ur = yr[m];
       ui = yi[m];
     }
-    const double cr = c1_[Index(j)], ci = c2_[Index(j)];
+    const double cr = tapsRe_[Index(j)], ci = tapsIm_[Index(j)];
     const double candRe = outRe + (cr * ur - ci * ui);
     const double candIm = outIm + (cr * ui + ci * ur);
     if (candRe * candRe + candIm * candIm < kOutputBound) {
@@ -147,7 +147,7 @@ double EqualizerFilter::ConvergeSymbol(long n, int& k) {
   double* yr = S.A.Data();
   double* yi = S.B.Data();
   const int i = static_cast<int>(n % ns_);
-  k = Wrap(static_cast<long>(i) * nech_);
+  k = Wrap(static_cast<long>(i) * samplesPerSymbol_);
   OutputAt(k, xr_.data(), xi_.data(), yr, yi);
   double dr, di;
   Decide(i, yr[k], yi[k], dr, di);
@@ -155,30 +155,30 @@ double EqualizerFilter::ConvergeSymbol(long n, int& k) {
   if (c_.kind == Constellation::Kind::kAm) ei = yi[k];
   if (c_.Bpsk()) er = yr[k];
   for (int d = nUp_; d >= 1; --d) {
-    d1_[static_cast<size_t>(d)] = d1_[static_cast<size_t>(d - 1)];
-    d2_[static_cast<size_t>(d)] = d2_[static_cast<size_t>(d - 1)];
+    errorsRe_[static_cast<size_t>(d)] = errorsRe_[static_cast<size_t>(d - 1)];
+    errorsIm_[static_cast<size_t>(d)] = errorsIm_[static_cast<size_t>(d - 1)];
   }
-  d1_[0] = er;
-  d2_[0] = ei;
+  errorsRe_[0] = er;
+  errorsIm_[0] = ei;
   if (Adapts(dr, di)) Adapt(k, yr, yi);
   return er * er + ei * ei;
 }
 
 void EqualizerFilter::Adapt(int k, const double* yr, const double* yi) {
   const int d = p_.downstreamControl ? nUp_ : 0;
-  double er = d1_[static_cast<size_t>(d)], ei = d2_[static_cast<size_t>(d)];
+  double er = errorsRe_[static_cast<size_t>(d)], ei = errorsIm_[static_cast<size_t>(d)];
   if (p_.signError) {
     er = Sgn(er);
     ei = Sgn(ei);
   }
   for (int j = -nUp_; j <= nDown_; ++j) {
-    const int m = Wrap(static_cast<long>(k) - static_cast<long>(j + d) * nech_);
+    const int m = Wrap(static_cast<long>(k) - static_cast<long>(j + d) * samplesPerSymbol_);
     double sr, si;
     if (p_.downstreamControl) {
       sr = Sgn(yr[m]);
       si = Sgn(yi[m]);
     } else {
-      const double g = c1_[Index(0)], h = c2_[Index(0)];
+      const double g = tapsRe_[Index(0)], h = tapsIm_[Index(0)];
       sr = Sgn(g * xr_[m] - h * xi_[m]);
       si = Sgn(g * xi_[m] + h * xr_[m]);
     }
@@ -191,8 +191,8 @@ void EqualizerFilter::Adapt(int k, const double* yr, const double* yi) {
       pr = -(sr * er + si * ei);
       qi = -(sr * ei - si * er);
     }
-    c1_[Index(j)] += p_.mu * Limited(pr);
-    c2_[Index(j)] += p_.mu * Limited(qi);
+    tapsRe_[Index(j)] += p_.mu * Limited(pr);
+    tapsIm_[Index(j)] += p_.mu * Limited(qi);
   }
 }
 

@@ -29,8 +29,8 @@ class EqualizerFilter {
 
   int Up() const { return nUp_; }
   int Down() const { return nDown_; }
-  double TapRe(int j) const { return c1_[Index(j)]; }
-  double TapIm(int j) const { return c2_[Index(j)]; }
+  double TapRe(int j) const { return tapsRe_[Index(j)]; }
+  double TapIm(int j) const { return tapsIm_[Index(j)]; }
   void SetTap(int j, double re, double im);
   // All taps 0 but C(0) = g; the saved copies take them.
   void ResetTaps(double g);
@@ -63,8 +63,8 @@ class EqualizerFilter {
 
   EqualizerSettings p_;
   Constellation c_;
-  int nUp_, nDown_, n_, nech_, ns_;
-  std::vector<double> c1_, c2_, c3_, c4_;  // taps and their saved copies
-  std::vector<double> d1_, d2_;            // errors of the last nUp + 1 symbols, newest first
-  std::vector<double> xr_, xi_;            // the input copy
+  int nUp_, nDown_, n_, samplesPerSymbol_, ns_;
+  std::vector<double> tapsRe_, tapsIm_, savedTapsRe_, savedTapsIm_;  // taps (real, imaginary) and their saved copies
+  std::vector<double> errorsRe_, errorsIm_;  // errors (real, imaginary) of the last nUp + 1 symbols, newest first
+  std::vector<double> xr_, xi_;              // the input copy
 };

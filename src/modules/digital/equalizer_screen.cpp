@@ -6,6 +6,7 @@
 
 #include "base/basic_text.h"
 #include "base/constants.h"
+#include "modules/module_kit.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
 #include "platform/text_screen.h"
@@ -38,7 +39,7 @@ void EqualizerScreen::Open() {
   height_ = fb.Height();
   windowHeight_ = height_ * 3 / 4;
   rows_ = platform::Text().Rows();
-  nech_ = CInt(static_cast<double>(S.N) / S.SymbolCount);
+  samplesPerSymbol_ = SamplesPerSymbol();
 }
 
 bool EqualizerScreen::PointPixel(double re, double im, int& px, int& py) const {
@@ -156,7 +157,7 @@ void EqualizerScreen::Redraw(const EqualizerPanel& panel) {
   const long count = count_;
   Draw(panel);
   count_ = count;
-  for (int i = 0; i < S.SymbolCount; ++i) Dot(S.A(i * nech_), S.B(i * nech_), false);
+  for (int i = 0; i < S.SymbolCount; ++i) Dot(S.A(i * samplesPerSymbol_), S.B(i * samplesPerSymbol_), false);
   ShowFrameFigures();
 }
 
@@ -180,7 +181,7 @@ bool EqualizerScreen::StopAsked() {
 }
 
 void EqualizerScreen::Output(int k) {
-  const int next = (k + nech_) % S.N;
+  const int next = (k + samplesPerSymbol_) % S.N;
   Dot(S.A(next), S.B(next), true);
   Dot(S.A(k), S.B(k), false);
 }

@@ -61,7 +61,7 @@ class EqualizerScreen : public ConvergenceWatcher {
 
   const EqualizerFilter& eq_;
   Constellation c_;
-  int width_ = 640, height_ = 400, windowHeight_ = 300, rows_ = 25, nech_ = 1;
+  int width_ = 640, height_ = 400, windowHeight_ = 300, rows_ = 25, samplesPerSymbol_ = 1;
   std::vector<uint8_t> background_;  // pixels of the graphic window before any point
   long count_ = 0;                   // symbols done at the last frame's end (0: none yet)
   double rms_ = 0;                   // RMS error of that frame, percent

@@ -18,7 +18,7 @@ int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 // The frame as the decision routines see it; raises error 5 when no symbols were recorded.
 struct SymbolFrame {
-  int n = 0, ns = 0, nech = 0;
+  int n = 0, ns = 0, samplesPerSymbol = 0;
   bool offset = false;
   const double* a = nullptr;
   const double* b = nullptr;
@@ -30,7 +30,7 @@ struct SymbolFrame {
     if (S.A.Size() < n || S.B.Size() < n || S.A.Lower() != 0 || S.B.Lower() != 0)
       throw BasicError(kSubscriptOutOfRange);
     if (S.Domain == "F") FFT(S.A, S.B);
-    nech = CInt(static_cast<double>(n) / ns);
+    samplesPerSymbol = CInt(static_cast<double>(n) / ns);
     offset = S.ModVariant == "OFFSET";
     a = S.A.Data();
     b = S.B.Data();
@@ -38,9 +38,9 @@ struct SymbolFrame {
 
   // Decision sample of symbol i for gain g, phase (cos c, sin s), offset o samples.
   void Sample(int i, double g, double c, double s, int o, double& in, double& quad) const {
-    int k = ((i * nech + o) % n + n) % n;
+    int k = ((i * samplesPerSymbol + o) % n + n) % n;
     in = g * (a[k] * c - b[k] * s);
-    int k2 = offset ? (k + nech / 2) % n : k;
+    int k2 = offset ? (k + samplesPerSymbol / 2) % n : k;
     quad = g * (a[k2] * s + b[k2] * c);
   }
 
@@ -264,7 +264,7 @@ void TunePhaseGain(double& g, double& phi, const std::string& mode, double b) {
     double s1 = 0, s2 = 0, s3 = 0;
     for (int i = 0; i < fr.ns; ++i) {
       PollBreak();
-      double x = S.A(i * fr.nech), y = S.B(i * fr.nech), refIn, refQuad;
+      double x = S.A(i * fr.samplesPerSymbol), y = S.B(i * fr.samplesPerSymbol), refIn, refQuad;
       ReferencePoint(i, refIn, refQuad);
       s1 += refIn * x + refQuad * y;
       s2 += x * refQuad - y * refIn;

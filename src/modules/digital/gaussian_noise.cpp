@@ -14,10 +14,10 @@
 
 namespace {
 
-void Describe() {
-  DescribeModule("Gaussian noise", {ParamDef("Carrier to noise ratio C/N   ", " 7.32", "  10", "CHIF", "dB"),
-                                    ParamDef("in rf bandwidth              ", "   10", "  10", "CH+0", "UF"),
-                                    ParamDef("Re-initiation     yes no     ", "  YES", "   3", "FL18", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Carrier to noise ratio C/N   ", " 7.32", "  10", "CHIF", "dB"),
+          ParamDef("in rf bandwidth              ", "   10", "  10", "CH+0", "UF"),
+          ParamDef("Re-initiation     yes no     ", "  YES", "   3", "FL18", "  ")};
 }
 
 void Help() {
@@ -69,14 +69,9 @@ void Compute() {
 
 }  // namespace
 
-void GaussianNoise() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    // Every value is accepted.
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& GaussianNoise() {
+  static const ModuleDescriptor module{
+      24, "Gaussian noise", LibraryGroup::kGeneralPurpose, Parameters(), Help, nullptr, Compute,
+  };
+  return module;
 }

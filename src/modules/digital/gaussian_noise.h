@@ -1,5 +1,6 @@
-// Library entry 24: white complex Gaussian noise added to the time samples at a carrier-to-noise
+// Library entry 24 (@General purpose): white complex Gaussian noise added to the time samples at a carrier-to-noise
 // ratio measured in a given bandwidth (the carrier of amplitude 1 is the reference level).
 #pragma once
+#include "modules/module_descriptor.h"
 
-void GaussianNoise();
+[[nodiscard]] const ModuleDescriptor& GaussianNoise();

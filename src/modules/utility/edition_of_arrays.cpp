@@ -13,11 +13,10 @@
 
 namespace {
 
-void Begin() {
-  DescribeModule("Edition of arrays",
-                 {ParamDef("                    Signal Filter        ", "SIGNAL", " 6", "FL20", "     "),
-                  ParamDef("Signal domain       Time      Frequency  ", "  TIME", " 9", "FL20", "     "),
-                  ParamDef("Coordinates         R  P  PL             ", "     R", " 2", "FL20", "     ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("                    Signal Filter        ", "SIGNAL", " 6", "FL20", "     "),
+          ParamDef("Signal domain       Time      Frequency  ", "  TIME", " 9", "FL20", "     "),
+          ParamDef("Coordinates         R  P  PL             ", "     R", " 2", "FL20", "     ")};
 }
 
 void Help() {
@@ -83,7 +82,7 @@ void Compute() {
   const std::string object = Left(Trim(S.Param(1)), 1);
   const std::string domain = Left(Trim(S.Param(2)), 1) == "F" ? "F" : "T";
   const std::string coords = UCase(Trim(S.Param(3)));
-  if (object == "F" && S.Storage == "F") {
+  if (object == "F" && CurrentStorage() == StorageMode::kFiles) {
     MessageBox("Invalid 'Filter' choice'. Enter 'A' at screen #1 line 2");
     return;
   }
@@ -96,11 +95,9 @@ void Compute() {
 
 }  // namespace
 
-void EditionOfArrays() {
-  if (S.Action == "BEGIN")
-    Begin();
-  else if (S.Action == "HELP")
-    Help();
-  else if (S.Action == "COMPUTE")
-    Compute();
+const ModuleDescriptor& EditionOfArrays() {
+  static const ModuleDescriptor module{
+      4, "Edition of arrays", LibraryGroup::kUtilities, Parameters(), Help, nullptr, Compute,
+  };
+  return module;
 }

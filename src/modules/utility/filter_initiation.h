@@ -1,5 +1,6 @@
-// Library entry 10: the point of the canal from which the filter visualisation ("ALL") starts
+// Library entry 10 (@Utilities): the point of the canal from which the filter visualisation ("ALL") starts
 // to accumulate again.
 #pragma once
+#include "modules/module_descriptor.h"
 
-void FilterInitiation();
+[[nodiscard]] const ModuleDescriptor& FilterInitiation();

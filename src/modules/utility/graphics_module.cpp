@@ -30,13 +30,12 @@ void ReadChoices() {
   g.GraphEye = S.Param(5);
 }
 
-void Begin() {
-  DescribeModule("Graphics",
-                 {ParamDef("Display of                   signal filter      ", "SIGNAL", " 6", "FL29", ""),
-                  ParamDef("Domain                       frequency      time", "  TIME", " 9", "FL29", ""),
-                  ParamDef("Coordinates (see above)      r  p  pl f  c      ", "     R", " 2", "FL29", ""),
-                  ParamDef("Array  A() B()  or both      a  b  ab           ", "    AB", " 2", "FL29", ""),
-                  ParamDef("Eye diagram                  y n                ", "     N", " 1", "FL29", "")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Display of                   signal filter      ", "SIGNAL", " 6", "FL29", ""),
+          ParamDef("Domain                       frequency      time", "  TIME", " 9", "FL29", ""),
+          ParamDef("Coordinates (see above)      r  p  pl f  c      ", "     R", " 2", "FL29", ""),
+          ParamDef("Array  A() B()  or both      a  b  ab           ", "    AB", " 2", "FL29", ""),
+          ParamDef("Eye diagram                  y n                ", "     N", " 1", "FL29", "")};
 }
 
 void Help() {
@@ -50,24 +49,26 @@ void Help() {
   PrintLn();
 }
 
-void Except() {
+FieldCheck Check(int field) {
+  FieldCheck answer;
   const bool isotropic = g.GraphCoords == "F" || g.GraphCoords == "C";
-  switch (S.ParamIndex) {
+  switch (field) {
     case 1:
-      if (S.Storage == "F" && g.GraphObject == "F") S.Answer = "N";
+      if (CurrentStorage() == StorageMode::kFiles && g.GraphObject == "F") answer = Refuse();
       break;
     case 3:
-      if (isotropic) S.Answer = (g.GraphObject == "F" || g.GraphDomain == "F") ? "N" : "+2";
+      if (isotropic) answer = (g.GraphObject == "F" || g.GraphDomain == "F") ? Refuse() : SkipFields(2);
       break;
     case 4:
-      if (g.GraphArrays != "A" && g.GraphArrays != "B" && g.GraphArrays != "AB") S.Answer = "N";
+      if (g.GraphArrays != "A" && g.GraphArrays != "B" && g.GraphArrays != "AB") answer = Refuse();
       break;
     case 5:
-      if (g.GraphEye != "N" && g.GraphDomain == "F") S.Answer = "N";
+      if (g.GraphEye != "N" && g.GraphDomain == "F") answer = Refuse();
       break;
     default:
       break;
   }
+  return answer;
 }
 
 // Transforms the filter arrays, held in domain `from`, to the other domain.
@@ -108,7 +109,7 @@ void PlotFilter(Array<std::string>& labels, std::string& answer) {
 
 void Compute() {
   if (S.SkipWaits != "N") return;
-  if (S.Storage == "F" && g.GraphObject == "F") {
+  if (CurrentStorage() == StorageMode::kFiles && g.GraphObject == "F") {
     MessageBox("Graphic 'Filter' illicit. Choose 'a' at screen #1");
     return;
   }
@@ -132,7 +133,6 @@ void Compute() {
     std::string move;
     HookParamScreen(S.CurrentPos, move);
     Cls();
-    S.Action = "COMPUTE";
     ReadChoices();
   }
   if (fd == "T") TransformFilter("T");
@@ -140,18 +140,11 @@ void Compute() {
 
 }  // namespace
 
-void GraphicsModule() {
-  if (S.Action == "BEGIN") {
-    Begin();
-    return;
-  }
-  ReadChoices();
-  if (S.Action == "HELP")
-    Help();
-  else if (S.Action == "EXCEPT")
-    Except();
-  else if (S.Action == "COMPUTE")
-    Compute();
+const ModuleDescriptor& GraphicsModule() {
+  static const ModuleDescriptor module{
+      3, "Graphics", LibraryGroup::kUtilities, Parameters(), Help, Check, Compute, {}, nullptr, ReadChoices,
+  };
+  return module;
 }
 
 void ResetGraphicsModule() { g = GraphChoices(); }

@@ -20,17 +20,17 @@ namespace {
 constexpr int kLongestPattern = 19;  // 18 digits and the point
 constexpr int kMaxResult = 16;
 
-void Describe() {
-  DescribeModule("Loop", {ParamDef("Variable to be incremented (# module , # param.) ", " ,  ", " 5", "CO02", "  "),
-                          ParamDef("Initial value                                    ", "    ", "10", "CHIF", "  "),
-                          ParamDef("Final value                                      ", "    ", "10", "CHIF", "  "),
-                          ParamDef("Step                                             ", "    ", "10", "CHI0", "  "),
-                          ParamDef("Result #1 to be displayed (# module , # result)  ", " ,  ", " 5", "CO02", "  "),
-                          ParamDef("Result #2 to be displayed (# module , # result)  ", " ,  ", " 5", "CO02", "  "),
-                          ParamDef("Result #3 to be displayed (# module , # result)  ", " ,  ", " 5", "CO02", "  "),
-                          ParamDef("Duration of the pause between passages           ", "  5 ", " 2", "ENT+", " s"),
-                          ParamDef("Graphics     yes no                              ", "  NO", " 3", "FL13", "  "),
-                          ParamDef("Display: Nb. of caracters (principal , decimal) ", " 9,9", " 5", "CO02", "  ")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Variable to be incremented (# module , # param.) ", " ,  ", " 5", "CO02", "  "),
+          ParamDef("Initial value                                    ", "    ", "10", "CHIF", "  "),
+          ParamDef("Final value                                      ", "    ", "10", "CHIF", "  "),
+          ParamDef("Step                                             ", "    ", "10", "CHI0", "  "),
+          ParamDef("Result #1 to be displayed (# module , # result)  ", " ,  ", " 5", "CO02", "  "),
+          ParamDef("Result #2 to be displayed (# module , # result)  ", " ,  ", " 5", "CO02", "  "),
+          ParamDef("Result #3 to be displayed (# module , # result)  ", " ,  ", " 5", "CO02", "  "),
+          ParamDef("Duration of the pause between passages           ", "  5 ", " 2", "ENT+", " s"),
+          ParamDef("Graphics     yes no                              ", "  NO", " 3", "FL13", "  "),
+          ParamDef("Display: Nb. of caracters (principal , decimal) ", " 9,9", " 5", "CO02", "  ")};
 }
 
 void Help() {
@@ -216,16 +216,13 @@ void Compute() {
   WaitKey(-1);
 }
 
+FieldCheck Check(int field) { return field == 10 && DisplayPattern(S.Param(10)).empty() ? Refuse() : Accept(); }
+
 }  // namespace
 
-void Loop() {
-  if (S.Action == "BEGIN") {
-    Describe();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    if (S.ParamIndex == 10 && DisplayPattern(S.Param(10)).empty()) S.Answer = "N";
-  } else if (S.Action == "COMPUTE") {
-    Compute();
-  }
+const ModuleDescriptor& Loop() {
+  static const ModuleDescriptor module{
+      6, "Loop", LibraryGroup::kUtilities, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }

@@ -6,14 +6,22 @@
 #include "ui/console.h"
 #include "ui/messages.h"
 
-void MemoryModule() {
-  DescribeModule("Memory", {});
-  if (S.Action == "HELP") {
-    PrintHeading("Available memory");
-  } else if (S.Action == "COMPUTE") {
-    PrintNum(static_cast<double>(platform::FreeMemoryBytes()));
-    Print(" bytes available for arrays,");
-    PrintNum(static_cast<double>(platform::FreeDataBytes()));
-    PrintLn(" for DGROUP");
-  }
+namespace {
+
+void Help() { PrintHeading("Available memory"); }
+
+void Compute() {
+  PrintNum(static_cast<double>(platform::FreeMemoryBytes()));
+  Print(" bytes available for arrays,");
+  PrintNum(static_cast<double>(platform::FreeDataBytes()));
+  PrintLn(" for DGROUP");
+}
+
+}  // namespace
+
+const ModuleDescriptor& MemoryModule() {
+  static const ModuleDescriptor module{
+      7, "Memory", LibraryGroup::kUtilities, {}, Help, nullptr, Compute,
+  };
+  return module;
 }

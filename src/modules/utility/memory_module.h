@@ -1,4 +1,5 @@
-// Library entry 7: how much memory is left, for signal arrays and for the program's small data.
+// Library entry 7 (@Utilities): how much memory is left, for signal arrays and for the program's small data.
 #pragma once
+#include "modules/module_descriptor.h"
 
-void MemoryModule();
+[[nodiscard]] const ModuleDescriptor& MemoryModule();

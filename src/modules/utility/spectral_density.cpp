@@ -19,15 +19,14 @@ namespace {
 
 constexpr int kMaxFrequencies = 16;
 
-void Describe() {
-  DescribeModule("*Spectral density",
-                 {ParamDef("Measuring bandwidth unit       Hz  kHz MHz GHz   ", " kHz", " 3", "fl31", "  "),
-                  ParamDef("Measuring bandwidth, expressed in the above unit ", "   4", "10", "CH+0", "  "),
-                  ParamDef("Computation bandwidth, expressed in the same unit", " 400", "10", "CH+0", "  "),
-                  ParamDef("0 dB reference power, in Watts                   ", "   5", "10", "CH+0", "  "),
-                  ParamDef("Number of frequencies, from 1 to 16              ", "   2", " 2", "EN+0", "  "),
-                  ParamDef("Differences from central frequency (next line)   ", "    ", "  ", "    ", "  "),
-                  ParamDef("               !                                 ", "0,10", "64", "  ! ", "UF")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Measuring bandwidth unit       Hz  kHz MHz GHz   ", " kHz", " 3", "fl31", "  "),
+          ParamDef("Measuring bandwidth, expressed in the above unit ", "   4", "10", "CH+0", "  "),
+          ParamDef("Computation bandwidth, expressed in the same unit", " 400", "10", "CH+0", "  "),
+          ParamDef("0 dB reference power, in Watts                   ", "   5", "10", "CH+0", "  "),
+          ParamDef("Number of frequencies, from 1 to 16              ", "   2", " 2", "EN+0", "  "),
+          ParamDef("Differences from central frequency (next line)   ", "    ", "  ", "    ", "  "),
+          ParamDef("               !                                 ", "0,10", "64", "  ! ", "UF")};
 }
 
 void Help() {
@@ -216,7 +215,6 @@ bool ModifyAfterKeys() {
         std::string move;
         HookParamScreen(S.CurrentPos, move);
         Cls();
-        S.Action = "COMPUTE";
         return true;
       }
       case 'N':
@@ -247,22 +245,22 @@ void Compute() {
   }
 }
 
+FieldCheck Check(int field) {
+  const Settings s = ReadSettings();
+  FieldCheck answer;
+  if (field == 5) answer = s.count > kMaxFrequencies ? Refuse() : SkipFields(1);
+  if (field == 7) ShowWindow(s);
+  return answer;
+}
+
+// "RESULT": the names of the results for the frequencies the parameters give.
+void ListResultsOfSettings() { ListResults(ReadSettings()); }
+
 }  // namespace
 
-void SpectralDensity() {
-  if (S.Action == "BEGIN") {
-    Describe();
-    return;
-  }
-  const Settings s = ReadSettings();
-  if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    if (S.ParamIndex == 5) S.Answer = s.count > kMaxFrequencies ? "N" : "+1";
-    if (S.ParamIndex == 7) ShowWindow(s);
-  } else if (S.Action == "RESULT") {
-    ListResults(s);
-  } else if (S.Action == "COMPUTE") {
-    Compute();
-  }
+const ModuleDescriptor& SpectralDensity() {
+  static const ModuleDescriptor module{
+      9, "*Spectral density", LibraryGroup::kUtilities, Parameters(), Help, Check, Compute, {}, ListResultsOfSettings,
+  };
+  return module;
 }

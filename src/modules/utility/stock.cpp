@@ -23,11 +23,10 @@ bool KnownOperation(const std::string& op) {
   return false;
 }
 
-void Begin() {
-  DescribeModule("Stock",
-                 {ParamDef("Write  Write+ Read   Read+  Write* Write/ Read*  Read/", "    ", " 6", "FL00", ""),
-                  ParamDef("File name                                             ", "    ", " 8", "DOS ", ""),
-                  ParamDef("Comment                                               ", "    ", "52", "    ", "")});
+std::vector<std::string> Parameters() {
+  return {ParamDef("Write  Write+ Read   Read+  Write* Write/ Read*  Read/", "    ", " 6", "FL00", ""),
+          ParamDef("File name                                             ", "    ", " 8", "DOS ", ""),
+          ParamDef("Comment                                               ", "    ", "52", "    ", "")};
 }
 
 void Help() {
@@ -51,19 +50,21 @@ void Help() {
 
 // An operation that is not one of the eight, or a name that is not a plain file name, is
 // refused with a message; after the name, the comment applies to "WRITE" only.
-void Except() {
+FieldCheck Check(int field) {
+  FieldCheck answer;
   const std::string op = Trim(S.Param(1));
-  if (S.ParamIndex == 1 && !KnownOperation(op)) {
+  if (field == 1 && !KnownOperation(op)) {
     MessageBox(kChooseOperation);
-    S.Answer = "N";
-  } else if (S.ParamIndex == 2) {
+    answer = Refuse();
+  } else if (field == 2) {
     if (!platform::IsPlainName(Trim(S.Param(2)))) {
       MessageBox(kPlainName);
-      S.Answer = "N";
+      answer = Refuse();
     } else if (op != "WRITE") {
-      S.Answer = "+1";
+      answer = SkipFields(1);
     }
   }
+  return answer;
 }
 
 // "WRITE+" gives "W+A": the direction, the combination, and domain adaptation.
@@ -98,14 +99,9 @@ void Compute() {
 
 }  // namespace
 
-void Stock() {
-  if (S.Action == "BEGIN") {
-    Begin();
-  } else if (S.Action == "HELP") {
-    Help();
-  } else if (S.Action == "EXCEPT") {
-    Except();
-  } else {
-    Compute();
-  }
+const ModuleDescriptor& Stock() {
+  static const ModuleDescriptor module{
+      5, "Stock", LibraryGroup::kUtilities, Parameters(), Help, Check, Compute,
+  };
+  return module;
 }
