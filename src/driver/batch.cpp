@@ -25,7 +25,7 @@ constexpr int kRunFailed = 1;
 bool ApplyChanges(const std::vector<std::string>& specs, std::vector<std::string>& values, std::string& error) {
   for (const std::string& spec : specs) {
     CanalChange c;
-    if (!ParseCanalChange(spec, c, error) || !ParameterInCanal(c.position, c.param, error)) return false;
+    if (!ParseCanalChange(spec, c, error) || !ValueFitsParameter(c.position, c.param, c.value, error)) return false;
     S.CanalParam(c.position, c.param) = c.value;
     values.push_back(c.value);
   }

@@ -10,6 +10,9 @@
 namespace {
 
 const char kSep[] = "\xB3";
+
+// The field type of every parameter of every entry, as BuildLibrary found them.
+Array2<std::string> fieldTypes{1, State::LibCount, 1, State::MaxParams};
 const char kLineEnd[] = "\r\n";
 
 // Replaces the first occurrence of `from` in `text` by `to`.
@@ -46,6 +49,11 @@ void ParseDefinitions() {
   for (int k = 1; k <= S.ParamCount; ++k) ParseDefinition(k, S.Param(k));
 }
 
+std::string LibraryFieldType(int entry, int param) {
+  if (entry < 1 || entry > State::LibCount || param < 1 || param > State::MaxParams) return "";
+  return fieldTypes(entry, param);
+}
+
 void BuildLibrary(std::string* listing) {
   for (int entry = 1; entry <= State::LibCount; ++entry) {
     S.Action = "BEGIN";
@@ -55,7 +63,10 @@ void BuildLibrary(std::string* listing) {
     Dispatch(entry, exists, header);
     S.LibName(entry).clear();
     S.LibParamCount(entry) = 0;
-    for (int p = 1; p <= State::MaxParams; ++p) S.LibDefault(entry, p).clear();
+    for (int p = 1; p <= State::MaxParams; ++p) {
+      S.LibDefault(entry, p).clear();
+      fieldTypes(entry, p).clear();
+    }
     if (exists == "N") continue;
     if (!header.empty()) {
       S.LibName(entry) = header;
@@ -68,6 +79,9 @@ void BuildLibrary(std::string* listing) {
       TakeItem(text, item, kSep);  // the label
       TakeItem(text, item, kSep);
       S.LibDefault(entry, p) = Trim(item);
+      TakeItem(text, item, kSep);  // the width
+      TakeItem(text, item, kSep);
+      fieldTypes(entry, p) = item;
     }
     if (listing) *listing += ListingOfModule();
   }

@@ -28,8 +28,8 @@ void Compute() {
   int found = 0;
   for (int pos = CanalPositionOf(modulator); pos != 0 && pos < S.CurrentPos; pos = CanalPositionOf(modulator, pos + 1))
     found = pos;
-  if (found == 0) {
-    EndRun(std::string("No upstream ") + modulator + " module !");
+  if (found == 0) {  // nothing to demodulate: the signal goes on unchanged, and so does the run
+    MessageBox(std::string("No upstream ") + modulator + " module !");
     return;
   }
   const double k = Val(S.CanalParam(found, kSensitivityParam));
