@@ -235,7 +235,7 @@ int RunHeadless(const frontends::Options& o) {
   frontends::EndSignals signals;
   platform::SetFrontend(front.get());
   std::string error;
-  int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
+  int status = Guarded([&] { return ProgramMain(o.commandLine, o.openCanal); }, error);
   front->LogExit(status);
   platform::SetFrontend(nullptr);
   if (!error.empty()) return Fail(status, error);
@@ -257,7 +257,7 @@ int RunListing(const frontends::Options& o) {
   frontends::BatchFrontend front(std::cout, o.pngDir);
   platform::SetFrontend(&front);
   std::string error;
-  int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
+  int status = Guarded([&] { return ProgramMain(o.commandLine, o.openCanal); }, error);
   std::cout.flush();
   platform::SetFrontend(nullptr);
   return error.empty() ? status : Fail(status, error);
@@ -272,7 +272,7 @@ int RunTerminal(const frontends::Options& o) {
   std::string error;
   if (!front.Start(error)) return Fail(kExitError, error);
   platform::SetFrontend(&front);
-  int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
+  int status = Guarded([&] { return ProgramMain(o.commandLine, o.openCanal); }, error);
   platform::SetFrontend(nullptr);
   front.Stop();
   return error.empty() ? status : Fail(status, error);
@@ -295,7 +295,7 @@ int RunWindow(const frontends::Options& o, char** argv) {
   int status = Guarded(
       [&] {
         try {
-          return ProgramMain(o.commandLine);
+          return ProgramMain(o.commandLine, o.openCanal);
         } catch (const platform::WindowClosed&) {
           KeepEditedCanal();
           return 0;
@@ -329,6 +329,13 @@ int main(int argc, char** argv) {
   if (o.version) {
     std::printf("telvanor %s\n", TELVANOR_VERSION);
     return 0;
+  }
+  if (!o.openCanal.empty()) {
+    const std::string canal = "STOCK\\" + o.openCanal + ".CAN";
+    if (!platform::IsPlainName(o.openCanal))
+      return Fail(kExitUsage, "--open " + o.openCanal + ": a canal name is 1 to 8 letters or digits, without path or extension");
+    if (!platform::FileExists(canal))
+      return Fail(kExitUsage, "--open " + o.openCanal + ": there is no canal " + platform::HostPath(canal));
   }
   if (o.batch) return RunBatchFrontend(o);
   if (o.sweep || !o.sweepJob.empty()) return RunSweepFrontend(o);

@@ -247,6 +247,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (a == "--window") {
       if (!noValue()) return false;
       out.window = true;
+    } else if (a == "--open") {
+      if (!takeValue(out.openCanal, false)) return false;
     } else if (a == "--sixel" || a == "--no-sixel") {
       if (!noValue()) return false;
       SixelChoice c = a == "--sixel" ? SixelChoice::kOn : SixelChoice::kOff;
@@ -305,6 +307,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "option --window excludes --run, --sweep, --script and --keys";
     return false;
   }
+  if (!out.openCanal.empty() && (out.batch || out.sweep || !out.sweepJob.empty())) {
+    error = "option --open applies to the screens (terminal, window, --script or --keys), not to --run or --sweep";
+    return false;
+  }
   if (out.plot.Any() && !out.batch) {
     error = "options --point-size, --smoothing, --zoom and --template need --run";
     return false;
@@ -344,6 +350,7 @@ std::string UsageText() {
          "  --smoothing BW     batch: smoothing bandwidth of spectra, in the frequency unit\n"
          "  --zoom Z           batch: zoom of the plots, a power of two (Z doublings)\n"
          "  --template NAME    batch: draw STOCK/NAME.GAB over the plots (a spectrum mask)\n"
+         "  --open NAME        start with STOCK/NAME.CAN loaded, as screen #1 restores it\n"
          "  --window           show the screen in a desktop window (SDL2)\n"
          "  --sixel            terminal: show graphics screens with sixel graphics\n"
          "  --no-sixel         terminal: show graphics screens with braille characters\n"
