@@ -288,7 +288,7 @@ int RunWindow(const frontends::Options& o, char** argv) {
   return Fail(kExitError, "--window: the window program " + program + " cannot be started");
 #elif defined(TELVANOR_HAVE_WINDOW)
   frontends::EndSignals signals;
-  frontends::WindowFrontend front;
+  frontends::WindowFrontend front(o.windowScaleWhole ? frontends::ScaleMode::kWhole : frontends::ScaleMode::kSmooth);
   std::string error;
   if (!front.Start(error)) return Fail(kExitError, error);
   platform::SetFrontend(&front);

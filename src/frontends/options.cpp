@@ -137,7 +137,7 @@ bool ParsePlotOption(const std::string& option, const std::string& value, BatchP
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options();
-  bool pngDirGiven = false, sixelGiven = false, onlyItems = false;
+  bool pngDirGiven = false, sixelGiven = false, windowScaleGiven = false, onlyItems = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
     if (onlyItems || !LooksLikeOption(a)) {
@@ -247,6 +247,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (a == "--window") {
       if (!noValue()) return false;
       out.window = true;
+    } else if (a == "--window-scale") {
+      std::string v;
+      if (!takeValue(v, false)) return false;
+      if (v != "smooth" && v != "whole") {
+        error = "option --window-scale needs smooth or whole";
+        return false;
+      }
+      out.windowScaleWhole = v == "whole";
+      windowScaleGiven = true;
     } else if (a == "--open") {
       if (!takeValue(out.openCanal, false)) return false;
     } else if (a == "--sixel" || a == "--no-sixel") {
@@ -311,6 +320,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "option --open applies to the screens (terminal, window, --script or --keys), not to --run or --sweep";
     return false;
   }
+  if (windowScaleGiven && !out.window) {
+    error = "option --window-scale needs --window";
+    return false;
+  }
   if (out.plot.Any() && !out.batch) {
     error = "options --point-size, --smoothing, --zoom and --template need --run";
     return false;
@@ -352,6 +365,8 @@ std::string UsageText() {
          "  --template NAME    batch: draw STOCK/NAME.GAB over the plots (a spectrum mask)\n"
          "  --open NAME        start with STOCK/NAME.CAN loaded, as screen #1 restores it\n"
          "  --window           show the screen in a desktop window (SDL2)\n"
+         "  --window-scale S   window: smooth (fills the window, the default) or whole\n"
+         "                     (crisp whole factors, black around)\n"
          "  --sixel            terminal: show graphics screens with sixel graphics\n"
          "  --no-sixel         terminal: show graphics screens with braille characters\n"
          "\n"
