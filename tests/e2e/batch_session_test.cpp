@@ -355,7 +355,7 @@ TEST_F(BatchSession, FirstColourZeroWritesTheLibraryListing) {
   while (modulator < lines.size() && lines[modulator] != "Digital modulator") ++modulator;
   ASSERT_LT(modulator + 2, lines.size());
   std::string label = Trimmed(lines[modulator + 2].substr(4, lines[modulator + 2].find('\xB3') - 4));
-  EXPECT_EQ(screen.Last().Cols(13, 5, 4 + static_cast<int>(label.size())), label) << screen.Last().Row(13);
+  EXPECT_EQ(screen.Last().Cols(12, 5, 4 + static_cast<int>(label.size())), label) << screen.Last().Row(12);
 }
 
 }  // namespace
