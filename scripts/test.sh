@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: in the normal build and in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails the run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails the run; then builds the
+# fuzz targets and runs each a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh -DTELVANOR_WERROR=ON
@@ -8,3 +9,4 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=build-asan ./scripts/build.sh -DTELVANOR_SANITIZE=ON -DTELVANOR_WERROR=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")
+./scripts/fuzz-smoke.sh

@@ -212,7 +212,7 @@ int RunHeadless(const frontends::Options& o) {
   frontends::EndSignals signals;
   platform::SetFrontend(front.get());
   std::string error;
-  int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
+  int status = Guarded([&] { return ProgramMain(o.commandLine, o.openCanal); }, error);
   front->LogExit(status);
   platform::SetFrontend(nullptr);
   if (!error.empty()) return Fail(status, error);
@@ -234,7 +234,7 @@ int RunListing(const frontends::Options& o) {
   frontends::BatchFrontend front(std::cout, o.pngDir);
   platform::SetFrontend(&front);
   std::string error;
-  int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
+  int status = Guarded([&] { return ProgramMain(o.commandLine, o.openCanal); }, error);
   std::cout.flush();
   platform::SetFrontend(nullptr);
   return error.empty() ? status : Fail(status, error);
@@ -249,7 +249,7 @@ int RunTerminal(const frontends::Options& o) {
   std::string error;
   if (!front.Start(error)) return Fail(kExitError, error);
   platform::SetFrontend(&front);
-  int status = Guarded([&] { return ProgramMain(o.commandLine); }, error);
+  int status = Guarded([&] { return ProgramMain(o.commandLine, o.openCanal); }, error);
   platform::SetFrontend(nullptr);
   front.Stop();
   return error.empty() ? status : Fail(status, error);
@@ -265,14 +265,14 @@ int RunWindow(const frontends::Options& o, char** argv) {
   return Fail(kExitError, "--window: the window program " + program + " cannot be started");
 #elif defined(TELVANOR_HAVE_WINDOW)
   frontends::EndSignals signals;
-  frontends::WindowFrontend front;
+  frontends::WindowFrontend front(o.windowScaleWhole ? frontends::ScaleMode::kWhole : frontends::ScaleMode::kSmooth);
   std::string error;
   if (!front.Start(error)) return Fail(kExitError, error);
   platform::SetFrontend(&front);
   int status = Guarded(
       [&] {
         try {
-          return ProgramMain(o.commandLine);
+          return ProgramMain(o.commandLine, o.openCanal);
         } catch (const platform::WindowClosed&) {
           KeepEditedCanal();
           return 0;
@@ -312,6 +312,13 @@ int main(int argc, char** argv) {
     const bool prepared = PrepareWorkingDirectory(o.initDir, report, error);
     std::fputs(report.c_str(), stdout);
     return prepared ? 0 : Fail(kExitError, "--init: " + error);
+  }
+  if (!o.openCanal.empty()) {
+    const std::string canal = "STOCK\\" + o.openCanal + ".CAN";
+    if (!platform::IsPlainName(o.openCanal))
+      return Fail(kExitUsage, "--open " + o.openCanal + ": a canal name is 1 to 8 letters or digits, without path or extension");
+    if (!platform::FileExists(canal))
+      return Fail(kExitUsage, "--open " + o.openCanal + ": there is no canal " + platform::HostPath(canal));
   }
   if (o.batch) return RunBatchFrontend(o);
   if (o.sweep || !o.sweepJob.empty()) return RunSweepFrontend(o);

@@ -5,10 +5,12 @@
 #include "base/basic_text.h"
 #include "base/take_item.h"
 #include "library/library.h"
+#include "library/library_build.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "state/state.h"
 #include "ui/console.h"
+#include "ui/form.h"
 #include "ui/messages.h"
 
 namespace {
@@ -190,7 +192,11 @@ void StoreCanal(const StoredCanal& canal) {
   for (int p = 1; p <= S.CanalCount; ++p) {
     const StoredPosition& stored = canal.positions[static_cast<size_t>(p - 1)];
     S.CanalModule(p) = stored.entry;
-    for (size_t k = 0; k < stored.values.size(); ++k) S.CanalParam(p, static_cast<int>(k) + 1) = stored.values[k];
+    // A file may hold "n" where the screen would have stored "N": values are kept as typed ones.
+    for (size_t k = 0; k < stored.values.size(); ++k) {
+      const int param = static_cast<int>(k) + 1;
+      S.CanalParam(p, param) = AsFieldHolds(LibraryFieldType(stored.entry, param), stored.values[k]);
+    }
   }
 }
 

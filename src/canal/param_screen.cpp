@@ -101,6 +101,33 @@ void ShowResults(int entry) {
   ShowCursor(true);
 }
 
+// "Parameters" under the help block ending before row `helpEnd`, with an empty row before and
+// after it where they fit: the `count` fields that follow stay inside the frame, whose bottom
+// border is row 22, with the row under them free for what a module shows below its fields (the
+// digital modulator's frame duration), even under a long help (the help's last rows give way,
+// blanked). Returns the row of the first field.
+int ShowParametersHeading(int helpEnd, int count) {
+  constexpr int kLastFieldRow = 20, kInsideCol = 4, kInsideWidth = 76;
+  int before = 1, after = 1;
+  const auto lastRow = [&] { return helpEnd + before + 1 + after + count - 1; };
+  if (lastRow() > kLastFieldRow) after = 0;
+  if (lastRow() > kLastFieldRow) before = 0;
+  int headingRow = helpEnd + before;
+  if (lastRow() > kLastFieldRow) {
+    headingRow = kLastFieldRow - count;
+    Color(7, S.ColorBack);
+    for (int row = headingRow; row < helpEnd; ++row) {
+      Locate(row, kInsideCol);
+      Print(Space(kInsideWidth));
+    }
+  }
+  Color(S.ColorWarn, S.ColorBack);
+  Locate(headingRow, 35);
+  PrintLn("Parameters");
+  Color(7, S.ColorBack);
+  return headingRow + 1 + after;
+}
+
 }  // namespace
 
 void ParamScreen(int pos, std::string& move) {
@@ -118,19 +145,14 @@ void ParamScreen(int pos, std::string& move) {
   Color(S.ColorTitle, S.ColorBack);
   Locate(3, 1);
   CallModule(entry);
-  Color(S.ColorWarn, S.ColorBack);
-  PrintLn();
-  Locate(-1, 35);
-  PrintLn("Parameters");
-  PrintLn();
-  Color(7, S.ColorBack);
-  int firstRow = CsrLin();
+  const int helpEnd = CsrLin();  // the row after the help block
 
   S.Action = "BEGIN";
   S.ParamCount = 0;
   CallModule(entry);
   if (S.ParamCount < 0 || S.ParamCount > State::MaxParams) S.ParamCount = 0;
   ParseDefinitions();
+  const int firstRow = ShowParametersHeading(helpEnd, S.ParamCount);
   for (int k = 1; k <= S.ParamCount; ++k) S.Param(k) = S.CanalParam(pos, k);
 
   RunFields(entry, firstRow, "ALL");

@@ -25,7 +25,7 @@ constexpr int kRunFailed = 1;
 bool ApplyChanges(const std::vector<std::string>& assignments, std::vector<std::string>& values, std::string& error) {
   for (const std::string& assignment : assignments) {
     CanalChange c;
-    if (!ParseCanalChange(assignment, c, error) || !ParameterInCanal(c.position, c.param, error)) return false;
+    if (!ParseCanalChange(assignment, c, error) || !ValueFitsParameter(c.position, c.param, c.value, error)) return false;
     S.CanalParam(c.position, c.param) = c.value;
     values.push_back(c.value);
   }

@@ -4,12 +4,15 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "base/basic_text.h"
 #include "base/take_item.h"
 #include "canal/canal_file.h"
 #include "canal/param_screen.h"
+#include "driver/batch_start.h"
 #include "driver/recovery_canal.h"
 #include "driver/results_log.h"
 #include "driver/run_lock.h"
@@ -23,6 +26,7 @@
 #include "ui/console.h"
 #include "ui/help_viewer.h"
 #include "ui/keyboard.h"
+#include "ui/message_log.h"
 #include "ui/messages.h"
 #include "ui/notice_comment_wait.h"
 #include "ui/ui_hooks.h"
@@ -198,6 +202,23 @@ std::vector<std::string> TakeResults() {
   return results;
 }
 
+// The (position, text) of the message boxes already written on stderr in this computation.
+std::set<std::pair<int, std::string>> toldMessages;
+
+// In a batch run, the message boxes a module showed while the run went on (not the one it ended
+// the run with, which the batch run tells at its end), on stderr: nobody reads the screen there.
+// Each is told once, however often a Loop runs the position.
+void TellMessagesOfPosition(int position, int entry) {
+  if (!platform::Front().Batch()) return;
+  std::vector<std::string> shown = MessagesShown();
+  if (S.RunStopPosition == position && !shown.empty() && shown.back() == S.RunStopMessage) shown.pop_back();
+  for (const std::string& message : shown) {
+    if (!toldMessages.insert({position, message}).second) continue;
+    platform::Front().Report(
+        BatchMessageLine("position " + Trim(Str(position)) + " (" + ShownTitle(S.LibName(entry)) + "): " + message));
+  }
+}
+
 // The results a module left empty get back their earlier values.
 void KeepEarlierResults(const std::vector<std::string>& earlier) {
   for (int k = S.Result.Lower(); k <= S.Result.Upper(); ++k)
@@ -238,6 +259,7 @@ std::vector<std::string> RunCanal(const std::string& mode, const std::vector<Res
     ForgetLastMessage();
     std::string exists, header;
     Dispatch(entry, exists, header);
+    TellMessagesOfPosition(position, entry);
     LogModuleResults(position);
     if (platform::Front().Batch())
       platform::Front().Snapshot("--- Position" + Str(position) + ": " + ShownTitle(S.LibName(entry)) + " ---");
@@ -267,6 +289,7 @@ void StartComputation() {
   ShowPatient();
   S.RunStopPosition = 0;
   S.RunStopMessage.clear();
+  toldMessages.clear();
   TemporaryFilesLock lock;  // held until the computation is over, whichever way it ends
   UnderErrorHandler(Compute);
   if (S.Pause == "NO" && !CanalEndsWithLoop()) WaitKey(-1);

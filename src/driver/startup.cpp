@@ -1,5 +1,6 @@
 #include "driver/startup.h"
 
+#include "base/basic_text.h"
 #include "base/errors.h"
 #include "driver/intro_screen.h"
 #include "driver/rs_val.h"
@@ -25,7 +26,7 @@ bool StartSettings(const std::string& commandLine) {
   return true;
 }
 
-int ProgramMain(const std::string& commandLine) {
+int ProgramMain(const std::string& commandLine, const std::string& openCanal) {
   try {
     if (!StartSettings(commandLine)) {
       MessageBox("No graphic card !");
@@ -40,6 +41,10 @@ int ProgramMain(const std::string& commandLine) {
     BuildLibrary();
     ScreenFrame(0);
     RandomizeFixed();
+    if (!openCanal.empty()) {
+      S.CanalToRestore = UCase(openCanal);
+      LoadCanalToRestore();
+    }
     // Errors outside a computation (canal editor, parameter screens) end the program the same
     // way, so that an edited canal is kept.
     UnderErrorHandler(Session);

@@ -4,8 +4,9 @@
 #include <string>
 
 // Runs the program with the DOS-style command line (items separated by blanks); returns the exit
-// status (0 normal end, 1 no graphic mode or MODULE.TXT not written).
-int ProgramMain(const std::string& commandLine);
+// status (0 normal end, 1 no graphic mode or MODULE.TXT not written). A canal name given in
+// `openCanal` becomes the canal to restore and is loaded before screen #1 first shows.
+int ProgramMain(const std::string& commandLine, const std::string& openCanal = "");
 
 // The start-up steps shared with the batch run: adapters probed, defaults, RS.VAL, then the
 // command line. False when no graphics mode can be set.

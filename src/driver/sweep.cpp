@@ -36,7 +36,7 @@ bool ReadPlan(const SweepRequest& r, Plan& plan, std::string& error) {
   size_t count = 1;
   for (const std::string& assignment : r.axes) {
     SweepAxis a;
-    if (!ParseSweepAxis(assignment, a, error) || !ParameterInCanal(a.position, a.param, error)) return false;
+    if (!ParseSweepAxis(assignment, a, error) || !AxisInCanal(a, error)) return false;
     count *= a.values.size();
     if (count > kMaxSweepRuns) {
       error = "the sweep would make more than" + Str(kMaxSweepRuns) + " runs";

@@ -7,7 +7,9 @@
 #include "base/csv_text.h"
 #include "base/sweep_steps.h"
 #include "base/take_item.h"
+#include "library/library_build.h"
 #include "state/state.h"
+#include "ui/form.h"
 
 namespace {
 
@@ -134,9 +136,35 @@ bool ParameterInCanal(int position, int param, std::string& error) {
   return true;
 }
 
+bool ValueFitsParameter(int position, int param, std::string& value, std::string& error) {
+  if (!ParameterInCanal(position, param, error)) return false;
+  const int entry = S.CanalModule(position);
+  const std::string type = LibraryFieldType(entry, param);
+  const std::string problem = FieldValueProblem(type, value);
+  if (!problem.empty()) {
+    error = "parameter" + Str(param) + " of position" + Str(position) + " (" + ShownTitle(S.LibName(entry)) +
+            "): " + problem;
+    return false;
+  }
+  value = AsFieldHolds(type, value);
+  return true;
+}
+
+bool AxisInCanal(SweepAxis& axis, std::string& error) {
+  for (std::string& value : axis.values)
+    if (!ValueFitsParameter(axis.position, axis.param, value, error)) return false;
+  return true;
+}
+
 bool ResultInCanal(const ResultColumn& column, std::string& error) {
   if (column.position > S.CanalCount) {
     error = "result position" + Str(column.position) + " is beyond the" + Str(S.CanalCount) + " modules of the canal";
+    return false;
+  }
+  const std::string& title = S.LibName(S.CanalModule(column.position));
+  if (title.empty() || title[0] != '*') {
+    error = "result" + Str(column.number) + " of position" + Str(column.position) + ": " + ShownTitle(title) +
+            " publishes no results";
     return false;
   }
   return true;

@@ -35,4 +35,11 @@ constexpr size_t kMaxSweepRuns = 100000;
 // Checks a parameter or a result against the canal in memory (position within the canal,
 // parameter within its module's count); false with a message in `error`.
 bool ParameterInCanal(int position, int param, std::string& error);
+// A result needs a module that publishes results ("*" title) at its position.
 bool ResultInCanal(const ResultColumn& column, std::string& error);
+// ParameterInCanal, and `value` one that the parameter's field could hold (a number for a number
+// field...): false with what is wrong in `error`; `value` as the field holds it otherwise ("n" of a
+// y/n field becomes "N").
+bool ValueFitsParameter(int position, int param, std::string& value, std::string& error);
+// ValueFitsParameter for every value of a swept parameter.
+bool AxisInCanal(SweepAxis& axis, std::string& error);

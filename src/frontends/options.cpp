@@ -155,6 +155,16 @@ bool StoreShare(Options& o, const std::string&, const std::string& value, std::s
   return false;
 }
 
+bool StoreWindowScale(Options& o, const std::string&, const std::string& value, std::string& error) {
+  if (value != "smooth" && value != "whole") {
+    error = "option --window-scale needs smooth or whole";
+    return false;
+  }
+  o.windowScaleWhole = value == "whole";
+  o.windowScaleGiven = true;
+  return true;
+}
+
 bool StorePlotOption(Options& o, const std::string& name, const std::string& value, std::string& error) {
   return ParsePlotOption(name, value, o.plot, error);
 }
@@ -232,7 +242,11 @@ const std::vector<OptionRow> kOptionTable = {
      "batch: zoom of the plots, a power of two (Z doublings)"},
     {"--template", OptionValue::kRequired, StorePlotOption, "--template NAME",
      "batch: draw STOCK/NAME.GAB over the plots (a spectrum mask)"},
+    {"--open", OptionValue::kRequired, Store<&Options::openCanal>, "--open NAME",
+     "start with STOCK/NAME.CAN loaded, as screen #1 restores it"},
     {"--window", OptionValue::kNone, Flag<&Options::window>, "--window", "show the screen in a desktop window (SDL2)"},
+    {"--window-scale", OptionValue::kRequired, StoreWindowScale, "--window-scale S",
+     "window: smooth (fill the window, default) or whole factors"},
     {"--sixel", OptionValue::kNone, StoreSixel<SixelChoice::kOn>, "--sixel",
      "terminal: show graphics screens with sixel graphics"},
     {"--no-sixel", OptionValue::kNone, StoreSixel<SixelChoice::kOff>, "--no-sixel",
@@ -259,6 +273,9 @@ struct CombinationRule {
 };
 
 const CombinationRule kCombinationRules[] = {
+    {[](const Options& o) { return !o.openCanal.empty() && (o.batch || SweepOrJob(o)); },
+     "option --open applies to the screens (terminal, window, --script or --keys), not to --run or --sweep"},
+    {[](const Options& o) { return o.windowScaleGiven && !o.window; }, "option --window-scale needs --window"},
     {[](const Options& o) { return o.keysGiven && !o.scriptFile.empty(); },
      "options --script and --keys exclude each other"},
     {[](const Options& o) { return o.batch && o.headless; }, "option --run excludes --script and --keys"},

@@ -55,6 +55,9 @@ struct Options {
   int shareIndex = 0, shareCount = 0;
   SixelChoice sixel = SixelChoice::kDetect;
   bool window = false;  // --window: the desktop window front end
+  bool windowScaleWhole = false;  // --window-scale whole: whole factors only (smooth otherwise)
+  bool windowScaleGiven = false;
+  std::string openCanal;  // --open NAME: STOCK/NAME.CAN loaded when screen #1 first shows
   // Batch (--run) plot options: what a person would do on the plot screen before printing.
   BatchPlotOptions plot;
   // Each remaining argument followed by one blank, as the DOS command line counted an item only

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/host_files.h"
@@ -43,8 +45,12 @@ bool SavePlotPng(const std::string& dir, const std::string& name, std::string& e
 }
 
 bool SavePlotSvgAndCsv(const std::string& dir, const std::string& name, std::string& error) {
-  for (const auto& [extension, write] :
-       {std::pair{".svg", platform::WritePlotSvg}, std::pair{".csv", platform::WritePlotCsv}}) {
+  // Function pointers written out: a pair deduced from the functions themselves would hold
+  // function types, which some compilers refuse.
+  using PlotWriter = bool (*)(const std::string&);
+  const std::pair<const char*, PlotWriter> writers[] = {{".svg", &platform::WritePlotSvg},
+                                                        {".csv", &platform::WritePlotCsv}};
+  for (const auto& [extension, write] : writers) {
     const std::string path = PlotPath(dir, name, extension, error);
     if (path.empty()) return false;
     if (!write(path)) {

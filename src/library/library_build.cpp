@@ -35,6 +35,7 @@ struct LibraryTables {
   std::string names[State::LibCount + 1];
   int paramCounts[State::LibCount + 1] = {};
   std::vector<std::string> defaults[State::LibCount + 1];
+  std::vector<std::string> fieldTypes[State::LibCount + 1];
   std::string listing;
 };
 
@@ -54,6 +55,9 @@ LibraryTables MakeTables() {
       TakeItem(text, item, kSep);  // the label
       TakeItem(text, item, kSep);
       t.defaults[entry].push_back(Trim(item));
+      TakeItem(text, item, kSep);  // the width
+      TakeItem(text, item, kSep);
+      t.fieldTypes[entry].push_back(item);
     }
     t.listing += ListingOfModule(*module);
   }
@@ -84,6 +88,12 @@ void ParseDefinition(int k, const std::string& definition) {
 
 void ParseDefinitions() {
   for (int k = 1; k <= S.ParamCount; ++k) ParseDefinition(k, S.Param(k));
+}
+
+std::string LibraryFieldType(int entry, int param) {
+  if (entry < 1 || entry > State::LibCount || param < 1) return "";
+  const std::vector<std::string>& types = Tables().fieldTypes[entry];
+  return param <= static_cast<int>(types.size()) ? types[static_cast<size_t>(param - 1)] : "";
 }
 
 void BuildLibrary(std::string* listing) {

@@ -14,6 +14,10 @@ void ParseDefinitions();
 // With `listing` given, the MODULE.TXT text of the modules (CR LF lines) is appended to it.
 void BuildLibrary(std::string* listing = nullptr);
 
+// The field type ("CHIF", "YYNN"...) of parameter `param` of library `entry` as its description
+// gives it; "" for none.
+std::string LibraryFieldType(int entry, int param);
+
 // MODULE.TXT mode: builds the library while writing STOCK\MODULE.TXT, then acknowledges it
 // in a message box. Returns the exit status (0 written, 1 the file could not be written).
 int WriteModuleListing();

@@ -134,13 +134,15 @@ TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, 
 
   // Each text row goes whole to one grid row, so that rows never mix their letters: its preferred
   // row, or when an earlier text row's cells there come within a cell of its own, the row below
-  // (else above) where they do not; only when neither is free does it share the preferred row.
+  // (else above) where they do not; when neither is free the row is left out (counted). The key
+  // line, the last row, is placed first, so that it always shows.
   const auto cellAt = [&](int row, int col) -> TermCell& {
     return grid.cells[static_cast<size_t>(row) * static_cast<size_t>(grid.cols) + static_cast<size_t>(col)];
   };
   std::vector<std::vector<bool>> taken(static_cast<size_t>(grid.rows), std::vector<bool>(grid.cols, false));
   const int textRows = text.Rows();
-  for (int r = 1; r <= textRows; ++r) {
+  for (int k = 0; k < textRows; ++k) {
+    const int r = k == 0 ? textRows : k;
     const std::vector<PlacedCell> cells = LayOutRow(text, r, grid.cols);
     if (cells.empty()) continue;
     const auto fits = [&](int row) {
@@ -152,7 +154,11 @@ TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, 
     };
     const int preferred = PreferredGridRow(fb, r, textRows, grid.rows);
     int row = preferred;
-    if (!fits(row)) row = fits(preferred + 1) ? preferred + 1 : fits(preferred - 1) ? preferred - 1 : preferred;
+    if (!fits(row)) row = fits(preferred + 1) ? preferred + 1 : fits(preferred - 1) ? preferred - 1 : -1;
+    if (row < 0) {
+      ++grid.rowsLeftOut;
+      continue;
+    }
     for (const PlacedCell& p : cells) {
       if (p.gap && cellAt(row, p.col).text) continue;
       cellAt(row, p.col) = p.cell;

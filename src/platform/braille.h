@@ -23,6 +23,7 @@ struct TermCell {
 
 struct TermGrid {
   int cols = 0, rows = 0;
+  int rowsLeftOut = 0;  // text rows that found no grid row of their own (a grid shorter than the text)
   std::vector<TermCell> cells;                  // row by row
   const TermCell& At(int col, int row) const {  // 0-based
     return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col)];
@@ -40,8 +41,9 @@ uint8_t BrailleDotBit(int dx, int dy);
 // goes whole to one grid row: the one under its centre, or, when its pixels straddle two grid
 // rows and a line runs through them, the grid row of that line (a graduation's label stays on
 // it); when an earlier text row's cells come within a cell of its own there, the row below (else
-// above) that is free, so that rows never mix their letters. In text mode only the text cells are
-// placed.
+// above) that is free, so that rows never mix their letters. A row with neither free is left out
+// (rowsLeftOut), never merged; the key line (the last row) is placed first and always shows. In
+// text mode only the text cells are placed.
 TermGrid RenderBraille(const Framebuffer& fb, const TextScreen& text, int cols, int rows);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/basic_text.h"
+#include "base/csv_text.h"
 #include "base/take_item.h"
 #include "platform/frontend.h"
 #include "platform/keys.h"
@@ -372,4 +373,24 @@ bool EditFieldOrEscape(std::string& result, const std::string& label, const std:
   bool escaped = false;
   result = EditFieldIn(label, value, "", width, type, startCol, endCol, &escaped);
   return !escaped;
+}
+
+std::string AsFieldHolds(const std::string& type, const std::string& value) {
+  const FieldRules r = RulesOf(type[0] == '@' ? type.substr(1) : type);
+  return r.upper ? UCase(value) : value;
+}
+
+std::string FieldValueProblem(const std::string& type, const std::string& value) {
+  const std::string t = Trim(type[0] == '@' ? type.substr(1) : type);
+  const std::string v = Trim(value);
+  const std::string quoted = "\"" + v + "\"";
+  const FieldRules r = RulesOf(t);
+  if (t == "YYNN") return v.empty() || UCase(v) == "Y" || UCase(v) == "N" ? "" : quoted + " is neither y nor n";
+  if (r.range) {
+    const bool digit = v.size() == 1 && IsDigit(v[0]) && Val(v) >= r.rangeLow && Val(v) <= r.rangeHigh;
+    return digit ? "" : quoted + " is not a digit from " + Trim(Str(r.rangeLow)) + " to " + Trim(Str(r.rangeHigh));
+  }
+  const bool number = t.size() == 4 && (t.compare(0, 2, "CH") == 0 || t.compare(0, 2, "EN") == 0);
+  if (!number) return "";
+  return v.empty() || IsNumberText(v) ? "" : quoted + " is not a number";
 }

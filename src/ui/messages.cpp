@@ -10,6 +10,7 @@
 #include "state/state.h"
 #include "ui/console.h"
 #include "ui/keyboard.h"
+#include "ui/message_log.h"
 #include "ui/ui_hooks.h"
 
 namespace {
@@ -201,11 +202,17 @@ void ScreenFrame(int kind) {
 
 namespace {
 std::string lastMessage;  // the last message box shown, for a module that ends the run after it
+std::vector<std::string> messagesShown;  // every box since ForgetLastMessage, for a batch run to tell
 }  // namespace
 
 std::string LastMessage() { return lastMessage; }
 
-void ForgetLastMessage() { lastMessage.clear(); }
+std::vector<std::string> MessagesShown() { return messagesShown; }
+
+void ForgetLastMessage() {
+  lastMessage.clear();
+  messagesShown.clear();
+}
 
 void MessageBox(const std::string& text) {
   ConsoleMark mark;
@@ -228,6 +235,7 @@ void MessageBox(const std::string& text) {
   Color(0, 7);
   DrawBox(top, 40 - h, n + 2, m + 1, 1);
   lastMessage = wait ? text : text.substr(1);
+  if (wait) messagesShown.push_back(lastMessage);
   if (wait) {
     WaitKey(-1);
     SaveScreen("R", kMessagePage);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canal/test_library.h"
+#include "library/library_build.h"
 #include "platform/frontend.h"
 #include "state/state.h"
 #include "support/scratch_dir.h"
@@ -291,6 +292,25 @@ TEST_F(CanalFileTest, MissingParameterValuesTakeTheModulesDefaults) {
   dir.Write("STOCK/WHOLE.CAN", JoinCrLf(GoodLines()));
   ASSERT_TRUE(Load("WHOLE"));
   EXPECT_EQ(seen.find("Parameter values missing"), std::string::npos) << seen;
+}
+
+TEST_F(CanalFileTest, ValuesAreKeptAsTheScreenStoresThem) {
+  // y/n and file-name fields hold capitals, whatever the file says; the rest stays as written.
+  BuildLibrary();
+  std::vector<std::string> lines = {"Case test"};
+  for (int k = 1; k <= 24; ++k) lines.push_back("");
+  for (const char* l : {"256", "3", "\"Limiter\"", "2", "\"-3\"", "\"n\"", "\"Power K\"", "5", "\"division\"",
+                        "\"2\"", "\"y\"", "\"n\"", "\" y\"", "\"Filter defined point per point\"", "3",
+                        "\"dummy\"", "\"n\"", "\"gd0\""})
+    lines.push_back(l);
+  dir.Write("STOCK/CASES.CAN", JoinCrLf(lines));
+  ASSERT_TRUE(Load("CASES"));
+  ASSERT_EQ(S.CanalCount, 3);
+  const std::vector<std::vector<std::string>> expected = {
+      {"-3", "N"}, {"division", "2", "Y", "N", "Y"}, {"DUMMY", "N", "gd0"}};
+  for (int p = 1; p <= 3; ++p)
+    for (size_t k = 0; k < expected[p - 1].size(); ++k)
+      EXPECT_EQ(S.CanalParam(p, static_cast<int>(k) + 1), expected[p - 1][k]) << p << "," << k + 1;
 }
 
 TEST_F(CanalFileTest, RefusedNamesAndMissingFilesLoadNothing) {

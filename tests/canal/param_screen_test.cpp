@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/basic_text.h"
 #include "library/library_build.h"
 #include "platform/frontend.h"
 #include "state/state.h"
@@ -72,13 +73,14 @@ TEST_F(ParamScreenTest, FirstShowingLaysOutHelpFieldsAndKeyLine) {
   std::vector<std::string> rows = Rows(screen);
   EXPECT_EQ(rows[1].substr(3, 1), "1");
   EXPECT_NE(screen.find("Sequence generation and Digital modulation"), std::string::npos);
-  // "Parameters" at column 35 below the help block, the fields after an empty row.
+  // "Parameters" at column 35 below the help block, the fields right under it (so that the row
+  // under the nine fields, where the frame duration shows, stays inside the frame).
   int parametersRow = -1;
   for (size_t r = 2; r < rows.size(); ++r)
     if (rows[r].size() >= 44 && rows[r].substr(34, 10) == "Parameters") parametersRow = static_cast<int>(r);
   ASSERT_GT(parametersRow, 2);
   EXPECT_NE(rows[parametersRow - 2].find("step = step"), std::string::npos);
-  EXPECT_NE(rows[parametersRow + 2].find("Modulation type"), std::string::npos);
+  EXPECT_NE(rows[parametersRow + 1].find("Modulation type"), std::string::npos);
   EXPECT_EQ(rows[24].substr(0, 55), "\x19 =next field  \x1B \x1A =other modules    Notice  Comment.  ");
   EXPECT_EQ(rows[24].substr(75), "PGDN");
   EXPECT_EQ(rows[24].find("Results"), std::string::npos);
@@ -174,6 +176,43 @@ TEST_F(ParamScreenTest, NoParametersShowsOnlyHelpAndKeyLine) {
   EXPECT_EQ(screens[1], screens[0]);                            // DOWN did nothing
   EXPECT_EQ(Rows(screens[0])[3].substr(34, 10), "Parameters");  // row 4: after the empty row 3
   EXPECT_FALSE(S.CanalEdited);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParamScreenTest, EveryModuleKeepsItsFieldsInsideTheFrame) {
+  // Row 22 is the frame's bottom border from column 3; every field label lies above it.
+  const std::string border = "\xC8" + std::string(76, '\xCD') + "\xBC";
+  int checked = 0;
+  for (int entry = 1; entry <= State::LibCount; ++entry) {
+    const std::string& name = S.LibName(entry);
+    if (name.empty() || name[0] == '@') continue;
+    SCOPED_TRACE(name);
+    SetUp();
+    OneModule(entry);
+    if (name == "Stock") S.CanalParam(1, 2) = "X";  // its default, no file name, is asked again
+    ScreenCapture f(RepeatKeys("{ENTER}", 20));
+    platform::SetFrontend(&f);
+    std::string move;
+    ParamScreen(1, move);
+    const std::vector<std::string> rows = Rows(ScreenText());
+    platform::SetFrontend(nullptr);
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[21].substr(2), border);
+    EXPECT_EQ(rows[22].find_first_not_of(" \xBA\xBC\xCD\xC8"), std::string::npos) << rows[22];
+    for (int k = 1; k <= S.ParamCount; ++k) {
+      // The label's first word (a choice field draws its choices again, closer together).
+      const std::string label = Trim(S.FieldLabel(k)).substr(0, Trim(S.FieldLabel(k)).find(' '));
+      if (label.size() < 2) continue;  // the value line of a list, under its own label
+      bool inside = false;
+      for (int r = 1; r <= 20; ++r) inside = inside || rows[static_cast<size_t>(r)].find(label) != std::string::npos;
+      EXPECT_TRUE(inside) << "field " << k << ": " << label;
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 30);
 }
 
 }  // namespace

@@ -142,6 +142,27 @@ TEST_F(DriverBatchResultsTest, ValuesThatDoNotFitTheCanalAreRefused) {
   ResetState();
   EXPECT_EQ(Run(r), 2);
   EXPECT_NE(errors.find("\"3,17\""), std::string::npos) << errors;
+  // What is wrong is said of the value given, before anything runs.
+  struct Case {
+    std::vector<std::string> changes, columns;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"2,1=ten"}, {}, "telvanor: parameter 1 of position 2 (Gaussian noise): \"ten\" is not a number\n"},
+      {{}, {"2,1"}, "telvanor: result 1 of position 2: Gaussian noise publishes no results\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    BatchRequest bad = Link(c.changes);
+    bad.columns = c.columns;
+    bad.runNumber = c.columns.empty() ? 0 : 1;
+    bad.rowFile = Out("ROW.CSV");
+    ResetState();
+    batch.headings.clear();
+    EXPECT_EQ(Run(bad), 2);
+    EXPECT_EQ(errors, c.says);
+    EXPECT_TRUE(batch.headings.empty()) << "nothing ran";
+  }
 }
 
 TEST_F(DriverBatchResultsTest, SweepRunWritesItsRowFromAPrivateDirectory) {
@@ -149,14 +170,13 @@ TEST_F(DriverBatchResultsTest, SweepRunWritesItsRowFromAPrivateDirectory) {
   const auto before = std::distance(std::filesystem::directory_iterator(dir->Path()), {});
   BatchRequest r = Link({"2,1=12.5"});
   r.runNumber = 4;
-  r.columns = {"3,7", "2,1", "3,6"};
+  r.columns = {"3,7", "3,6"};
   r.rowFile = Out("ROW.CSV");
   ASSERT_EQ(Run(r), 0) << errors;
   EXPECT_EQ(std::filesystem::current_path(), dir->Path());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir->Path()), {}), before + 1) << "only the row";
-  // The noise publishes nothing: its column stays empty.
   EXPECT_EQ(CsvRows(r.rowFile),
-            (std::vector<std::string>{"4,10,12.5," + CsvValue(S.Result(7)) + ",," + CsvValue(S.Result(6))}));
+            (std::vector<std::string>{"4,10,12.5," + CsvValue(S.Result(7)) + "," + CsvValue(S.Result(6))}));
 }
 
 TEST_F(DriverBatchResultsTest, ARunThatFailsStillWritesWhatItHas) {

@@ -89,6 +89,8 @@ TEST(SweepPlan, AGridRunsEveryValueOfTheFirstAxisWithEveryValueOfTheSecond) {
 
 class SweepPlanCanal : public DriverTest {};
 
+constexpr int kDemodulationEntry = 30, kButlerEntry = 23;
+
 TEST_F(SweepPlanCanal, ParametersAndResultsMustFallWithinTheCanal) {
   BuildLibrary();
   S.CanalCount = 2;
@@ -101,8 +103,61 @@ TEST_F(SweepPlanCanal, ParametersAndResultsMustFallWithinTheCanal) {
   EXPECT_EQ(error, "parameter 5 of position 2: Raised cosine filter has 4 parameters");
   EXPECT_FALSE(ParameterInCanal(3, 1, error));
   EXPECT_EQ(error, "position 3 is beyond the 2 modules of the canal");
-  EXPECT_TRUE(ResultInCanal({2, 16}, error));
   EXPECT_FALSE(ResultInCanal({3, 1}, error));
+}
+
+TEST_F(SweepPlanCanal, AResultNeedsAModuleThatPublishesResults) {
+  BuildLibrary();
+  S.CanalCount = 2;
+  S.CanalModule(1) = kRaisedCosineEntry;
+  S.CanalModule(2) = kDemodulationEntry;
+  std::string error;
+  EXPECT_TRUE(ResultInCanal({2, 16}, error));
+  EXPECT_FALSE(ResultInCanal({1, 1}, error));
+  EXPECT_EQ(error, "result 1 of position 1: Raised cosine filter publishes no results");
+}
+
+TEST_F(SweepPlanCanal, ValuesMustSuitTheirFieldsAndAreKeptAsTheFieldHoldsThem) {
+  BuildLibrary();
+  S.CanalCount = 2;
+  S.CanalModule(1) = kRaisedCosineEntry;  // bandwidth CH+0, roll-off ENT+, ..., y/n field 4
+  S.CanalModule(2) = kButlerEntry;        // field 1 a digit from 1 to 2, field 2 a file name
+  struct Case {
+    int position, param;
+    const char* value;
+    const char* kept;  // nullptr: refused
+    const char* error;
+  };
+  const Case cases[] = {
+      {1, 1, "12.5", "12.5", ""},
+      {1, 1, "-1D3", "-1D3", ""},  // the module checks the range
+      {1, 2, "2.4", "2.4", ""},    // rounded by the module
+      {1, 1, "", "", ""},
+      {1, 1, "abc", nullptr, "parameter 1 of position 1 (Raised cosine filter): \"abc\" is not a number"},
+      {1, 2, "3x", nullptr, "parameter 2 of position 1 (Raised cosine filter): \"3x\" is not a number"},
+      {1, 4, "n", "N", ""},
+      {1, 4, "y", "Y", ""},
+      {1, 4, "no", nullptr, "parameter 4 of position 1 (Raised cosine filter): \"no\" is neither y nor n"},
+      {2, 1, "2", "2", ""},
+      {2, 1, "3", nullptr, "parameter 1 of position 2 (Butler matrix): \"3\" is not a digit from 1 to 2"},
+      {2, 2, "in", "IN", ""},
+      {2, 9, "1", nullptr, "parameter 9 of position 2: Butler matrix has 7 parameters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string value = c.value, error;
+    EXPECT_EQ(ValueFitsParameter(c.position, c.param, value, error), c.kept != nullptr);
+    if (c.kept) {
+      EXPECT_EQ(value, c.kept);
+    }
+    EXPECT_EQ(error, c.error);
+  }
+  SweepAxis axis{1, 4, {"y", "n"}};
+  std::string error;
+  EXPECT_TRUE(AxisInCanal(axis, error));
+  EXPECT_EQ(axis.values, (std::vector<std::string>{"Y", "N"}));
+  axis.values.push_back("maybe");
+  EXPECT_FALSE(AxisInCanal(axis, error));
 }
 
 }  // namespace

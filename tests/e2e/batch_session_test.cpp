@@ -246,7 +246,8 @@ TEST_F(BatchSession, RunStoppedByAModuleOrFromADamagedCanalEndsWithItsOwnStatus)
        "telvanor: position 2 (Coherent demodulation): Noise bandwith is null !\n"},
       {"CUT", canal(0, "", qpsk.size() - 2), 5, "is cut short: line"},
       {"SHORT", canal(qpsk.size() - 7, "5", qpsk.size() - 1), 5,
-       "Parameter values missing in STOCK/SHORT.CAN take the module's defaults at position 5"},
+       "Parameter values missing in STOCK/SHORT.CAN; take the module's defaults at position 5. Check them on screen "
+       "#3 before computing\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,6 +267,22 @@ TEST_F(BatchSession, RunStoppedByAModuleOrFromADamagedCanalEndsWithItsOwnStatus)
 
 // A receive filter whose noise-bandwidth file cannot be written (files limited to 1 KB, the
 // 256 values need 2 KB: the disk is as good as full) ends the run on error 76, reported once.
+TEST_F(BatchSession, AMessageOfAModuleThatLetsTheRunGoOnIsWrittenOnStderr) {
+  // The demodulator finds no modulator before it (only after it): the frame goes on unchanged,
+  // the run reaches the last position, and the message is told once, on stderr.
+  const std::vector<std::string> qpsk = CrLfLines(Read("STOCK/QPSK.CAN"));
+  ASSERT_EQ(qpsk[27], "\"Digital modulator\"");
+  std::string source;
+  for (size_t i = 27; i < 29 + static_cast<size_t>(std::stoi(qpsk[28])); ++i) source += qpsk[i] + "\r\n";
+  Write("STOCK/NOMOD.CAN", CanalFile("No modulator", 3,
+                                     source + "\"Frequency demodulator\"\r\n0\r\n"
+                                              "\"Frequency modulator\"\r\n3\r\n\"AC\"\r\n\"0\"\r\n\"8\"\r\n"));
+  Outcome o = Run("--run NOMOD --no-png");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "telvanor: position 2 (Frequency demodulator): No upstream Frequency modulator module !\n");
+  EXPECT_NE(o.out.find("--- Position 3: Frequency modulator ---"), std::string::npos) << o.out;
+}
+
 TEST_F(BatchSession, NoiseBandwidthFileOnAFullDiskIsReportedOnce) {
   std::string modules = kQpskWithoutFilters;
   modules = modules.substr(0, modules.find("\"Coherent")) +
@@ -338,7 +355,7 @@ TEST_F(BatchSession, FirstColourZeroWritesTheLibraryListing) {
   while (modulator < lines.size() && lines[modulator] != "Digital modulator") ++modulator;
   ASSERT_LT(modulator + 2, lines.size());
   std::string label = Trimmed(lines[modulator + 2].substr(4, lines[modulator + 2].find('\xB3') - 4));
-  EXPECT_EQ(screen.Last().Cols(13, 5, 4 + static_cast<int>(label.size())), label) << screen.Last().Row(13);
+  EXPECT_EQ(screen.Last().Cols(12, 5, 4 + static_cast<int>(label.size())), label) << screen.Last().Row(12);
 }
 
 }  // namespace

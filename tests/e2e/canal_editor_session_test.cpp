@@ -145,8 +145,10 @@ TEST_F(CanalEditorSession, ParameterScreenShowsTheHelpBlockAndTheLibraryDefaults
   EXPECT_EQ(Trimmed(s.Cols(5, 4, 79)), "Acronym 'no' in QAM and PM is for a classical QAM or PM");
   EXPECT_EQ(Trimmed(s.Cols(11, 4, 79)), "Parameters");
   const char* values[] = {"QAM", "NO", "/////", "4", "10", "16", "PSEU", "////////", "FLAT"};
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(FieldValue(s, 13 + k), values[k]) << s.Row(13 + k);
-  EXPECT_EQ(Trimmed(s.Cols(17, 72, 79)), "MHz") << "unit of the symbol rate";
+  // The nine fields right under "Parameters", so that the row under them (the frame duration) stays
+  // inside the frame.
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(FieldValue(s, 12 + k), values[k]) << s.Row(12 + k);
+  EXPECT_EQ(Trimmed(s.Cols(16, 72, 79)), "MHz") << "unit of the symbol rate";
   EXPECT_NE(s.Row(25).find("=next field  \xE2\x86\x90 \xE2\x86\x92 =other modules    Notice  Comment."),
             std::string::npos)
       << s.Row(25);
@@ -163,7 +165,7 @@ TEST_F(CanalEditorSession, RefusedValueBeepsAndStaysUntilAnAcceptedOneIsKeptInTh
   int refused = o.Find("3           \xE2\x95\x91");  // the screen where the refused value stands
   EXPECT_GE(refused, 0);
   EXPECT_TRUE(o.screens[refused + 1].BeepedAt(900)) << "the beep follows the refused value";
-  EXPECT_EQ(FieldValue(o.Last(), 16), "8") << o.Last().Rows(1, 25);
+  EXPECT_EQ(FieldValue(o.Last(), 15), "8") << o.Last().Rows(1, 25);
   EXPECT_NE(o.Last().Row(3).find("Sequence generation"), std::string::npos);
 }
 
@@ -180,7 +182,7 @@ TEST_F(CanalEditorSession, ModuleAnswersSkipFollowingFieldsWithTheMark) {
   for (const SkipCase& c : cases) {
     SCOPED_TRACE(c.keys);
     Outcome o = Play(ToModulatorParameters() + "{DOWN}" + c.keys);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(FieldValue(o.Last(), 13 + k), c.values[k]) << o.Last().Rows(13, 16);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(FieldValue(o.Last(), 12 + k), c.values[k]) << o.Last().Rows(12, 15);
     EXPECT_TRUE(o.Tones().empty());
   }
 }

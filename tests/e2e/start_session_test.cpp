@@ -202,3 +202,41 @@ TEST_F(StartSession, SettingsFileHoldingNonsenseFallsBackToTheDefaultsOfThoseVal
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartSession, OpenStartsWithTheCanalLoadedAsScreenOneRestoresIt) {
+  // Loaded before screen #1 shows: its name is the canal to restore, and the first ENTER asks
+  // for the computation at once (nothing left to load).
+  Outcome o = Play(" {ENTER}", "--open qpsk");
+  EXPECT_EQ(o.status, 3) << o.Dump();  // the keys ran out in the confirmation box
+  ASSERT_GE(o.screens.size(), 2u);
+  EXPECT_NE(o.screens[1].Row(22).find("QPSK"), std::string::npos) << o.screens[1].Row(22);
+  EXPECT_NE(o.Find("All parameters of the canal are OK"), -1) << o.Dump();
+  EXPECT_EQ(o.Find("Loading file"), -1);
+  // Without --open the same keys load the canal named in the field (here none): no such box.
+  Outcome plain = Play(" {ENTER}");
+  EXPECT_EQ(plain.screens[1].Row(22).find("QPSK"), std::string::npos);
+}
+
+TEST_F(StartSession, OpenOfACanalThatCannotBeOpenedIsRefusedBeforeAnyScreen) {
+  struct Case {
+    const char* args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--open NOSUCH --keys x", "telvanor: --open NOSUCH: there is no canal STOCK/NOSUCH.CAN\n"},
+      {"--open ../QPSK --keys x",
+       "telvanor: --open ../QPSK: a canal name is 1 to 8 letters or digits, without path or extension\n"},
+      {"--open QPSK --run QPSK", "telvanor: option --open applies to the screens"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
+    EXPECT_TRUE(o.out.empty());
+  }
+}
+
+}  // namespace

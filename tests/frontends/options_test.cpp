@@ -467,6 +467,23 @@ TEST(OptionsTest, ReadmeTableNamesTheOptions) {
       EXPECT_TRUE(known) << name;
     }
   }
+TEST(OptionsTest, WindowScaleAndOpen) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--window", "--window-scale", "whole", "--open", "QPSK"}, o, error)) << error;
+  EXPECT_TRUE(o.windowScaleWhole);
+  EXPECT_EQ(o.openCanal, "QPSK");
+  Options smooth;
+  ASSERT_TRUE(ParseOptions({"--window", "--window-scale=smooth"}, smooth, error)) << error;
+  EXPECT_FALSE(smooth.windowScaleWhole);
+  const Refused cases[] = {
+      {{"--window-scale", "whole"}, "option --window-scale needs --window"},
+      {{"--window", "--window-scale", "2"}, "option --window-scale needs smooth or whole"},
+      {{"--open"}, "option --open needs a value"},
+      {{"--sweep", "L", "--vary", "2,1=1", "--result", "3,5", "--out", "t", "--open", "Q"},
+       "option --open applies to the screens (terminal, window, --script or --keys), not to --run or --sweep"},
+  };
+  ExpectRefused(cases);
 }
 
 }  // namespace

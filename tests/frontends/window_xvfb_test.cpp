@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
+#include "frontends/scaled_picture.h"
 #include "platform/cp437.h"
 #include "platform/framebuffer.h"
 #include "platform/screen_image.h"
@@ -292,15 +293,45 @@ std::string Differences(const Shot& shot, const Expected& e) {
   return "";
 }
 
-// Waits until the window shows `e`; the last difference seen when it does not in time.
-std::string AwaitScreen(Display* d, Window& w, const Expected& e) {
+// "" when the window shows the graphics screen `e` scaled smoothly to fill it, as the scaling
+// routine paints it from the screen's colours; else what differs.
+std::string SmoothDifferences(const Shot& shot, const Expected& e) {
+  platform::IndexedImage img;
+  img.width = e.width;
+  img.height = e.height;
+  uint32_t palette[16];
+  for (size_t c = 0; c < 16; ++c)
+    palette[c] = static_cast<uint32_t>(platform::kPalette[c].r) << 16 |
+                 static_cast<uint32_t>(platform::kPalette[c].g) << 8 | platform::kPalette[c].b;
+  for (const platform::Rgb& p : e.pixels) {
+    size_t c = 0;
+    while (c < 16 && !(platform::kPalette[c] == p)) ++c;
+    if (c == 16) return "a colour of the screen is not in the palette";
+    img.pixels.push_back(static_cast<uint8_t>(c));
+  }
+  std::vector<uint32_t> want(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height));
+  frontends::PaintScaled(img, frontends::ScaleMode::kSmooth, palette, want.data(), shot.width, shot.height,
+                         shot.width);
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const platform::Rgb& got = shot.At(x, y);
+      const uint32_t packed = static_cast<uint32_t>(got.r) << 16 | static_cast<uint32_t>(got.g) << 8 | got.b;
+      if (packed != want[static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)])
+        return "window pixel " + std::to_string(x) + "," + std::to_string(y) + " differs from the smooth scaling";
+    }
+  return "";
+}
+
+// Waits until the window shows `e` (`smooth`: scaled smoothly); the last difference seen when it
+// does not in time.
+std::string AwaitScreen(Display* d, Window& w, const Expected& e, bool smooth = false) {
   std::string last = "no window";
   const auto deadline = Clock::now() + kScreenTimeout;
   Shot shot;
   while (Clock::now() < deadline) {
     if (!w) w = FindWindow(d);
     if (w && TakeShot(d, w, shot)) {
-      last = Differences(shot, e);
+      last = smooth ? SmoothDifferences(shot, e) : Differences(shot, e);
       if (last.empty()) return "";
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -393,7 +424,10 @@ TEST_F(WindowInXvfb, ShowsWhatTheHeadlessFrontEndShows) {
       EXPECT_EQ(Read("SCREEN01.PNG"), Read("e2e.0025.png")) << "PRTSCR writes the headless picture's bytes";
       XResizeWindow(d, w, 900, 700);
       XFlush(d);
-      EXPECT_EQ(AwaitScreen(d, w, e), "") << "at scale 1, centred in the resized window";
+      EXPECT_EQ(AwaitScreen(d, w, e, true), "") << "scaled smoothly to fill the resized window";
+      XResizeWindow(d, w, 1280, 800);  // the screens that follow at the whole factor again
+      XFlush(d);
+      EXPECT_EQ(AwaitScreen(d, w, e), "") << "back at twice its size";
     }
     if (i < keys.size()) Type(d, keys[i]);
   }

@@ -228,9 +228,11 @@ TEST_F(BitErrorRateTest, RunEndsWithAMessageWhenTheTableCannotBeMade) {
       {"no modulator", false, 0, "2", "8", "No Digital modulator module upstream !"},
       {"residual errors", true, 1, "2", "8", " 1 errored symbols occurred upstream this module, giving a"},
       {"residual rate", true, 1, "2", "8", Str(1.0 / 128) + " BER, larger than 10^-" + Str(8)},
-      {"K1 of 0 from a canal file", true, 0, "0", "8", "1 <= K1 <= K2 <= 15"},
-      {"K1 above K2", true, 0, "9", "8", "1 <= K1 <= K2 <= 15"},
-      {"K2 above 15", true, 0, "2", "16", "1 <= K1 <= K2 <= 15"},
+      {"K1 of 0 from a canal file", true, 0, "0", "8", "K1 = 0 and K2 = 8 (rounded to whole numbers): K1 is below 1"},
+      {"K1 rounded to 0", true, 0, "0.4", "8", "K1 = 0 and K2 = 8 (rounded to whole numbers): K1 is below 1"},
+      {"K1 above K2", true, 0, "9", "8.4", "K1 = 9 and K2 = 8 (rounded to whole numbers): K1 is above K2"},
+      {"K2 above 15", true, 0, "2", "15.6", "K1 = 2 and K2 = 16 (rounded to whole numbers): K2 is above 15"},
+      {"the rule", true, 0, "2", "16", "They must keep 1 <= K1 <= K2 <= 15"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -356,3 +358,15 @@ TEST_F(BitErrorRateTest, ARateOfZeroLeavesThePlotDownwards) {
 }
 
 }  // namespace
+
+TEST(BerCurves, RatesKeepTheirNineColumnsWhateverTheExponent) {
+  struct Case {
+    double rate;
+    const char* text;
+  };
+  for (const Case& c : {Case{1.66e-123, "1.66E-123"}, Case{4.9e-324, "4.94E-324"}, Case{1.66e-12, " 1.66E-12"},
+                        Case{0.5, " 5.00E-01"}, Case{0, " 0.00E+00"}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(RateText(c.rate), c.text);
+  }
+}

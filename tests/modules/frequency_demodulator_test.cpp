@@ -111,15 +111,18 @@ TEST_F(FrequencyDemodulatorTest, TheLastModulatorBeforeItGivesTheSensitivity) {
   EXPECT_EQ(ScreenRow(6), "Slope =  .5  Volt/MHz");
 }
 
-TEST_F(FrequencyDemodulatorTest, WithoutAUsableModulatorUpstreamTheRunEndsWithAMessage) {
+TEST_F(FrequencyDemodulatorTest, WithoutAModulatorUpstreamTheSignalAndTheRunGoOnAfterAMessage) {
+  // Without a modulator before it (none in the canal, or only after it) the frame passes unchanged
+  // and the run goes on; a modulator of sensitivity 0 ends the run.
   struct Case {
     int modulatorPos;  // 0: none in the canal
     const char* sensitivity;
     const char* message;
+    bool runEnds;
   };
-  const Case kCases[] = {{0, "8", "No upstream Frequency modulator module !"},
-                         {3, "8", "No upstream Frequency modulator module !"},
-                         {1, "0", "The modulation sensitivity of the Frequency modulator must not be 0"}};
+  const Case kCases[] = {{0, "8", "No upstream Frequency modulator module !", false},
+                         {3, "8", "No upstream Frequency modulator module !", false},
+                         {1, "0", "The modulation sensitivity of the Frequency modulator must not be 0", true}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.modulatorPos);
     SetUp();
@@ -130,7 +133,8 @@ TEST_F(FrequencyDemodulatorTest, WithoutAUsableModulatorUpstreamTheRunEndsWithAM
     front.Feed("x");
     Call(FrequencyDemodulator, "COMPUTE");
     EXPECT_NE(front.Seen().find(c.message), std::string::npos);
-    EXPECT_EQ(S.CurrentPos, S.CanalCount);
+    EXPECT_EQ(S.CurrentPos, c.runEnds ? S.CanalCount : 2);
+    EXPECT_EQ(S.Domain, "T");
     for (int n = 0; n < kN; ++n) {
       EXPECT_EQ(S.A(n), 0.5 * n);
       EXPECT_EQ(S.B(n), 0.5 * n);

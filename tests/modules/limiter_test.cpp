@@ -137,14 +137,20 @@ TEST_F(LimiterTest, LevelsOutsideTheRangeAreRefused) {
 }
 
 TEST_F(LimiterTest, ALevelOutOfRangeReadFromACanalEndsTheRun) {
-  for (const char* level : {"-7000", "61"}) {
-    SCOPED_TRACE(level);
+  struct Case {
+    const char* level;
+    const char* says;
+  };
+  for (const Case& c : {Case{"-7000", "Limitation level L = -7000 dB is below -999 dB:"},
+                        Case{"61", "Limitation level L = 61 dB is above +60 dB:"}}) {
+    SCOPED_TRACE(c.level);
     front.Feed("x");
     front.screens.clear();
     S.CurrentPos = 1;
     Load({0.5, 3});
-    Compute(Limiter, {{1, level}});
-    EXPECT_NE(front.Seen().find("it must lie from -999 to +60 dB"), std::string::npos);
+    Compute(Limiter, {{1, c.level}});
+    EXPECT_NE(front.Seen().find(c.says), std::string::npos) << front.Seen();
+    EXPECT_NE(front.Seen().find("L must lie from -999 to +60 dB"), std::string::npos);
     EXPECT_EQ(S.CurrentPos, S.CanalCount);
     EXPECT_NEAR(std::abs(Sample(1)), 3, 1e-15);
   }

@@ -30,6 +30,28 @@ TEST(LoopFile, BareAndMissingFieldsReadAsASequentialReadGivesThem) {
   EXPECT_EQ(back[1].results[0] + back[1].results[1] + back[1].results[2], "");
 }
 
+TEST(LoopFile, AQuoteLeftOpenTakesTheRestOfItsLineAndIsNamed) {
+  struct Case {
+    const char* text;
+    const char* parameter;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"\"", "", "line 1 has a quote that is not closed"},
+      {"\" 1\",\" .5\"\r\n\" 2\",\"cut off", " 2", "line 2 has a quote that is not closed"},
+      {"\"a,b", "a,b", "line 1 has a quote that is not closed"},
+      {"\" 1\",\"2\"", " 1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string problem;
+    const std::vector<LoopLine> back = ReadLoopFileText(c.text, &problem);
+    ASSERT_FALSE(back.empty());
+    EXPECT_EQ(back.back().parameter, c.parameter);
+    EXPECT_EQ(problem, c.problem);
+  }
+}
+
 TEST(LoopFile, TableAsCsvHasAHeaderAndNumbers) {
   const std::string csv = LoopCsvText({{" 1.5", {" .5", "", "1D-05"}}, {"Mean value", {" .5", " 0", " 1D-05"}}});
   EXPECT_EQ(csv,

@@ -131,9 +131,11 @@ TEST_F(PowerKTest, WhatCannotBeComputedEndsTheRunWithAMessage) {
   };
   const Case cases[] = {
       {"sampled without modulator", {{3, "Y"}}, false, "No Digital modulator module upstream !"},
-      {"K of 0", {{2, "0"}}, true, "K must be an integer from 1 to 32767"},
-      {"negative K", {{1, "DIVISION"}, {2, "-2"}}, true, "K must be an integer from 1 to 32767"},
-      {"K too large", {{2, "40000"}}, true, "K must be an integer from 1 to 32767"},
+      {"K of 0", {{2, "0"}}, true, "Power K: K = 0 rounds to less than 1:"},
+      {"K rounded to 0", {{2, "0.4"}}, true, "Power K: K = .4 rounds to less than 1:"},
+      {"negative K", {{1, "DIVISION"}, {2, "-2"}}, true, "Power K: K = -2 rounds to less than 1:"},
+      {"K too large", {{2, "40000"}}, true, "Power K: K = 40000 is above 32767:"},
+      {"the rule", {{2, "0"}}, true, "K, rounded to a whole number, must lie from 1 to 32767"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

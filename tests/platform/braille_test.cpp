@@ -209,3 +209,39 @@ TEST_F(BrailleTest, DegenerateGridSizesAreLiftedToOneCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrailleTest, TooFewGridRowsLeaveTextRowsOutWholeAndKeepTheKeyLine) {
+  // 43 full text rows, each of its own character, on 32 grid rows: every grid row that shows
+  // text shows one text row whole, the key line (row 43) among them, and the rest are counted.
+  ASSERT_TRUE(Graphics().SetMode(9));
+  const auto mark = [](int row) { return static_cast<uint8_t>('0' + row); };
+  for (int row = 1; row <= 43; ++row)
+    for (int col = 1; col <= 80; ++col) Text().Put(row, col, Cell{mark(row), 7, 0});
+  for (int cols : {80, 85, 100}) {
+    SCOPED_TRACE(cols);
+    const platform::TermGrid grid = platform::RenderBraille(Graphics(), Text(), cols, 32);
+    std::set<char32_t> shown;
+    for (int r = 0; r < grid.rows; ++r) {
+      std::set<char32_t> inRow;
+      int count = 0;
+      for (int c = 0; c < grid.cols; ++c)
+        if (grid.At(c, r).text) {
+          inRow.insert(grid.At(c, r).ch);
+          ++count;
+        }
+      if (inRow.empty()) continue;
+      EXPECT_EQ(inRow.size(), 1u) << "grid row " << r << " mixes text rows";
+      EXPECT_EQ(count, 80) << "grid row " << r << " shows a text row whole";
+      shown.insert(*inRow.begin());
+    }
+    EXPECT_EQ(grid.At(0, grid.rows - 1).ch, char32_t{mark(43)}) << "the key line at the bottom";
+    EXPECT_EQ(static_cast<int>(shown.size()) + grid.rowsLeftOut, 43);
+    EXPECT_GT(grid.rowsLeftOut, 0);
+  }
+  // With room for every row, nothing is left out.
+  EXPECT_EQ(platform::RenderBraille(Graphics(), Text(), 115, 43).rowsLeftOut, 0);
+}
+
+}  // namespace

@@ -3,7 +3,7 @@
 # xterm-256color, UTF-8), drives it with keys, checks the screen text (also when too small), F12,
 # ends it cleanly and by signals and checks that the terminal is restored each time (canonical
 # mode and echo back on, no alternate screen left); a terminal without colours shows the selected
-# choice in reverse video, an unknown TERM is driven as a close one with a warning, a terminal
+# choice in reverse video, --open starts with a canal loaded, an unknown TERM is driven as a close one with a warning, a terminal
 # without cursor addressing is refused.
 # Usage: tmux_smoke.sh BINARY SOURCE_DIR
 set -u
@@ -128,6 +128,16 @@ kill -TERM "$program_pid"
 wait_for "STATUS=[0-9]+" -xE
 screen | grep -qx "STATUS=143" || fail "status after SIGTERM with an edited canal is not 143"
 grep -q '"Graphics"' "$work/STOCK/RECOVER.CAN" 2>/dev/null || fail "the edited canal was not kept as STOCK/RECOVER.CAN"
+
+# --open starts with a canal loaded: screen #1 names it, and the canal editor shows its modules.
+tm send-keys -t smoke "clear; '$binary' --open QPSK; echo STATUS=\$?" Enter
+wait_for "Screen #0"
+tm send-keys -t smoke " "
+wait_for "Screen # 1: General."
+screen | grep -q "Canal to be restored (999 : list).* QPSK" || fail "--open QPSK is not the canal to restore"
+tm send-keys -t smoke PPage
+wait_for "5 +Coherent demodulation" -E
+quit_by_break_menu STATUS
 
 # A terminal without colours still shows the selected choice of a field: in reverse video, the
 # rest of its row not.

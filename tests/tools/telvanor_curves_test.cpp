@@ -287,6 +287,12 @@ TEST_F(CurvesTest, MeasuredPointsAreWrittenAsGivenOnceTheModulesCanReadThem) {
   ASSERT_EQ(t.rows.size(), 5u);
   const double unwrapped[] = {170, 175, 180, 185, 190};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.rows[i][2], unwrapped[i]) << i;
+  // Many turns at once are counted, not stepped through.
+  Write("turns.csv", "-2,0,10\n-1,0,720010\n0,0,-20\n1,0,-359999990\n2,0,1E12\n");
+  t = Make("fil csv turns.csv --unwrap");
+  ASSERT_EQ(t.rows.size(), 5u);
+  const double turned[] = {10, 10, -20, 10, -80};  // 1E12 degrees: 2777777777 turns and 280 degrees
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.rows[i][2], turned[i]) << i;
 }
 
 TEST_F(CurvesTest, WhatTheModulesWouldMisreadIsRefused) {
@@ -308,6 +314,8 @@ TEST_F(CurvesTest, WhatTheModulesWouldMisreadIsRefused) {
       {"FIL of one row", "0,0,0\n", "fil csv points.csv", 1, "at least two rows"},
       {"a line of text", "-1,0,0\nabc\n1,0,0\n", "fil csv points.csv", 1, "line 2: three numbers expected"},
       {"a huge gain", "-1,0,0\n1,2000,0\n", "fil csv points.csv", 1, "row 2: a value out of range"},
+      {"an infinite phase to unwrap", "0 0 0\n0 0 inf\n", "fil csv points.csv --unwrap", 1, "row 2: a value out of range"},
+      {"a huge phase to unwrap", "-1 0 0\n1 0 1E25\n", "fil csv points.csv --unwrap", 1, "row 2: a phase beyond 1E12 degrees"},
       {"no saturation", nullptr, "twt ghorbani --x4 0.5", 1, "no saturation point"},
       {"a title too long", nullptr,
        "twt saleh --title "

@@ -104,7 +104,11 @@ Table FilterTable(const Command& c) {
   } else if (c.model == "csv") {
     c.OnlyOptions({});
     t.rows = ReadMeasuredPoints(c.csvFile);
-    if (c.unwrap) UnwrapPhase(t.rows);
+    if (c.unwrap) {
+      std::string problem;
+      if (!CheckPhasesToUnwrap(t.rows, problem)) Refuse(problem);
+      UnwrapPhase(t.rows);
+    }
     t.title = "Filter from the measured points of " + BaseName(c.csvFile);
     description = {"the measured points of " + BaseName(c.csvFile) + (c.unwrap ? ", phase unwrapped." : ", as given.")};
   } else {

@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kHighestDb = 1000;
 constexpr double kLargest = 1e30;
+constexpr double kLargestUnwrapped = 1e12;  // degrees still exact to 1E-4 in a double
 constexpr double kStepTolerance = 1e-6;
 
 std::string Number(double v) {
@@ -96,19 +97,28 @@ bool CheckFilterRows(const std::vector<Row>& rows, std::string& problem) {
   return true;
 }
 
+bool CheckPhasesToUnwrap(const std::vector<Row>& rows, std::string& problem) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!InRange(rows[i], i, "gain", problem)) return false;
+    if (std::fabs(rows[i].c) > kLargestUnwrapped) {
+      problem = RowName(i) + "a phase beyond 1E12 degrees cannot be unwrapped (its degrees are not exact)";
+      return false;
+    }
+  }
+  return true;
+}
+
 void UnwrapPhase(std::vector<Row>& rows) {
+  // The turns are counted, not stepped: a phase of 1E12 degrees is as quick as one of 200.
   double shift = 0;
   for (size_t i = 1; i < rows.size(); ++i) {
     const double previous = rows[i - 1].c;  // already unwrapped
     double phase = rows[i].c + shift;
-    while (phase - previous > 180) {
-      phase -= 360;
-      shift -= 360;
-    }
-    while (phase - previous < -180) {
-      phase += 360;
-      shift += 360;
-    }
+    double turns = 0;
+    if (phase - previous > 180) turns = -std::ceil((phase - previous - 180) / 360);
+    if (phase - previous < -180) turns = std::ceil((previous - phase - 180) / 360);
+    phase += 360 * turns;
+    shift += 360 * turns;
     rows[i].c = phase;
   }
 }

@@ -18,7 +18,11 @@ bool CheckAmplifierRows(const std::vector<Row>& rows, std::string& problem);
 // neighbouring rows of at most 180 degrees (the phase is interpolated on straight lines, so a
 // wrapped phase would be misread). False with `problem` otherwise.
 bool CheckFilterRows(const std::vector<Row>& rows, std::string& problem);
-// Removes the jumps of 360 degrees from the phase column (steps of more than 180 degrees).
+// Every value finite and within the ranges CheckFilterRows allows, every phase within 1E12 degrees
+// (where a double still holds it to a fraction of a degree); false with `problem` naming the row.
+bool CheckPhasesToUnwrap(const std::vector<Row>& rows, std::string& problem);
+// Removes the jumps of 360 degrees from the phase column (steps of more than 180 degrees); the
+// phases must pass CheckPhasesToUnwrap.
 void UnwrapPhase(std::vector<Row>& rows);
 
 // The rows of a measured-points file: one row of three numbers per line, separated by commas,

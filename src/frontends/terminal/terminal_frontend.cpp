@@ -351,7 +351,20 @@ void TerminalFrontend::DrawLocked() {
 void TerminalFrontend::DrawGraphics(int top, int left) {
   if (sixel_) return;  // the picture is written after the curses refresh
   Area a = GraphicsArea();
-  PaintGrid(platform::RenderBraille(platform::Graphics(), platform::Text(), a.cols, a.rows), top, left);
+  platform::TermGrid grid = platform::RenderBraille(platform::Graphics(), platform::Text(), a.cols, a.rows);
+  if (grid.rowsLeftOut > 0 && a.rows > 1) {
+    // Too few rows for every text row: those that show stay whole, and the top row says how to
+    // see them all.
+    grid = platform::RenderBraille(platform::Graphics(), platform::Text(), a.cols, a.rows - 1);
+    PaintGrid(grid, top + 1, left);
+    const int rows = platform::Text().Rows(), cols = (rows * 8 + 2) / 3;  // the 4:3 area of GraphicsArea
+    const std::string hint = std::to_string(grid.rowsLeftOut) + " text rows hidden: a terminal of " +
+                             std::to_string(cols) + " x " + std::to_string(rows) +
+                             ", --sixel or --window shows them all";
+    PaintString(top, left, hint, a.cols, 0, 7);
+    return;
+  }
+  PaintGrid(grid, top, left);
 }
 
 }  // namespace frontends

@@ -231,8 +231,8 @@ void WindowFrontend::Draw(bool force) {
   for (size_t c = 0; c < 16; ++c)
     palette[c] = SDL_MapRGB(canvas_->format, platform::kPalette[c].r, platform::kPalette[c].g, platform::kPalette[c].b);
   if (SDL_MUSTLOCK(canvas_)) SDL_LockSurface(canvas_);
-  PaintPicture(img, FitPicture(img.width, img.height, canvas_->w, canvas_->h), palette,
-               static_cast<uint32_t*>(canvas_->pixels), canvas_->w, canvas_->h, canvas_->pitch / 4);
+  PaintScaled(img, scale_, palette, static_cast<uint32_t*>(canvas_->pixels), canvas_->w, canvas_->h,
+              canvas_->pitch / 4);
   if (SDL_MUSTLOCK(canvas_)) SDL_UnlockSurface(canvas_);
   SDL_BlitSurface(canvas_, nullptr, surface, nullptr);
   SDL_UpdateWindowSurface(window_);

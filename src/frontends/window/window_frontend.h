@@ -1,6 +1,7 @@
 // The desktop window front end (SDL2, --window): the virtual PC's screen drawn at its own pixels,
-// the text screen with 8 x 16 cells and every graphics mode at its size, scaled by the largest
-// whole factor the window allows and centred (letter-boxed) in a window the user may resize; the
+// the text screen with 8 x 16 cells and every graphics mode at its size, scaled smoothly to fill
+// the window (or by the largest whole factor it allows, --window-scale whole) and centred
+// (letter-boxed) in a window the user may resize; the
 // PC's 16 colours, blinking text and the blinking text cursor in text mode. Keys come from the
 // keyboard as the PC gives them (window_keys.h); PRTSCR (and F12) write the screen as SCREENnn.PNG
 // and name it in the window's title for three seconds; a beep is a square-wave tone, or a flash of
@@ -13,6 +14,7 @@
 #include <deque>
 #include <string>
 
+#include "frontends/scaled_picture.h"
 #include "frontends/window/window_tone.h"
 #include "platform/frontend.h"
 
@@ -20,7 +22,7 @@ namespace frontends {
 
 class WindowFrontend : public platform::Frontend {
  public:
-  WindowFrontend() = default;
+  explicit WindowFrontend(ScaleMode scale = ScaleMode::kSmooth) : scale_(scale) {}
   ~WindowFrontend() override { Stop(); }
   WindowFrontend(const WindowFrontend&) = delete;
   WindowFrontend& operator=(const WindowFrontend&) = delete;
@@ -38,6 +40,7 @@ class WindowFrontend : public platform::Frontend {
   double Seconds() override;
 
  private:
+  ScaleMode scale_;
   // Takes every pending window event: keys into the queue, closing, resizing.
   void Pump();
   void Handle(const SDL_Event& e);

@@ -25,7 +25,8 @@ void Help() {
 void Compute() {
   double k = 0;
   if (!FrequencyModulatorAt(LastPositionBefore(S.CurrentPos, FrequencyModulator().number), k)) {
-    EndRun("No upstream " + FrequencyModulator().title + " module !");
+    // nothing to demodulate: the signal goes on unchanged, and so does the run
+    MessageBox("No upstream " + FrequencyModulator().title + " module !");
     return;
   }
   if (k == 0 || !std::isfinite(k * S.Uf)) {

@@ -56,7 +56,8 @@ void Compute() {
   // Typed values are checked at entry; a canal file may hold anything, and a level far below
   // -999 dB would make the gain infinite.
   if (level < kHardLimiter || level > kHighestLevel) {
-    EndRun("Limitation level" + Str(level) + " dB out of range:@it must lie from -999 to +60 dB");
+    const std::string side = level < kHardLimiter ? "below -999 dB" : "above +60 dB";
+    EndRun("Limitation level L = " + Trim(Str(level)) + " dB is " + side + ":@L must lie from -999 to +60 dB");
     return;
   }
   if (S.Domain == "F") FFT(S.A, S.B);

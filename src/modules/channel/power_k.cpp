@@ -60,7 +60,8 @@ void Compute() {
   // K is a positive integer when typed; a canal file may hold anything.
   const int k = typedK > 0.5 && typedK < 32767.5 ? CInt(typedK) : 0;
   if (k < 1) {
-    EndRun("Power K: K =" + Str(typedK) + "@K must be an integer from 1 to 32767");
+    const std::string problem = typedK < 0.5 ? " rounds to less than 1" : " is above 32767";
+    EndRun("Power K: K = " + Trim(Str(typedK)) + problem + ":@K, rounded to a whole number, must lie from 1 to 32767");
     return;
   }
   if (sampled && !RequireDigitalModulator()) return;

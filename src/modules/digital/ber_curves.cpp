@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/basic_text.h"
+
 BerCurves::BerCurves()
     : theoretical(0, kLastPoint),
       calculated(0, kLastPoint),
@@ -31,4 +33,9 @@ bool CalculatedCn(const BerCurves& c, int k, double& cn) {
     }
   }
   return false;
+}
+
+std::string RateText(double rate) {
+  const std::string text = Using("##.##^^^^", rate);
+  return text.size() > 9 && text[0] == ' ' ? text.substr(1) : text;
 }

@@ -2,6 +2,7 @@
 // rate at C/N = cn0 + j/2 dB (j = 0..points-1, half-decibel steps), and the C/N at which the
 // calculated curve crosses a rate 10^-K.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "base/array.h"
@@ -26,3 +27,7 @@ struct BerCurves {
 // computed points around it. False when the computed points do not cross that level (the
 // crossing lies beyond them, before the first one, or next to a rate of exactly 0).
 bool CalculatedCn(const BerCurves& c, int k, double& cn);
+
+// A rate in the tables' nine columns ("##.##^^^^"): a three-digit exponent ("1.66E-123") takes
+// the place kept for a sign, which a rate never has, so that the columns stay aligned.
+std::string RateText(double rate);

@@ -148,8 +148,7 @@ bool BerTable(const Receiver& rx, const Limits& lim, BerCurves& c) {
     if (j % 2 == 0) {
       NextPageIfFull();
       AtColumn(16);
-      PrintLn(Using("####.##", static_cast<float>(cn)) + Space(12) + Using("##.##^^^^", theory) + Space(12) +
-              Using("##.##^^^^", ber));
+      PrintLn(Using("####.##", static_cast<float>(cn)) + Space(12) + RateText(theory) + Space(12) + RateText(ber));
     }
   }
   MessageBox(kOutOfLimits);
@@ -242,7 +241,9 @@ void Compute(const Limits& lim) {
     return;
   }
   if (lim.k1 < 1 || lim.k1 > lim.k2 || lim.k2 > kHighestK) {
-    EndRun("K1 and K2 must be whole numbers with 1 <= K1 <= K2 <= 15");
+    const std::string problem = lim.k1 < 1 ? "K1 is below 1" : lim.k1 > lim.k2 ? "K1 is above K2" : "K2 is above 15";
+    EndRun("K1 = " + Trim(Str(lim.k1)) + " and K2 = " + Trim(Str(lim.k2)) + " (rounded to whole numbers): " + problem +
+           "@They must keep 1 <= K1 <= K2 <= 15");
     return;
   }
   for (int k = lim.k1; k <= lim.k2; ++k) S.Result(k) = "";

@@ -152,9 +152,16 @@ bool ShowTable(const std::string& pattern, Sums& sums) {
   PrintLn();
   PrintLn();
   Color(7);
+  std::string damage;
+  const std::vector<LoopLine> lines = ReadLoopFileText(text, &damage);
+  if (!damage.empty()) {  // changed behind the module's back since it was written
+    S.SkipWaits = "N";
+    EndRun("The file " + S.TempPath + "LOOP is damaged:@" + damage);
+    return false;
+  }
   const int i = Indent(pattern);
   sums = Sums();
-  for (const LoopLine& line : ReadLoopFileText(text)) {
+  for (const LoopLine& line : lines) {
     AtColumn(1 + i, Using(pattern, Val(line.parameter)));
     for (int j = 0; j < 3; ++j) {
       if (!line.results[j].empty()) AtColumn(i + 20 * (j + 1), Using(pattern, Val(line.results[j])));

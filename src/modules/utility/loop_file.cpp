@@ -1,5 +1,7 @@
 #include "modules/utility/loop_file.h"
 
+#include <algorithm>
+
 #include "base/csv_text.h"
 #include "platform/host_files.h"
 
@@ -8,15 +10,19 @@ namespace {
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The next field of `line` from `at`: a quoted text up to its closing quote, or the characters up
-// to the next comma; `at` moves past the comma that ends it.
-std::string NextField(const std::string& line, size_t& at) {
+// to the next comma; `at` moves past the comma that ends it. A quote left open takes the rest of
+// the line and sets `open`.
+std::string NextField(const std::string& line, size_t& at, bool& open) {
   while (at < line.size() && line[at] == ' ') ++at;
   std::string field;
   if (at < line.size() && line[at] == '"') {
     size_t close = line.find('"', at + 1);
-    if (close == std::string::npos) close = line.size();
+    if (close == std::string::npos) {
+      open = true;
+      close = line.size();
+    }
     field = line.substr(at + 1, close - at - 1);
-    at = close + 1;
+    at = std::min(close + 1, line.size());
     while (at < line.size() && line[at] != ',') ++at;
   } else {
     size_t comma = line.find(',', at);
@@ -38,13 +44,16 @@ std::string LoopFileText(const std::vector<LoopLine>& lines) {
   return text;
 }
 
-std::vector<LoopLine> ReadLoopFileText(const std::string& text) {
+std::vector<LoopLine> ReadLoopFileText(const std::string& text, std::string* problem) {
   std::vector<LoopLine> lines;
   for (const std::string& row : platform::SplitLines(text)) {
     LoopLine l;
     size_t at = 0;
-    l.parameter = NextField(row, at);
-    for (std::string& r : l.results) r = NextField(row, at);
+    bool open = false;
+    l.parameter = NextField(row, at, open);
+    for (std::string& r : l.results) r = NextField(row, at, open);
+    if (open && problem && problem->empty())
+      *problem = "line " + std::to_string(lines.size() + 1) + " has a quote that is not closed";
     lines.push_back(l);
   }
   return lines;

@@ -12,8 +12,9 @@ struct LoopLine {
 // The lines written as a sequential write lists them: "a","b","c","d" and CR LF.
 std::string LoopFileText(const std::vector<LoopLine>& lines);
 // The lines of a LOOP file read back field by field (quoted texts, or bare ones up to a comma);
-// missing fields are empty.
-std::vector<LoopLine> ReadLoopFileText(const std::string& text);
+// missing fields are empty. A quote left open takes the rest of its line, and the first such line
+// is named in `*problem` when given.
+std::vector<LoopLine> ReadLoopFileText(const std::string& text, std::string* problem = nullptr);
 // The table as CSV: a header row, then the parameter and the three results of every line as
 // numbers (a text that is not a number stays a quoted text, an empty result an empty field).
 std::string LoopCsvText(const std::vector<LoopLine>& lines);
