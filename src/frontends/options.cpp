@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 
 namespace frontends {
 
@@ -58,6 +59,9 @@ bool SweepOptionsFit(const Options& o, std::string& error) {
   if ((!o.resultsFile.empty() || !o.sets.empty()) && o.batch && (o.runNames.size() > 1 || !o.runList.empty()))
     return refuse("options --results and --set take a single canal");
   if (!o.resultsFile.empty() && !o.batch && !sweepJob) return refuse("option --results needs --run");
+  if (o.resultsFile == platform::kStandardOutput && !o.quiet)
+    return refuse("option --results - (standard output) needs --quiet: the screens go there otherwise");
+  if (o.quiet && !o.batch && !o.sweep && !sweepJob) return refuse("option --quiet needs --run or --sweep");
   if (!o.sets.empty() && !o.batch && !sweepJob) return refuse("option --set needs --run");
   if (!o.resultColumns.empty() && !o.sweep && !sweepJob) return refuse("option --result needs --sweep");
   if (!o.outFile.empty() && !o.sweep && !sweepJob) return refuse("option --out needs --sweep");
@@ -207,6 +211,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (a == "--no-png") {
       if (!noValue()) return false;
       out.noPng = true;
+    } else if (a == "--quiet") {
+      if (!noValue()) return false;
+      out.quiet = true;
     } else if (a == "--share") {
       std::string v;
       if (!takeValue(v, false)) return false;
@@ -331,12 +338,14 @@ std::string UsageText() {
          "  --run-list FILE    batch: run the canals FILE names, one a line, one after another\n"
          "  --png-dir DIR      batch: folder for the plot PNG, SVG and CSV files (default: plots)\n"
          "  --no-png           batch: write no plot files\n"
-         "  --results FILE     batch: every result the modules publish, as CSV\n"
+         "  --results FILE     batch: every result the modules publish, as CSV (\"-\" with --quiet:\n"
+         "                     to standard output)\n"
+         "  --quiet            batch, sweep: no screens on standard output (messages stay on stderr)\n"
          "  --set P,K=VALUE    batch: parameter K of canal position P set to VALUE (repeatable)\n"
          "  --sweep NAME       parallel sweep of STOCK/NAME.CAN, with:\n"
          "    --vary P,K=FROM:TO:STEP or P,K=V1,V2,...  the swept parameter (once, or twice: a grid)\n"
          "    --result P,R     result R of position P in the table (repeatable)\n"
-         "    --out FILE       the table: one CSV row per run\n"
+         "    --out FILE       the table: one CSV row per run (\"-\": to standard output)\n"
          "    --jobs N         worker processes (default: one per processor)\n"
          "    --print-jobs     print the runs as shell command lines instead (needs --row-dir DIR)\n"
          "    --gather         gather the table from the rows the printed runs left in --row-dir\n"
