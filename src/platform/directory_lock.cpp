@@ -17,7 +17,11 @@ constexpr int kRetryMs = 10;  // between two tries while waiting
 }
 
 DirectoryLock::~DirectoryLock() {
-  if (fd_ >= 0) close(fd_);  // closing the file releases the lock
+  if (fd_ < 0) return;
+  if (held_ && ftruncate(fd_, 0) != 0) {
+    // the note of who held it stays; the lock itself goes with the file's closing
+  }
+  close(fd_);  // closing the file releases the lock
 }
 
 bool DirectoryLock::Open(const std::string& dosDir) {

@@ -10,7 +10,7 @@ class DirectoryLock {
   DirectoryLock() = default;
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
-  ~DirectoryLock();  // releases the lock
+  ~DirectoryLock();  // releases the lock (the note of who held it cleared)
 
   // Opens (creating it) the lock file of `dosDir` ("" is the working directory); false when it
   // cannot be made (a directory that cannot be written).
