@@ -157,9 +157,13 @@ std::string FileWrite::Problem() const {
 }
 
 FileWrite WriteWholeFile(const std::string& name, const std::string& bytes) {
-  if (name == kStandardOutput) return WriteStandardOutput(bytes);
+  return WriteWholeHostFile(name == kStandardOutput ? name : HostPath(name), bytes);
+}
+
+FileWrite WriteWholeHostFile(const std::string& hostPath, const std::string& bytes) {
+  if (hostPath == kStandardOutput) return WriteStandardOutput(bytes);
   std::string path;
-  if (!FollowLinks(HostPath(name), path)) return Failed(errno);
+  if (!FollowLinks(hostPath, path)) return Failed(errno);
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) return Failed(errno);

@@ -27,6 +27,8 @@ struct FileWrite {
 
 // Writes `bytes` to the DOS-style or host name `name` ("-": standard output) as above.
 FileWrite WriteWholeFile(const std::string& name, const std::string& bytes);
+// The same for a host path taken as it is (no DOS-style name matching), for the tools.
+FileWrite WriteWholeHostFile(const std::string& path, const std::string& bytes);
 
 // Writes `bytes` whole to the new file `hostPath` (created exclusively, `mode` before the umask,
 // 0666 by default); on failure no file is left. Used for temporary files beside a target.
