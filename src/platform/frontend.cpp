@@ -15,7 +15,6 @@ Frontend* current = nullptr;
 }  // namespace
 
 std::atomic<bool> attention{false};
-std::atomic<int> endRequest{0};
 
 void EndIfRequested() {
   if (int sig = endRequest.load(std::memory_order_relaxed)) throw Terminated{sig};

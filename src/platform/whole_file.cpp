@@ -12,13 +12,15 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/end_request.h"
 #include "platform/host_files.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kMaxLinks = 40;  // symbolic links followed at most (as the kernel does)
+constexpr int kMaxLinks = 40;            // symbolic links followed at most (as the kernel does)
+constexpr long kFifoPollNs = 20000000;  // a FIFO without a reader is tried again this often
 
 FileWrite Failed(int error) { return FileWrite{error == 0 ? EIO : error, false}; }
 FileWrite Written() { return FileWrite{0, true}; }
@@ -68,15 +70,34 @@ bool FollowLinks(std::string path, std::string& target) {
     if (n < 0) return false;
     const std::string link(buffer, static_cast<size_t>(n));
     const size_t slash = path.rfind('/');
-    path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+    path = (!link.empty() && link[0] == '/') || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
   }
   errno = ELOOP;
   return false;
 }
 
+// Opens the FIFO `path` for writing once a program reads it; -1 (errno set) on failure or when the
+// program is asked to end meanwhile (a blocking open would not give way to the signal).
+int OpenFifo(const std::string& path) {
+  for (;;) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return fd;
+    }
+    if (errno != ENXIO) return -1;  // ENXIO: no reader yet
+    if (endRequest.load() != 0) {
+      errno = EINTR;
+      return -1;
+    }
+    const timespec pause{0, kFifoPollNs};
+    nanosleep(&pause, nullptr);
+  }
+}
+
 // A FIFO or character device: opened for writing as it is (never created, never truncated).
-FileWrite WriteDirectly(const std::string& path, const std::string& bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+FileWrite WriteDirectly(const std::string& path, bool fifo, const std::string& bytes) {
+  const int fd = fifo ? OpenFifo(path) : open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Failed(errno);
   const int error = WriteAllHoldingSigpipe(fd, bytes);
   if (close(fd) != 0 && error == 0) return Failed(errno);
@@ -169,7 +190,7 @@ FileWrite WriteWholeHostFile(const std::string& hostPath, const std::string& byt
     if (errno != ENOENT) return Failed(errno);
     return ReplaceThroughTemporary(path, bytes, nullptr);
   }
-  if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return WriteDirectly(path, bytes);
+  if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return WriteDirectly(path, S_ISFIFO(st.st_mode), bytes);
   if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
   if (!S_ISREG(st.st_mode)) return Failed(ENXIO);
   if (access(path.c_str(), W_OK) != 0) return Failed(errno);  // a file the user may not write is not replaced

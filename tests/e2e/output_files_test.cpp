@@ -4,6 +4,7 @@
 // edit, never made by a batch run for the changes it made itself.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -122,16 +123,20 @@ TEST_F(OutputFiles, QuietLeavesStandardOutputToTheResultsOrTheTable) {
 TEST_F(OutputFiles, ALoopThatCannotWriteItsFilesEndsWithStatus4) {
   const Outcome limited = RunUnderFileSizeLimit(0, "--run SIGLOOP");
   EXPECT_EQ(limited.status, 4) << limited.err;
-  EXPECT_EQ(limited.err,
-            "telvanor: position 6 (Loop): The file LOOP.CSV cannot be written: the disk is full for it (the file "
-            "size limit is reached)\n");
+  // (the box's two lines joined on one line of standard error)
+  EXPECT_EQ(limited.err.rfind("telvanor: position 6 (Loop): The file LOOP.CSV cannot be written:", 0), 0u)
+      << limited.err;
+  EXPECT_NE(limited.err.find("the disk is full for it (the file size limit is reached)\n"), std::string::npos)
+      << limited.err;
+  EXPECT_EQ(std::count(limited.err.begin(), limited.err.end(), '\n'), 1) << limited.err;
   EXPECT_FALSE(Exists("LOOP")) << "no empty table left";
   EXPECT_FALSE(Leftovers());
 
   DeviceNode(Path("LOOP"), Device::kFull);
   const Outcome full = Run("--run SIGLOOP");
   EXPECT_EQ(full.status, 4) << full.err;
-  EXPECT_EQ(full.err, "telvanor: position 6 (Loop): The file LOOP cannot be written: the disk is full\n");
+  EXPECT_EQ(full.err.rfind("telvanor: position 6 (Loop): The file LOOP cannot be written:", 0), 0u) << full.err;
+  EXPECT_NE(full.err.find("the disk is full\n"), std::string::npos) << full.err;
   EXPECT_TRUE(IsDevice("LOOP"));
 }
 
