@@ -8,6 +8,7 @@
 #include "e2e/e2e_fixture.h"
 #include "library/library.h"
 #include "state/state.h"
+#include "support/temporary_files.h"
 
 namespace {
 
@@ -278,14 +279,6 @@ TEST_F(BatchSession, NoiseBandwidthFileOnAFullDiskIsReportedOnce) {
   EXPECT_NE(out.find("Please see User's guide."), std::string::npos) << out;
 }
 
-// The names in the working directory that hold ".tmp": temporary files left behind.
-std::vector<std::string> Leftovers(const std::string& dir) {
-  std::vector<std::string> found;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-    if (e.path().filename().string().find(".tmp") != std::string::npos) found.push_back(e.path().string());
-  return found;
-}
-
 // A file-size limit met by a plot picture (4 KB: the filter's 2 KB file fits, the picture does not)
 // and by a filter's file (1 KB): a message, no temporary file left, and a canal edited in a session
 // kept as a recovery canal (it is small enough).
@@ -294,7 +287,7 @@ TEST_F(BatchSession, AFileSizeLimitIsAFullDiskWithAMessage) {
   EXPECT_EQ(plot.status, 1) << "a plot not written: " << plot.err;
   EXPECT_NE(plot.err.find("POS06.png"), std::string::npos) << plot.err;
   EXPECT_FALSE(Exists("plots/POS06.png"));
-  EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
 
   // A session: the canal's comment edited on screen #2, then the run, which ends on the filter.
   std::string modules = kQpskWithoutFilters;
@@ -306,7 +299,7 @@ TEST_F(BatchSession, AFileSizeLimitIsAFullDiskWithAMessage) {
   const Outcome session = RunUnderFileSizeLimit(1, "--script e2e.keys");
   EXPECT_EQ(session.status, 1) << "the run error ends the program: " << session.err;
   EXPECT_NE(Read("STOCK/RECOVER.CAN").find("edited"), std::string::npos) << session.err;
-  EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
 }
 
 TEST_F(BatchSession, FirstColourZeroWritesTheLibraryListing) {

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_fixture.h"
 #include "support/device_node.h"
+#include "support/temporary_files.h"
 
 namespace {
 
@@ -37,11 +39,6 @@ class OutputFiles : public e2e::Session {
   bool IsDevice(const std::string& name) const {
     struct stat st {};
     return stat(Path(name).c_str(), &st) == 0 && S_ISCHR(st.st_mode);
-  }
-  bool Leftovers() const {
-    for (const auto& e : fs::recursive_directory_iterator(dir_))
-      if (e.path().filename().string().find(".tmp") != std::string::npos) return true;
-    return false;
   }
 };
 
@@ -90,7 +87,7 @@ TEST_F(OutputFiles, ResultsAreWrittenWhereTheUserPoints) {
   EXPECT_EQ(dir.status, 1);
   EXPECT_NE(dir.err.find("DIR.CSV cannot be written: it is a directory"), std::string::npos) << dir.err;
   EXPECT_TRUE(fs::is_directory(Path("DIR.CSV")));
-  EXPECT_FALSE(Leftovers());
+  EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
 }
 
 TEST_F(OutputFiles, QuietLeavesStandardOutputToTheResultsOrTheTable) {
@@ -130,7 +127,7 @@ TEST_F(OutputFiles, ALoopThatCannotWriteItsFilesEndsWithStatus4) {
       << limited.err;
   EXPECT_EQ(std::count(limited.err.begin(), limited.err.end(), '\n'), 1) << limited.err;
   EXPECT_FALSE(Exists("LOOP")) << "no empty table left";
-  EXPECT_FALSE(Leftovers());
+  EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
 
   DeviceNode(Path("LOOP"), Device::kFull);
   const Outcome full = Run("--run SIGLOOP");

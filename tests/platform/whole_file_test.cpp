@@ -23,6 +23,7 @@
 
 #include "support/device_node.h"
 #include "support/scratch_dir.h"
+#include "support/temporary_files.h"
 
 namespace {
 
@@ -42,14 +43,6 @@ struct stat Stat(const std::string& path) {
 }
 
 unsigned Mode(const std::string& path) { return Stat(path).st_mode & 07777; }
-
-// The names in the directory that hold ".tmp": temporary files left behind.
-std::vector<std::string> Leftovers(const fs::path& dir) {
-  std::vector<std::string> found;
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.path().filename().string().find(".tmp") != std::string::npos) found.push_back(e.path().string());
-  return found;
-}
 
 // Runs `check` in a child process (for settings that must not reach the test program: a file-size
 // limit); true when it held.
@@ -77,7 +70,7 @@ TEST_F(WholeFileTest, ARegularFileIsReplacedWithItsModeKept) {
 
   ASSERT_TRUE(platform::WriteWholeFile("NEW.CSV", "made"));
   EXPECT_EQ(Content("NEW.CSV"), "made");
-  EXPECT_TRUE(Leftovers(dir.Path()).empty());
+  EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
 }
 
 TEST_F(WholeFileTest, ALinkIsFollowedAndItsTargetWritten) {
@@ -103,7 +96,7 @@ TEST_F(WholeFileTest, ALinkIsFollowedAndItsTargetWritten) {
   const platform::FileWrite w = platform::WriteWholeFile("LOOP1", "x");
   EXPECT_FALSE(w);
   EXPECT_EQ(w.error, ELOOP);
-  EXPECT_TRUE(Leftovers(dir.Path()).empty());
+  EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
 }
 
 TEST_F(WholeFileTest, AFileWithSeveralLinksIsRewrittenInPlace) {
@@ -151,7 +144,7 @@ TEST_F(WholeFileTest, FifosDevicesAndStandardOutputAreWrittenDirectly) {
   EXPECT_TRUE(written);
   EXPECT_EQ(Content("STDOUT.TXT"), "on stdout\n");
   EXPECT_FALSE(fs::exists("-"));
-  EXPECT_TRUE(Leftovers(dir.Path()).empty());
+  EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
 }
 
 TEST_F(WholeFileTest, WhatIsNoRegularFileFifoOrDeviceIsLeftAsItIs) {
@@ -172,7 +165,7 @@ TEST_F(WholeFileTest, WhatIsNoRegularFileFifoOrDeviceIsLeftAsItIs) {
   EXPECT_FALSE(w);
   EXPECT_NE(w.Problem().find("is left as it is"), std::string::npos) << w.Problem();
   EXPECT_TRUE(S_ISSOCK(Stat("SOCKET.CSV").st_mode));
-  EXPECT_TRUE(Leftovers(dir.Path()).empty());
+  EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
 }
 
 // Past the file-size limit (SIGXFSZ ignored, as the programs do): the write fails with EFBIG, the
@@ -196,7 +189,7 @@ TEST_F(WholeFileTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldText) {
   EXPECT_EQ(Content("TWO-LINK.CSV"), "old two");
   EXPECT_FALSE(fs::exists("FRESH.CSV"));
   EXPECT_EQ(Content("SMALL.CSV"), "fits");
-  EXPECT_TRUE(Leftovers(dir.Path()).empty());
+  EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
 }
 
 }  // namespace
