@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "ui/help_viewer.h"
 #include "ui/notice_index.h"
 
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string topic = in.ConsumeRandomLengthString(40);
   NoticeIndex parsed;
   ParseContents(contents, parsed);
-  platform::WriteFileAtomic("NOTICE.TXT", notice);
-  platform::WriteFileAtomic("CONTENTS", contents);
+  platform::WriteWholeFile("NOTICE.TXT", notice);
+  platform::WriteWholeFile("CONTENTS", contents);
   std::vector<uint8_t> rest = in.ConsumeRemainingBytes<uint8_t>();
   platform::ScriptedFrontend front;
   front.FeedKeys(fuzz::KeysFromBytes(rest.data(), rest.size(), 300));

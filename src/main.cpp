@@ -34,6 +34,7 @@
 #include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "platform/key_script.h"
+#include "platform/whole_file.h"
 #include "platform/worker_pool.h"
 #ifdef TELVANOR_HAVE_WINDOW
 #include "frontends/window/window_frontend.h"
@@ -49,8 +50,10 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
-// A host path given on the command line, made absolute (a run of a sweep leaves the directory).
+// A host path given on the command line, made absolute (a run of a sweep leaves the directory);
+// "-" (standard output) stays as it is.
 std::string Absolute(const std::string& path) {
+  if (path == platform::kStandardOutput) return path;
   std::error_code ec;
   std::filesystem::path p = std::filesystem::absolute(path, ec);
   return ec ? path : p.string();
@@ -113,17 +116,35 @@ bool SetBatchPlotPresets(const frontends::BatchPlotOptions& plot, std::string& e
   return true;
 }
 
-// The names of the run list file `path` (one a line, blank lines left out); false when it cannot be read.
-bool ReadRunList(const std::string& path, std::vector<std::string>& names) {
+// True when `text` holds only printable ASCII: what a list of canal names can hold.
+bool PrintableText(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+// The names of the run list file `path` (one a line, blank lines left out); false with a message
+// in `error` when it cannot be read or a line is not text (named by its number, its bytes never
+// written to the terminal).
+bool ReadRunList(const std::string& path, std::vector<std::string>& names, std::string& error) {
   std::error_code ec;
   std::ifstream in(path, std::ios::binary);
-  if (!std::filesystem::is_regular_file(path, ec) || !in) return false;
+  if (!std::filesystem::is_regular_file(path, ec) || !in) {
+    error = "cannot read the run list " + path;
+    return false;
+  }
   std::string line;
-  while (std::getline(in, line)) {
+  for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string name = Trim(line);
+    if (!PrintableText(name)) {
+      error = "the run list " + path + ", line " + std::to_string(number) +
+              ", is not a canal name (it holds bytes that are not text)";
+      return false;
+    }
     if (!name.empty()) names.push_back(name);
   }
+  if (in.bad()) error = "cannot read the run list " + path;
   return !in.bad();
 }
 
@@ -135,12 +156,14 @@ int RunBatchFrontend(const frontends::Options& o) {
   frontends::EndSignals signals;
   std::vector<std::string> names = o.runNames;
   if (!o.runList.empty()) {
-    if (!ReadRunList(o.runList, names)) return Fail(kExitUsage, "cannot read the run list " + o.runList);
+    std::string listError;
+    if (!ReadRunList(o.runList, names, listError)) return Fail(kExitUsage, listError);
     if (names.empty()) return Fail(kExitUsage, "the run list " + o.runList + " names no canal");
   }
   std::vector<BatchRequest> requests;
   for (const std::string& name : names) requests.push_back(BatchRequestOf(o, name));
-  for (int status : RunInOneProcess(requests, std::cout, o.noPng ? std::string() : o.pngDir))
+  std::ostream nowhere(nullptr);  // --quiet: the screens are not written
+  for (int status : RunInOneProcess(requests, o.quiet ? nowhere : std::cout, o.noPng ? std::string() : o.pngDir))
     if (status != 0) return status;
   return 0;
 }
@@ -292,6 +315,7 @@ int RunWindow(const frontends::Options& o, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::IgnoreFileSizeSignal();  // a file past the size limit is a failed write with a message
   std::vector<std::string> args(argv + 1, argv + argc);
   frontends::Options o;
   std::string error;

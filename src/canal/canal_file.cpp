@@ -8,6 +8,7 @@
 #include "library/library_build.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "state/state.h"
 #include "ui/console.h"
 #include "ui/form.h"
@@ -323,5 +324,5 @@ std::string CanalFileText(const std::string& title) {
 }
 
 bool WriteCanalFile(const std::string& dosPath, const std::string& title) {
-  return platform::WriteFileAtomic(dosPath, CanalFileText(title));
+  return static_cast<bool>(platform::WriteWholeFile(dosPath, CanalFileText(title)));
 }

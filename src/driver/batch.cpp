@@ -12,8 +12,8 @@
 #include "driver/sweep_plan.h"
 #include "driver/sweep_table.h"
 #include "dsp/random.h"
-#include "platform/host_files.h"
 #include "platform/private_dir.h"
+#include "platform/whole_file.h"
 #include "state/state.h"
 
 namespace {
@@ -43,8 +43,9 @@ bool ReadColumns(const std::vector<std::string>& columnTexts, std::vector<Result
 
 // Writes `text` to the host file `path` whole; false after a message on stderr.
 bool WriteOutput(const std::string& path, const std::string& text) {
-  if (platform::WriteFileAtomic(path, text)) return true;
-  std::fprintf(stderr, "telvanor: %s cannot be written\n", path.c_str());
+  const platform::FileWrite w = platform::WriteWholeFile(path, text);
+  if (w) return true;
+  std::fprintf(stderr, "telvanor: %s cannot be written: %s\n", path.c_str(), w.Problem().c_str());
   return false;
 }
 

@@ -14,6 +14,7 @@ int Guarded(const std::function<int()>& body, std::string& error) {
   } catch (const ProgramExit& e) {
     return e.status;
   } catch (const platform::ScriptExhausted&) {
+    KeepEditedCanal();  // a script that ends in the middle of an edit loses it no more than a signal does
     return frontends::kScriptExhaustedStatus;
   } catch (const platform::Terminated& t) {
     KeepEditedCanal();  // ended by a signal: the work in memory is kept all the same

@@ -5,6 +5,7 @@
 #include "base/basic_text.h"
 #include "driver/settings.h"
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "state/state.h"
 
 namespace {
@@ -100,4 +101,4 @@ bool ReadSettingsFile() {
   return true;
 }
 
-bool WriteSettingsFile() { return platform::WriteFileAtomic(kFileName, SettingsFileText()); }
+bool WriteSettingsFile() { return static_cast<bool>(platform::WriteWholeFile(kFileName, SettingsFileText())); }

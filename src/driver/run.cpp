@@ -111,9 +111,10 @@ std::string NameAtCurrentPos() {
 
 // Keeps a canal edited since its last save or load as a recovery canal under `title` and returns
 // the lines that tell where it went on the screen (none when the canal had not been edited). When
-// STOCK\ could not take it, that goes to standard error too.
+// STOCK\ could not take it, that goes to standard error too. A batch run keeps nothing: no person
+// edits its canal, and what it changed itself (--set, the Loop's values) is in its command line.
 std::vector<std::string> KeepIfEdited(const std::string& title) {
-  if (!S.CanalEdited) return {};
+  if (!S.CanalEdited || platform::Front().Batch()) return {};
   const RecoveryOutcome kept = KeepRecoveryCanal(title);
   if (kept.path.empty() || !kept.unwritable.empty()) platform::Front().Report(kept.ReportLine());
   if (!kept.path.empty()) S.CanalEdited = false;  // kept once, even if the end is reached again

@@ -14,10 +14,14 @@ TemporaryFilesLock::TemporaryFilesLock() {
   // on and meets that when it writes one.
   if (!lock_.Open(S.TempPath) || lock_.TryLock()) return;
   const std::string where = S.TempPath.empty() ? "the working directory" : S.TempPath;
-  platform::Front().Report("telvanor: another run of TELVANOR uses the temporary files (lock file " + lock_.Path() +
-                           "): waiting for it to end");
+  const std::string holder = lock_.Holder();
+  const std::string who = holder.empty() ? "" : " (" + holder + ")";
+  platform::Front().Report("telvanor: another run of TELVANOR" + who + " uses the temporary files (lock file " +
+                           lock_.Path() + "): waiting for it to end; end that run (an interactive run may be " +
+                           "waiting for a key) or stop this one with Ctrl-C");
   if (!platform::Front().Batch()) {
-    MessageBox("@Another run of TELVANOR uses the temporary files@of " + where + ":@waiting for it to end");
+    MessageBox("@Another run of TELVANOR" + (holder.empty() ? "" : "@(" + holder + ")") +
+               "@uses the temporary files@of " + where + ":@waiting for it to end");
     platform::Front().Refresh();
     platform::Front().Snapshot("Waiting for the temporary files");
   }

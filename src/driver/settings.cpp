@@ -2,7 +2,7 @@
 
 #include "base/basic_text.h"
 #include "base/take_item.h"
-#include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "state/state.h"
 
 namespace {
@@ -57,7 +57,7 @@ bool FreqUnitFactor(const std::string& unit, double& factor) { return FindFactor
 
 bool EndsWithSeparator(const std::string& path) { return path.empty() || path.back() == '\\' || path.back() == '/'; }
 
-bool TestTempPath(const std::string& path) { return platform::WriteFileAtomic(path + "TEST", ""); }
+bool TestTempPath(const std::string& path) { return static_cast<bool>(platform::WriteWholeFile(path + "TEST", "")); }
 
 void ApplyCommandLine(const std::string& commandLine) {
   if (commandLine.empty()) return;

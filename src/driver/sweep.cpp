@@ -10,6 +10,7 @@
 #include "driver/sweep_table.h"
 #include "platform/host_files.h"
 #include "platform/private_dir.h"
+#include "platform/whole_file.h"
 #include "platform/worker_pool.h"
 #include "state/state.h"
 
@@ -87,7 +88,7 @@ int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& shar
     if (!read) row = SweepRow(run, plan.runs[i], std::vector<std::string>(plan.columns.size()));
     table += row;
   }
-  if (!platform::WriteFileAtomic(r.tableFile, table)) {
+  if (!platform::WriteWholeFile(r.tableFile, table)) {
     std::fprintf(stderr, "telvanor: %s cannot be written\n", r.tableFile.c_str());
     return kSomeFailed;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 
 namespace frontends {
 
@@ -213,7 +214,9 @@ const std::vector<OptionRow> kOptionTable = {
      "batch: folder of the plot PNG, SVG and CSV (default: plots)"},
     {"--no-png", OptionValue::kNone, Flag<&Options::noPng>, "--no-png", "batch: write no plot files"},
     {"--results", OptionValue::kRequired, Store<&Options::resultsFile>, "--results FILE",
-     "batch: every result the modules publish, as CSV"},
+     "batch: every result the modules publish, as CSV (- with --quiet: to standard output)"},
+    {"--quiet", OptionValue::kNone, Flag<&Options::quiet>, "--quiet",
+     "batch, sweep: no screens on standard output (messages stay on stderr)"},
     {"--set", OptionValue::kRequired, Append<&Options::sets>, "--set P,K=VALUE",
      "batch: set parameter K of position P to VALUE (repeatable)"},
     {"--sweep", OptionValue::kRequired, Store<&Options::sweepName>, "--sweep NAME",
@@ -222,7 +225,8 @@ const std::vector<OptionRow> kOptionTable = {
      "the swept parameter (once, or twice: a grid)"},
     {"--result", OptionValue::kRequired, Append<&Options::resultColumns>, "  --result P,R",
      "result R of position P in the table (repeatable)"},
-    {"--out", OptionValue::kRequired, Store<&Options::outFile>, "  --out FILE", "the table: one CSV row per run"},
+    {"--out", OptionValue::kRequired, Store<&Options::outFile>, "  --out FILE",
+     "the table: one CSV row per run (-: to standard output)"},
     {"--jobs", OptionValue::kRequired, Count<&Options::jobs>, "  --jobs N",
      "worker processes (default: one per processor)"},
     {"--print-jobs", OptionValue::kNone, Flag<&Options::printJobs>, "  --print-jobs",
@@ -273,6 +277,9 @@ struct CombinationRule {
 };
 
 const CombinationRule kCombinationRules[] = {
+    {[](const Options& o) { return o.resultsFile == platform::kStandardOutput && !o.quiet; },
+     "option --results - (standard output) needs --quiet: the screens go there otherwise"},
+    {[](const Options& o) { return o.quiet && !o.batch && !SweepOrJob(o); }, "option --quiet needs --run or --sweep"},
     {[](const Options& o) { return !o.openCanal.empty() && (o.batch || SweepOrJob(o)); },
      "option --open applies to the screens (terminal, window, --script or --keys), not to --run or --sweep"},
     {[](const Options& o) { return o.windowScaleGiven && !o.window; }, "option --window-scale needs --window"},

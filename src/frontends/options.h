@@ -37,14 +37,15 @@ struct Options {
   std::string pngDir = "plots";   // --png-dir DIR
   bool pngDirGiven = false;
   bool noPng = false;             // --no-png: the plots are not written
-  std::string resultsFile;        // --results FILE: every published result as CSV (batch)
+  std::string resultsFile;        // --results FILE: every published result as CSV (batch; "-": standard output)
+  bool quiet = false;             // --quiet: no screens on standard output (batch, sweep)
   std::vector<std::string> sets;  // --set P,K=TEXT, repeated: values set in the canal (batch, sweep run)
   // The parallel sweep (--sweep NAME) and one run of it (--sweep-job NAME, as the sweep starts it).
   std::string sweepName;  // --sweep NAME
   bool sweep = false;
   std::vector<std::string> vary;           // --vary P,K=FROM:TO:STEP or P,K=V1,V2,..., once or twice
   std::vector<std::string> resultColumns;  // --result P,R, repeated
-  std::string outFile;                     // --out FILE: the sweep's table, or a run's row
+  std::string outFile;                     // --out FILE: the sweep's table ("-": standard output), or a run's row
   int jobs = 0;                            // --jobs N: worker processes (0: one per processor)
   std::string rowDir;                      // --row-dir DIR: where the runs write their rows
   bool printJobs = false;                  // --print-jobs

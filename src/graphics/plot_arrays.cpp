@@ -21,6 +21,7 @@
 #include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
+#include "ui/run_stop.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ void ApplyPresentationPresets(PlotCall& c) {
     Cls();
     Locate(12, 1);
     c.tpl.name = p.templateName;
-    LoadTemplate(c);
+    // A template asked for that cannot be read ends the run, as a module's table does.
+    if (!LoadTemplate(c)) StopRunAfterCurrentModule();
     WaitKey();
   }
 }

@@ -6,7 +6,8 @@
 #include "base/basic_text.h"
 #include "base/take_item.h"
 #include "library/library.h"
-#include "platform/host_files.h"
+#include "platform/frontend.h"
+#include "platform/whole_file.h"
 #include "state/state.h"
 #include "ui/messages.h"
 
@@ -114,7 +115,9 @@ int WriteModuleListing() {
   S.ColorFrame = 7;
   S.ColorKeys = 7;
   MessageBox("Writing file MODULE.TXT");
-  if (platform::WriteFileAtomic("STOCK\\MODULE.TXT", listing)) return 0;
+  const platform::FileWrite w = platform::WriteWholeFile("STOCK\\MODULE.TXT", listing);
+  if (w) return 0;
+  platform::Front().Report("telvanor: STOCK/MODULE.TXT cannot be written: " + w.Problem());
   MessageBox("The file STOCK\\MODULE.TXT could not be written@(is there a directory STOCK here ?)");
   return 1;
 }

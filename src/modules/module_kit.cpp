@@ -3,6 +3,7 @@
 #include "base/take_item.h"
 #include "ui/console.h"
 #include "ui/messages.h"
+#include "ui/run_stop.h"
 
 std::string ParamDef(std::string_view label, std::string_view value, std::string_view width, std::string_view type,
                      std::string_view unit) {
@@ -21,13 +22,7 @@ StorageMode CurrentStorage() { return S.Storage == "F" ? StorageMode::kFiles : S
 
 FilterViewMode CurrentFilterView() { return S.FilterView == "ALL" ? FilterViewMode::kAll : FilterViewMode::kLast; }
 
-void EndRun() {
-  if (S.RunStopPosition == 0) {  // the first stop of the computation is the one to tell
-    S.RunStopPosition = S.CurrentPos;
-    S.RunStopMessage = LastMessage();
-  }
-  S.CurrentPos = S.CanalCount;
-}
+void EndRun() { StopRunAfterCurrentModule(); }
 
 void EndRun(const std::string& message) {
   MessageBox(message);

@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/frontend_interface.h"
 
+#include "platform/end_request.h"
+
 namespace platform {
 
 // The front end in use; a scripted one with an empty script until main() or a test sets another.

@@ -5,7 +5,6 @@
 namespace platform {
 
 std::atomic<bool> attention{false};
-std::atomic<int> endRequest{0};
 
 void EndIfRequested() {
   if (int sig = endRequest.load(std::memory_order_relaxed)) throw Terminated{sig};

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/end_request.h"
 #include "platform/keys.h"
 
 namespace platform {
@@ -56,9 +57,6 @@ class Frontend {
 // call the poll only when it is up, so a poll costs a relaxed load when nothing happens.
 extern std::atomic<bool> attention;
 
-// The signal (SIGTERM, SIGINT, SIGHUP) that asked a front end without a terminal to end, 0 for
-// none. Set by a signal handler, which raises `attention` too so that the next poll sees it.
-extern std::atomic<int> endRequest;
 // Throws Terminated when an end was requested: front ends call it at every poll and wait, so the
 // program ends in order (an edited canal kept) at a point where nothing is half written.
 void EndIfRequested();

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/whole_file.h"
+
 namespace platform {
 
 namespace {
@@ -139,27 +141,11 @@ bool ReadWholeFile(const std::string& dosName, std::string& bytes) {
   return ReadFile(dosName, bytes) == ReadResult::kRead;
 }
 
-namespace {
-
-// Writes `bytes` whole to the new file `temp`; false (and no file left) when it fails.
-bool WriteTemporary(const std::string& temp, const std::string& bytes) {
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (out) return true;
-  out.close();
-  std::remove(temp.c_str());
-  return false;
-}
-
-}  // namespace
-
 NewFileResult WriteNewFile(const std::string& dosName, const std::string& bytes) {
   const std::string target = HostPath(dosName);
   if (Exists(target)) return NewFileResult::kExists;
   const std::string temp = target + ".tmp" + std::to_string(getpid());
-  if (!WriteTemporary(temp, bytes)) return NewFileResult::kFailed;
+  if (!WriteFreshFile(temp, bytes)) return NewFileResult::kFailed;
   // A hard link is made only when the name is free, so a file written meanwhile is never replaced.
   const bool linked = link(temp.c_str(), target.c_str()) == 0;
   const int error = errno;
@@ -172,17 +158,6 @@ bool MakeDirectory(const std::string& dosDir) {
   const std::string dir = HostPath(dosDir);
   if (dir.empty() || IsDirectory(dir)) return true;
   return mkdir(dir.c_str(), 0777) == 0 || IsDirectory(dir);
-}
-
-bool WriteFileAtomic(const std::string& dosName, const std::string& bytes) {
-  std::string target = HostPath(dosName);
-  std::string temp = target + ".tmp" + std::to_string(getpid());
-  if (!WriteTemporary(temp, bytes)) return false;
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
 }
 
 bool RemoveFile(const std::string& dosName) { return std::remove(HostPath(dosName).c_str()) == 0; }

@@ -27,10 +27,8 @@ ReadResult ReadFile(const std::string& dosName, std::string& bytes);
 // The reason a read was refused, as a message ends it ("is not a regular file"); "" for kRead.
 std::string ReadProblem(ReadResult result);
 
-// Whole-file reads and writes. WriteFileAtomic writes a temporary file beside the target and
-// renames it, so the target is either the old file or the whole new one. Both return false on failure.
+// A whole-file read; false on failure. (Whole-file writes: platform/whole_file.h.)
 bool ReadWholeFile(const std::string& dosName, std::string& bytes);
-bool WriteFileAtomic(const std::string& dosName, const std::string& bytes);
 // Writes a new file whole, never replacing one: kExists when a file of that name (in any case)
 // is there already, even one that appears while this is written.
 enum class NewFileResult { kWritten, kExists, kFailed };

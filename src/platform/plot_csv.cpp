@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
-#include "platform/host_files.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -47,6 +47,6 @@ std::string PlotCsv(const PlotFigure& f) {
   return out;
 }
 
-bool WritePlotCsv(const std::string& path) { return WriteFileAtomic(path, PlotCsv(Figure())); }
+bool WritePlotCsv(const std::string& path) { return static_cast<bool>(WriteWholeFile(path, PlotCsv(Figure()))); }
 
 }  // namespace platform

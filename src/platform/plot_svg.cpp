@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
-#include "platform/host_files.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -184,6 +184,6 @@ std::string PlotSvg(const PlotFigure& f, const TextScreen& text) {
   return out;
 }
 
-bool WritePlotSvg(const std::string& path) { return WriteFileAtomic(path, PlotSvg(Figure(), Text())); }
+bool WritePlotSvg(const std::string& path) { return static_cast<bool>(WriteWholeFile(path, PlotSvg(Figure(), Text()))); }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 
 #include <csetjmp>
 
-#include "platform/host_files.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -80,7 +80,7 @@ bool EncodePng(const IndexedImage& img, std::string& png) {
 
 bool WritePng(const IndexedImage& img, const std::string& path) {
   std::string bytes;
-  return EncodePng(img, bytes) && WriteFileAtomic(path, bytes);
+  return EncodePng(img, bytes) && WriteWholeFile(path, bytes);
 }
 
 bool WriteScreenPng(const std::string& path) { return WritePng(ComposeCurrentScreen(), path); }

@@ -8,6 +8,7 @@
 #include "dsp/binary_double.h"
 #include "frame/frame_fft.h"
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "state/state.h"
 #include "ui/messages.h"
 
@@ -181,5 +182,5 @@ void RW(Array<double>& re, Array<double>& im, std::string& op, const std::string
       Combine(how, re(i), im(i), fr, fi);
     }
   }
-  if (writing && !platform::WriteFileAtomic(fileName, image)) Fail(op, "File " + fileName + " could not be written");
+  if (writing && !platform::WriteWholeFile(fileName, image)) Fail(op, "File " + fileName + " could not be written");
 }

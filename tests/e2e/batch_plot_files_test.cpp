@@ -174,6 +174,35 @@ TEST_F(BatchPlotFiles, PlotOptionsGiveThePictureOfThePlotKeys) {
   }
 }
 
+// A template that is there but cannot be read ends the run after the plotting module with the
+// table reader's message and status 4, as a module's damaged table does.
+TEST_F(BatchPlotFiles, DamagedTemplateEndsTheRunWithItsMessage) {
+  const std::string head = "A mask\r\n" + e2e::Times(24, "\r\n");
+  struct Case {
+    const char* what;
+    std::string content;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty", "", "is too short"},
+      {"binary", std::string("\x7F" "ELF\x02\x01\x00\x00\xFF\xFE\r\n\x00\x01", 14), "is too short"},
+      {"NaN", head + "2\r\n-10, NaN\r\n10, 0\r\n", "a number is expected, found \"NaN\""},
+      {"a billion rows", head + "1E9\r\n-10, 0\r\n", "out of range 0 to 32767"},
+      {"truncated", head + "3\r\n-10, 0\r\n10, ", "is shorter than announced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("STOCK/BAD.GAB", c.content);
+    std::filesystem::remove_all(Path("plots"));
+    Outcome o = Run("--run QAM16SPE --template BAD");
+    EXPECT_EQ(o.status, 4) << o.err;
+    EXPECT_EQ(o.err.rfind("telvanor: position 6 (Graphics): Table file STOCK", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find("BAD.GAB"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_TRUE(Exists("plots/POS06.png")) << "the plot is made without the template";
+  }
+}
+
 TEST_F(BatchPlotFiles, MissingTemplateIsRefusedBeforeTheRun) {
   Outcome o = Run("--run QAM16SPE --template NOSUCH");
   EXPECT_EQ(o.status, 2);

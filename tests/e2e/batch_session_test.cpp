@@ -1,15 +1,18 @@
 // The batch run of the real program on the shipped example canals and on canals that cannot run,
 // and the library listing STOCK/MODULE.TXT written by a first colour 0.
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "base/take_item.h"
 #include "e2e/e2e_fixture.h"
 #include "library/library.h"
 #include "state/state.h"
+#include "support/temporary_files.h"
 
 namespace {
 
+using e2e::CanalFile;
 using e2e::CrLfLines;
 using e2e::Outcome;
 using e2e::Trimmed;
@@ -36,12 +39,6 @@ std::vector<CanalModule> CanalModules(const std::string& text) {
   return modules;
 }
 
-// A canal file of `modules` lines (title, count and values already written) for N = 256.
-std::string CanalFile(const std::string& title, int count, const std::string& modules) {
-  std::string text = title + "\r\n";
-  for (int k = 0; k < 24; ++k) text += "\r\n";
-  return text + "256\r\n" + std::to_string(count) + "\r\n" + modules;
-}
 
 // The titles (without "*") of the library's modules in number order, from the program's own table.
 std::vector<std::string> LibraryTitles() {
@@ -119,8 +116,8 @@ TEST_F(BatchSession, DifferentialExamplesRunToTheirMeasurements) {
 // run/ folder; the plot it names is written there.
 TEST_F(BatchSession, ExampleCanalsGiveABatchCommandThatWorksAsWritten) {
   const std::string script = e2e::ReadFile(TELVANOR_SOURCE_DIR "/scripts/run.sh");
-  ASSERT_NE(script.find("\ncd run\nexec ../build/telvanor \"$@\"\n"), std::string::npos)
-      << "run.sh runs the program in run/ with its own arguments";
+  ASSERT_NE(script.find("\ncd run\nexec ../build/telvanor \"${user_args[@]}\"\n"), std::string::npos)
+      << "run.sh runs the program in run/ with its own arguments (their relative paths anchored where typed)";
   const std::vector<std::string> library = LibraryTitles();
   int commands = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TELVANOR_SOURCE_DIR "/share/STOCK")) {
@@ -288,8 +285,8 @@ TEST_F(BatchSession, NoiseBandwidthFileOnAFullDiskIsReportedOnce) {
   modules = modules.substr(0, modules.find("\"Coherent")) +
             "\"Raised cosine filter\"\r\n4\r\n\"10\"\r\n\"50\"\r\n\"50\"\r\n\"Y\"\r\n";
   Write("STOCK/FULL.CAN", CanalFile("Receive filter on a full disk", 2, modules));
-  const std::string cmd = "cd '" + dir_ +
-                          "' && (trap '' XFSZ; ulimit -f 1; exec timeout 30 '" TELVANOR_BINARY
+  // The limit set as a user sets it: the program itself must not die of SIGXFSZ.
+  const std::string cmd = "cd '" + dir_ + "' && (ulimit -f 1; exec timeout 30 '" TELVANOR_BINARY
                           "' --run FULL 2>e2e.stderr) </dev/null | cat >e2e.stdout";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
@@ -297,6 +294,29 @@ TEST_F(BatchSession, NoiseBandwidthFileOnAFullDiskIsReportedOnce) {
   EXPECT_NE(out.find("Error 76  in module Raised cosine filter"), std::string::npos) << out;
   EXPECT_EQ(err, "Error 76  in module Raised cosine filter\n");
   EXPECT_NE(out.find("Please see User's guide."), std::string::npos) << out;
+}
+
+// A file-size limit met by a plot picture (4 KB: the filter's 2 KB file fits, the picture does not)
+// and by a filter's file (1 KB): a message, no temporary file left, and a canal edited in a session
+// kept as a recovery canal (it is small enough).
+TEST_F(BatchSession, AFileSizeLimitIsAFullDiskWithAMessage) {
+  const Outcome plot = RunUnderFileSizeLimit(4, "--run QPSKEYE");
+  EXPECT_EQ(plot.status, 1) << "a plot not written: " << plot.err;
+  EXPECT_NE(plot.err.find("POS06.png"), std::string::npos) << plot.err;
+  EXPECT_FALSE(Exists("plots/POS06.png"));
+  EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
+
+  // A session: the canal's comment edited on screen #2, then the run, which ends on the filter.
+  std::string modules = kQpskWithoutFilters;
+  modules = modules.substr(0, modules.find("\"Coherent")) +
+            "\"Raised cosine filter\"\r\n4\r\n\"10\"\r\n\"50\"\r\n\"50\"\r\n\"Y\"\r\n";
+  Write("STOCK/FULL.CAN", CanalFile("Receive filter on a full disk", 2, modules));
+  Write("e2e.keys", " {DOWN}" + e2e::Times(7, "{ENTER}") + "FULL{ENTER}{ENTER}{PGUP}Cedited{ESC}{PGDN}{ENTER}{ENTER}" +
+                        e2e::Times(8, " "));
+  const Outcome session = RunUnderFileSizeLimit(1, "--script e2e.keys");
+  EXPECT_EQ(session.status, 1) << "the run error ends the program: " << session.err;
+  EXPECT_NE(Read("STOCK/RECOVER.CAN").find("edited"), std::string::npos) << session.err;
+  EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
 }
 
 TEST_F(BatchSession, FirstColourZeroWritesTheLibraryListing) {

@@ -69,11 +69,14 @@ class Child {
   int status_ = -1;
 };
 
-// The lock of a directory of temporary files, held by the test as another program would hold it.
+// The lock of a directory of temporary files, held by the test as another program would hold it
+// (that program's note of who it is written into it, when given).
 class HeldLock {
  public:
-  explicit HeldLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+  explicit HeldLock(const std::string& path, const std::string& holder = "")
+      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
     if (fd_ >= 0) held_ = flock(fd_, LOCK_EX) == 0;
+    if (held_ && !holder.empty()) held_ = write(fd_, holder.data(), holder.size()) == static_cast<ssize_t>(holder.size());
   }
   ~HeldLock() { Release(); }
   void Release() {
@@ -143,15 +146,17 @@ TEST_F(ConcurrentRuns, EightRunsOfOneWorkingDirectoryGiveTheFiguresOfARunAlone) 
   }
 }
 
-// A run that finds the temporary files in use says so and waits; once they are free it runs.
+// A run that finds the temporary files in use says who holds them and what to do, and waits; once
+// they are free it runs.
 TEST_F(ConcurrentRuns, RunThatFindsTheTemporaryFilesInUseWaitsForThem) {
-  HeldLock other(Path("TELVANOR.LCK"));
+  HeldLock other(Path("TELVANOR.LCK"), "process 4242, since 2027-01-04 19:05:32\n");
   ASSERT_TRUE(other.Held());
   Child run(dir_, {"--run", "QPSK"});
-  ASSERT_TRUE(run.ReadUntil("waiting for it to end\n")) << run.err;
+  ASSERT_TRUE(run.ReadUntil("with Ctrl-C\n")) << run.err;
   EXPECT_EQ(run.err,
-            "telvanor: another run of TELVANOR uses the temporary files (lock file TELVANOR.LCK): waiting for it to "
-            "end\n");
+            "telvanor: another run of TELVANOR (process 4242, since 2027-01-04 19:05:32) uses the temporary files "
+            "(lock file TELVANOR.LCK): waiting for it to end; end that run (an interactive run may be waiting for a "
+            "key) or stop this one with Ctrl-C\n");
   EXPECT_EQ(Read("child.out").find("--- Position"), std::string::npos) << "nothing run while it waits";
   other.Release();
   EXPECT_EQ(run.Wait(), 0) << run.err;
@@ -181,7 +186,7 @@ TEST_F(ConcurrentRuns, SignalsEndHeadlessAndBatchRunsInOrder) {
     HeldLock other(Path("TELVANOR.LCK"));
     ASSERT_TRUE(other.Held());
     Child run(dir_, c.args);
-    ASSERT_TRUE(run.ReadUntil("waiting for it to end\n")) << run.err;
+    ASSERT_TRUE(run.ReadUntil("with Ctrl-C\n")) << run.err;
     run.Signal(c.sig);
     EXPECT_EQ(run.Wait(), 128 + c.sig) << run.err;
     EXPECT_EQ(Exists("STOCK/RECOVER.CAN"), c.edited);

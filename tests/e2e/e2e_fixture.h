@@ -173,6 +173,20 @@ class Session : public ::testing::Test {
     return o;
   }
 
+  // Runs the binary as Run does under a file-size limit of `kilobytes` (ulimit -f, as a user sets
+  // it); standard output is dropped and standard error read through a pipe, beyond the limit.
+  Outcome RunUnderFileSizeLimit(int kilobytes, const std::string& args) const {
+    const std::string cmd = "cd '" + dir_ + "' && { (ulimit -f " + std::to_string(kilobytes) +
+                            "; exec timeout 30 '" TELVANOR_BINARY "' " + args +
+                            " 2>&1 >/dev/null) </dev/null; echo $? >e2e.status; } | cat >e2e.stderr";
+    std::system(cmd.c_str());
+    Outcome o;
+    const std::string status = Read("e2e.status");
+    o.status = status.empty() ? -1 : std::stoi(status);
+    o.err = Read("e2e.stderr");
+    return o;
+  }
+
   // A headless session: `keys` in the key-script format, the screen log read back.
   Outcome Play(const std::string& keys, const std::string& moreArgs = "") const {
     Write("e2e.keys", keys);
@@ -226,6 +240,13 @@ inline void ExpectRows(const Screen& actual, const std::string& golden, int firs
   std::istringstream in(golden);
   std::string line;
   for (int r = first; std::getline(in, line); ++r) EXPECT_EQ(actual.Row(r), line) << "row " << r;
+}
+
+// A canal file of `modules` lines (title, count and values already written) for N = 256.
+inline std::string CanalFile(const std::string& title, int count, const std::string& modules) {
+  std::string text = title + "\r\n";
+  for (int k = 0; k < 24; ++k) text += "\r\n";
+  return text + "256\r\n" + std::to_string(count) + "\r\n" + modules;
 }
 
 // `key` written `count` times, for scripts that walk through lists.

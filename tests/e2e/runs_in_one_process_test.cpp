@@ -142,6 +142,8 @@ TEST_F(RunsInOneProcess, RunListsThatCannotBeUsed) {
   const Case kCases[] = {
       {nullptr, "telvanor: cannot read the run list e2e.list\n"},
       {" \r\n\n", "telvanor: the run list e2e.list names no canal\n"},
+      {"QPSK\n\x7F" "ELF\x01\x1B[2J\xFF\n",
+       "telvanor: the run list e2e.list, line 2, is not a canal name (it holds bytes that are not text)\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.message);

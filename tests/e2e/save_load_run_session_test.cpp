@@ -1,5 +1,9 @@
 // A canal built on screen #2, saved through the save dialogue, then loaded by name at the next
 // start and run: the .CAN file byte for byte and the screens of the run.
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "e2e/e2e_fixture.h"
 
 namespace {
@@ -55,6 +59,25 @@ TEST_F(SaveLoadRunSession, SavingOverAFileShowsItsFormerTitleAndKeepsIt) {
   expected.erase(last);
   expected.replace(expected.find("256\r\n3\r\n"), 8, "256\r\n2\r\n");
   EXPECT_EQ(Read("STOCK/MYCANAL.CAN"), expected) << "the last module deleted, the title kept";
+}
+
+// A canal of STOCK/ that is a link to a shared file (mode 640): saving over it writes the shared
+// file, keeping its mode, and the link stays.
+TEST_F(SaveLoadRunSession, SavingOverALinkedCanalWritesTheSharedFile) {
+  std::filesystem::create_directories(Path("shared"));
+  Write("shared/MYCANAL.CAN", "Shared title\r\n" + Times(24, "\r\n") + "256\r\n0\r\n");
+  chmod(Path("shared/MYCANAL.CAN").c_str(), 0640);
+  std::filesystem::create_symlink("../shared/MYCANAL.CAN", Path("STOCK/MYCANAL.CAN"));
+  Outcome o = Play(kBuildCanal + "SMYCANAL{ENTER}{ENTER}xs");
+  EXPECT_EQ(o.status, 3) << o.err;
+  EXPECT_GE(o.Find("Former title is :"), 0) << o.Dump();
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("STOCK/MYCANAL.CAN")));
+  const std::string saved = Read("shared/MYCANAL.CAN");
+  EXPECT_EQ(saved.rfind("Shared title\r\n", 0), 0u) << saved;
+  EXPECT_NE(saved.find("\"Coherent demodulation\""), std::string::npos) << saved;
+  struct stat st {};
+  ASSERT_EQ(stat(Path("shared/MYCANAL.CAN").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(SaveLoadRunSession, QuittingTheSaveDialogueWritesNothing) {

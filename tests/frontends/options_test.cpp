@@ -205,6 +205,18 @@ TEST(OptionsTest, ResultsAndSweepOptions) {
   EXPECT_FALSE(o.batch || o.sweep || o.headless);
 }
 
+// --quiet keeps the screens off standard output, which "-" then names for the results or the table.
+TEST(OptionsTest, QuietAndStandardOutput) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--run", "QPSK", "--quiet", "--results", "-"}, o, error)) << error;
+  EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.resultsFile, "-");
+  ASSERT_TRUE(ParseOptions({"--sweep", "L", "--vary", "2,1=1", "--result", "3,5", "--out", "-"}, o, error)) << error;
+  EXPECT_FALSE(o.quiet);
+  EXPECT_EQ(o.outFile, "-");
+}
+
 // Several canals in one process: names separated by commas, --run repeated, a list file; plots
 // left out; a worker's share of a sweep.
 TEST(OptionsTest, ManyRunsNoPlotsAndSweepShares) {
@@ -261,6 +273,11 @@ TEST(OptionsTest, ResultsAndSweepOptionsGoWithTheirMode) {
   };
   const Refused cases[] = {
       {{"--results", "r.csv"}, "option --results needs --run"},
+      {{"--run", "X", "--results", "-"},
+       "option --results - (standard output) needs --quiet: the screens go there otherwise"},
+      {{"--quiet"}, "option --quiet needs --run or --sweep"},
+      {{"--keys", "x", "--quiet"}, "option --quiet needs --run or --sweep"},
+      {{"--run", "X", "--quiet=1"}, "option --quiet takes no value"},
       {{"--set", "1,1=2"}, "option --set needs --run"},
       {{"--result", "1,2"}, "option --result needs --sweep"},
       {{"--vary", "1,1=2"}, "options --vary, --jobs, --row-dir, --print-jobs and --gather need --sweep"},

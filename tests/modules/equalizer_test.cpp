@@ -300,6 +300,7 @@ TEST_F(EqualizerTest, ValuesTheComputationCannotTakeEndTheRunWithAMessage) {
       {"coefficient step out of range", {{5, "5,1,3"}}, true, "Increment steps out of range"},
       {"signature with a step of 0", {{5, ".02,0,3"}, {8, "ACQ."}, {9, "10,30"}}, true, "selectivity step above 0"},
       {"no frame", {{6, "0"}}, true, "at least one frame"},
+      {"a billion frames from a canal file", {{6, "1E9"}}, true, "at most 999"},
       {"signature without the two rays model", {{8, "HOLD"}, {9, "10,30"}}, true, "two-rays model"},
   };
   for (const Case& t : cases) {

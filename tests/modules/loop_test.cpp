@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "modules/utility/loop_file.h"
 #include "platform/host_files.h"
 #include "state/state.h"
+#include "support/device_node.h"
 #include "support/fresh_state.h"
 #include "support/module_params.h"
 #include "support/scratch_dir.h"
@@ -258,6 +261,41 @@ TEST_F(LoopTest, ALoopFileThatCannotBeWrittenStopsBeforeAnyPass) {
   EXPECT_NE(front.Seen().find("The file NOWHERE\\LOOP cannot be written"), std::string::npos);
   EXPECT_EQ(S.CanalParam(2, 1), "12") << "no pass was made";
   EXPECT_EQ(S.SkipWaits, "N");
+  EXPECT_EQ(S.RunStopPosition, kLoopPos) << "the run tells it stopped";
+}
+
+// LOOP on a full disk (a device that takes nothing) or LOOP.CSV that cannot be replaced: the run
+// stops as the Loop's own stop with the reason, and no LOOP file holding nothing is left.
+TEST_F(LoopTest, FilesThatCannotBeWrittenStopTheRunWithTheReason) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    const char* message;
+    int passes;  // the passes made before the stop
+    bool loopFileKept;
+  };
+  const Case cases[] = {
+      {"LOOP on a full disk", [] { DeviceNode("LOOP", Device::kFull); }, "The file LOOP cannot be written:", 1,
+       true},
+      {"LOOP.CSV a directory", [] { std::filesystem::create_directory("LOOP.CSV"); },
+       "The file LOOP.CSV cannot be written:", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("LOOP");
+    std::filesystem::remove_all("LOOP.CSV");
+    c.prepare();
+    front.screens.clear();
+    S.CanalParam(2, 1) = "12";
+    RunLoop({{1, "2,1"}, {2, "10"}, {3, "20"}, {4, "5"}}, "{ENTER}{ENTER}");
+    EXPECT_NE(front.Seen().find(c.message), std::string::npos) << front.Seen();
+    EXPECT_EQ(S.RunStopPosition, kLoopPos);
+    EXPECT_EQ(S.RunStopMessage.rfind(c.message, 0), 0u) << S.RunStopMessage;
+    EXPECT_EQ(S.CanalParam(2, 1), c.passes == 0 ? "12" : " 10");
+    EXPECT_EQ(std::filesystem::exists("LOOP"), c.loopFileKept);
+    EXPECT_EQ(S.SkipWaits, "N");
+  }
+  EXPECT_NE(S.RunStopMessage.find("it is a directory"), std::string::npos) << S.RunStopMessage;
 }
 
 TEST_F(LoopTest, RunAsAnOrdinaryModuleItSaysItMustBeLast) {

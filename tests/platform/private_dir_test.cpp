@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST(PrivateWorkingDir, RunsInACopyOfStockAndTheTemporaryFiles) {
     EXPECT_EQ(bytes, "signal");
     EXPECT_FALSE(fs::exists("RS.VAL")) << "only the temporary files come to the top";
     EXPECT_FALSE(fs::exists("STOCK/OLD")) << "files, not folders";
-    EXPECT_TRUE(platform::WriteFileAtomic("X.SIG", "changed"));
-    EXPECT_TRUE(platform::WriteFileAtomic("STOCK\\RECOVER.CAN", "kept"));
+    EXPECT_TRUE(platform::WriteWholeFile("X.SIG", "changed"));
+    EXPECT_TRUE(platform::WriteWholeFile("STOCK\\RECOVER.CAN", "kept"));
   }
   EXPECT_EQ(fs::current_path(), work.Path());
   EXPECT_FALSE(fs::exists(inside)) << "the copy is removed";

@@ -295,6 +295,26 @@ TEST_F(CurvesTest, MeasuredPointsAreWrittenAsGivenOnceTheModulesCanReadThem) {
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.rows[i][2], turned[i]) << i;
 }
 
+// -o through a link writes the link's target (its mode kept) and leaves the link; a directory is
+// never replaced.
+TEST_F(CurvesTest, TheTableIsWrittenWhereTheOutputPoints) {
+  ASSERT_EQ(Run("twt saleh"), 0) << Err();
+  const std::string table = Out();
+  std::filesystem::create_directories(dir_ / "shared");
+  Write("shared/TUBE.TWT", "old");
+  std::filesystem::permissions(dir_ / "shared/TUBE.TWT", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink("shared/TUBE.TWT", dir_ / "TUBE.TWT");
+  ASSERT_EQ(Run("twt saleh -o TUBE.TWT"), 0) << Err();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "TUBE.TWT"));
+  EXPECT_EQ(ReadFile(dir_ / "shared/TUBE.TWT"), table);
+  EXPECT_EQ(std::filesystem::status(dir_ / "shared/TUBE.TWT").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::create_directory(dir_ / "DIR.TWT");
+  EXPECT_EQ(Run("twt saleh -o DIR.TWT"), 1);
+  EXPECT_NE(Err().find("cannot write DIR.TWT: it is a directory"), std::string::npos) << Err();
+}
+
 TEST_F(CurvesTest, WhatTheModulesWouldMisreadIsRefused) {
   struct Case {
     const char* what;

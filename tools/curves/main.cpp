@@ -9,6 +9,7 @@
 #include "amplifier_table.h"
 #include "command_line.h"
 #include "filter_table.h"
+#include "platform/whole_file.h"
 #include "table_text.h"
 
 namespace {
@@ -49,8 +50,8 @@ int Run(const std::vector<std::string>& args) {
   if (c.output.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0) curves::Refuse("cannot write the standard output");
-  } else if (!curves::WriteWhole(c.output, text)) {
-    curves::Refuse("cannot write " + c.output);
+  } else if (const platform::FileWrite w = platform::WriteWholeHostFile(c.output, text); !w) {
+    curves::Refuse("cannot write " + c.output + ": " + w.Problem());
   }
   return curves::kWritten;
 }
@@ -58,6 +59,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::IgnoreFileSizeSignal();  // a table past the size limit is a failed write with a message
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const curves::Fault& f) {

@@ -1,7 +1,6 @@
 #include "table_text.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace curves {
 
@@ -54,25 +53,6 @@ bool TableText(const Table& table, std::string& text, std::string& problem) {
   for (size_t k = 0; k < kCommentLines; ++k) text += (k < comment.size() ? comment[k] : "") + "\r\n";
   text += std::to_string(rows.size()) + "\r\n";
   for (const Row& r : rows) text += FormatNumber(r.a) + ", " + FormatNumber(r.b) + ", " + FormatNumber(r.c) + "\r\n";
-  return true;
-}
-
-bool WriteWhole(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
   return true;
 }
 

@@ -26,7 +26,4 @@ std::vector<std::string> CommentPage(const std::vector<std::string>& description
 // (it is shown on one screen row), the comment has more than 24 lines or the rows are too many.
 bool TableText(const Table& table, std::string& text, std::string& problem);
 
-// Writes `text` to `path` whole: to a temporary name beside it, then renamed. False on failure.
-bool WriteWhole(const std::string& path, const std::string& text);
-
 }  // namespace curves

@@ -13,6 +13,7 @@
 #include "modules/digital/error_rate.h"
 #include "modules/module_kit.h"
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "state/state.h"
 #include "ui/console.h"
 #include "ui/form.h"
@@ -231,7 +232,7 @@ void SaveTable(const std::vector<Degradation>& table) {
     text += std::string(line) + "\r\n";
   for (const Degradation& d : table) text += DegradationLine(d) + "\r\n";
   const std::string file = S.TempPath + name + ".BER";
-  if (!platform::WriteFileAtomic(file, text)) MessageBox("File " + file + " could not be written");
+  if (!platform::WriteWholeFile(file, text)) MessageBox("File " + file + " could not be written");
 }
 
 void Compute(const Limits& lim) {

@@ -45,6 +45,10 @@ EqualizerSettings ReadEqualizerSettings() {
   return p;
 }
 
+namespace {
+constexpr double kMaxConvergenceFrames = 999;
+}  // namespace
+
 long ConvergenceLength(const EqualizerSettings& p, int symbolCount) {
   double length = p.frames * symbolCount;
   if (!(length > 0)) return 0;
@@ -62,5 +66,7 @@ std::string SettingsProblem(const EqualizerSettings& p, int symbolCount) {
     return "Increment steps out of range:@Coef. from 0 to .1, 20 log(1-Ro) from 0 to 5";
   if (p.signature != Signature::kNone && p.dRo == 0) return "A signature needs a selectivity step above 0 dB";
   if (ConvergenceLength(p, symbolCount) < symbolCount) return "The convergence needs at least one frame";
+  if (!(p.frames <= kMaxConvergenceFrames))  // the field's three digits; a canal file may hold more
+    return "Number of frames allowed for convergence:@at most" + Str(kMaxConvergenceFrames);
   return "";
 }

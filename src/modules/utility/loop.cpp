@@ -10,6 +10,7 @@
 #include "modules/utility/loop_file.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "state/state.h"
 #include "ui/console.h"
 #include "ui/messages.h"
@@ -107,12 +108,28 @@ bool ReadSettings(Settings& s) {
   return true;
 }
 
-// Writes `text` whole to `name` in the temporary directory; false (after a message) when it cannot.
-bool WriteTempFile(const std::string& name, const std::string& text) {
-  if (platform::WriteFileAtomic(S.TempPath + name, text)) return true;
+// Ends the computation after a message, as the stop of the Loop's own position (the run status
+// tells it).
+void StopLoop(const std::string& message) {
   S.SkipWaits = "N";
-  MessageBox("The file " + S.TempPath + name + " cannot be written");
+  S.CurrentPos = S.CanalCount;
+  EndRun(message);
+}
+
+// Writes `text` whole to `name` in the temporary directory; false (after StopLoop) when it cannot.
+bool WriteTempFile(const std::string& name, const std::string& text) {
+  const platform::FileWrite w = platform::WriteWholeFile(S.TempPath + name, text);
+  if (w) return true;
+  StopLoop("The file " + S.TempPath + name + " cannot be written:@" + w.Problem());
   return false;
+}
+
+// The LOOP file begun empty and left so by a failure tells nothing: it is removed (a regular file
+// only: a device or a FIFO named LOOP stays).
+void ForgetEmptyLoopFile() {
+  std::string text;
+  if (platform::ReadFile(S.TempPath + "LOOP", text) == platform::ReadResult::kRead && text.empty())
+    platform::RemoveFile(S.TempPath + "LOOP");
 }
 
 // The LOOP file, written whole after every pass.
@@ -138,8 +155,7 @@ struct Sums {
 bool ShowTable(const std::string& pattern, Sums& sums) {
   std::string text;
   if (!platform::ReadWholeFile(S.TempPath + "LOOP", text)) {
-    S.SkipWaits = "N";
-    MessageBox("The file " + S.TempPath + "LOOP cannot be read");
+    StopLoop("The file " + S.TempPath + "LOOP cannot be read");
     return false;
   }
   Color(7, S.ColorBack);
@@ -198,7 +214,10 @@ void Compute() {
   Settings s;
   if (!ReadSettings(s)) return;
   std::vector<LoopLine> lines;
-  if (!WriteLoopFile(lines) || !WriteLoopCsv(lines)) return;
+  if (!WriteLoopFile(lines) || !WriteLoopCsv(lines)) {
+    ForgetEmptyLoopFile();
+    return;
+  }
   S.SkipWaits = s.graphics ? "N" : "Y";
   Sums sums;
   bool filesKept = true;
@@ -214,7 +233,10 @@ void Compute() {
     if (s.swept.first != 0) line.parameter = S.CanalParam(s.swept.first, s.swept.second);
     lines.push_back(line);
     filesKept = WriteLoopFile(lines) && ShowTable(s.pattern, sums);
-    if (!filesKept) break;
+    if (!filesKept) {
+      ForgetEmptyLoopFile();
+      break;
+    }
     if (s.pause > 0) platform::Front().Sleep(s.pause);
   }
   if (sums.lines > 0) ShowMeans(s.pattern, sums, lines);
