@@ -93,7 +93,7 @@ BatchRequest BatchRequestOf(const frontends::Options& o, const std::string& cana
 // what it gives in a process of its own. The exit status of each run; a run ended by a signal ends
 // the list.
 std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std::ostream& out,
-                                 const std::string& pngDir) {
+                                 const std::string& pngDir, frontends::PlotStyle style = {}) {
   std::vector<int> statuses;
   for (const BatchRequest& request : requests) {
     if (int sig = platform::endRequest.load()) {  // asked to end between two runs
@@ -101,7 +101,7 @@ std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std:
       break;
     }
     ResetToFreshStart();
-    frontends::BatchFrontend front(out, pngDir);
+    frontends::BatchFrontend front(out, pngDir, style);
     platform::SetFrontend(&front);
     std::string error;
     int status = Guarded([&] { return RunBatch(request); }, error);
@@ -163,7 +163,8 @@ int RunBatchFrontend(const frontends::Options& o) {
   }
   std::vector<BatchRequest> requests;
   for (const std::string& name : names) requests.push_back(BatchRequestOf(o, name));
-  for (int status : RunInOneProcess(requests, std::cout, o.noPng ? std::string() : o.pngDir))
+  const frontends::PlotStyle style{o.plotFiles.report, o.plotFiles.size};
+  for (int status : RunInOneProcess(requests, std::cout, o.noPng ? std::string() : o.pngDir, style))
     if (status != 0) return status;
   return 0;
 }
