@@ -175,6 +175,8 @@ SweepRequest SweepRequestOf(const frontends::Options& o) {
   r.axes = o.vary;
   r.columns = o.resultColumns;
   if (!o.outFile.empty()) r.tableFile = Absolute(o.outFile);
+  if (!o.plotFiles.sweepFigure.empty()) r.figureFile = Absolute(o.plotFiles.sweepFigure);
+  r.figureSize = o.plotFiles.size;
   const unsigned processors = std::thread::hardware_concurrency();
   r.workers = o.jobs > 0 ? o.jobs : processors > 0 ? static_cast<int>(processors) : 1;
   if (!o.rowDir.empty()) r.rowDir = Absolute(o.rowDir);
