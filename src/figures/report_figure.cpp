@@ -276,20 +276,17 @@ class PanelDrawer {
 void DrawFigure(Canvas& canvas, const Figure& f, Size size) {
   double top = kPad;
   const double width = size.width - 2 * kPad;
-  if (!f.title.empty()) {
-    std::string title = f.title;
-    TextStyle style = kTitleStyle;
-    Fit(title, style, width);
-    canvas.Text({size.width / 2.0, top + kTitleStyle.size}, title, style);
-    top += kTitleStyle.size * 1.35;
-  }
-  if (!f.subtitle.empty()) {
-    std::string subtitle = f.subtitle;
-    TextStyle style = kSubtitleStyle;
-    Fit(subtitle, style, width);
-    canvas.Text({size.width / 2.0, top + kSubtitleStyle.size}, subtitle, style);
-    top += kSubtitleStyle.size * 1.4;
-  }
+  // A centred line of the heading, fitted to the width, then the room it takes.
+  const auto heading = [&](const std::string& text, const TextStyle& look, double lineHeight) {
+    if (text.empty()) return;
+    std::string shown = text;
+    TextStyle style = look;
+    Fit(shown, style, width);
+    canvas.Text({size.width / 2.0, top + look.size}, shown, style);
+    top += look.size * lineHeight;
+  };
+  heading(f.title, kTitleStyle, 1.35);
+  heading(f.subtitle, kSubtitleStyle, 1.4);
   const double height = (size.height - top - 4) / f.panels.size();
   for (size_t i = 0; i < f.panels.size(); ++i)
     PanelDrawer(canvas, f.panels[i], Rect{0, top + i * height, static_cast<double>(size.width), height}).Draw();
