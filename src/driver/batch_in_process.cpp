@@ -2,12 +2,12 @@
 
 #include "driver/fresh_start.h"
 #include "driver/guarded.h"
-#include "frontends/batch/batch_frontend.h"
 #include "platform/frontend.h"
 
-InProcessRun RunBatchInProcess(const BatchRequest& request, std::ostream& out, const std::string& pngDir) {
+InProcessRun RunBatchInProcess(const BatchRequest& request, std::ostream& out, const std::string& pngDir,
+                               const frontends::PlotStyle& style) {
   ResetToFreshStart();
-  frontends::BatchFrontend front(out, pngDir);
+  frontends::BatchFrontend front(out, pngDir, style);
   platform::SetFrontend(&front);
   InProcessRun run;
   run.status = Guarded([&] { return RunBatch(request); }, run.error);

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "figures/figure.h"
 #include "platform/host_files.h"
 #include "platform/whole_file.h"
 
@@ -156,6 +157,31 @@ bool StoreShare(Options& o, const std::string&, const std::string& value, std::s
   return false;
 }
 
+// --plot-style, --plot-size and --plot (a sweep's figure).
+bool StorePlotFileOption(Options& o, const std::string& option, const std::string& value, std::string& error) {
+  PlotFileOptions& files = o.plotFiles;
+  if (option == "--plot-style") {
+    if (value != "report" && value != "pc") {
+      error = "option --plot-style takes report (figures for a report) or pc (the PC's screen, the default)";
+      return false;
+    }
+    files.report = value == "report";
+  } else if (option == "--plot-size") {
+    if (!figures::ParseSize(value, files.size)) {
+      error = "option --plot-size takes WxH in pixels, each from 200 to 8000, such as 800x560";
+      return false;
+    }
+    files.sizeGiven = true;
+  } else {
+    if (!figures::FormatOfPath(value)) {
+      error = "option --plot takes a file name ending in .svg, .png or .pdf";
+      return false;
+    }
+    files.sweepFigure = value;
+  }
+  return true;
+}
+
 bool StoreWindowScale(Options& o, const std::string&, const std::string& value, std::string& error) {
   if (value != "smooth" && value != "whole") {
     error = "option --window-scale needs smooth or whole";
@@ -235,6 +261,9 @@ const std::vector<OptionRow> kOptionTable = {
      "gather the table from the rows left in --row-dir"},
     {"--row-dir", OptionValue::kRequired, Store<&Options::rowDir>, "  --row-dir DIR",
      "the folder of the rows of the printed runs"},
+    {"--plot", OptionValue::kRequired, StorePlotFileOption, "  --plot FILE",
+     "draw the table as FILE.svg, .png or .pdf (each result against the varied value, a curve per "
+     "value of a second --vary)"},
     {"--share", OptionValue::kRequired, StoreShare, "", ""},
     {"--sweep-job", OptionValue::kRequired, Store<&Options::sweepJob>, "", ""},
     {"--run-number", OptionValue::kRequired, Count<&Options::runNumber>, "", ""},
@@ -246,6 +275,11 @@ const std::vector<OptionRow> kOptionTable = {
      "batch: zoom of the plots, a power of two (Z doublings)"},
     {"--template", OptionValue::kRequired, StorePlotOption, "--template NAME",
      "batch: draw STOCK/NAME.GAB over the plots (a spectrum mask)"},
+    {"--plot-style", OptionValue::kRequired, StorePlotFileOption, "--plot-style STYLE",
+     "batch: pc (the PC's screen as PNG, with SVG and CSV; the default) or report (figures for a "
+     "report: POSnn.svg, .png, .pdf and .csv)"},
+    {"--plot-size", OptionValue::kRequired, StorePlotFileOption, "--plot-size WxH",
+     "size of the report figures in pixels (default 800x560; 96 per inch)"},
     {"--open", OptionValue::kRequired, Store<&Options::openCanal>, "--open NAME",
      "start with STOCK/NAME.CAN loaded, as screen #1 restores it"},
     {"--window", OptionValue::kNone, Flag<&Options::window>, "--window", "show the screen in a desktop window (SDL2)"},
@@ -277,6 +311,15 @@ struct CombinationRule {
 };
 
 const CombinationRule kCombinationRules[] = {
+    {[](const Options& o) { return o.plotFiles.report && !o.batch; }, "option --plot-style needs --run"},
+    {[](const Options& o) { return o.plotFiles.report && o.noPng; },
+     "options --plot-style and --no-png exclude each other"},
+    {[](const Options& o) {
+       return !o.plotFiles.sweepFigure.empty() && (!o.sweep || o.printJobs || o.shareCount > 0);
+     },
+     "option --plot needs --sweep (with --out), without --print-jobs"},
+    {[](const Options& o) { return o.plotFiles.sizeGiven && !o.plotFiles.report && o.plotFiles.sweepFigure.empty(); },
+     "option --plot-size needs --plot-style report or --plot"},
     {[](const Options& o) { return o.resultsFile == platform::kStandardOutput && !o.quiet; },
      "option --results - (standard output) needs --quiet: the screens go there otherwise"},
     {[](const Options& o) { return o.quiet && !o.batch && !SweepOrJob(o); }, "option --quiet needs --run or --sweep"},

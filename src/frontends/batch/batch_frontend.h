@@ -1,19 +1,28 @@
 // The batch front end (--run NAME): no key is ever read, every screen the program would have
 // waited on is written to an output stream as UTF-8 text (none to a stream without a buffer),
 // every finished plot as a PNG file in a folder ("plots" unless --png-dir names another; none for
-// "", --no-png) with its SVG and CSV beside it when it is a plot of the plot engine; tones and
+// "", --no-png) with its SVG and CSV beside it when it is a plot of the plot engine (or, in the
+// report style, the plot as figures for a report: SVG, PNG and PDF, with the CSV); tones and
 // pauses take no time, the clock starting at noon.
 #pragma once
 #include <ostream>
 #include <string>
 
+#include "figures/figure.h"
 #include "platform/frontend.h"
 
 namespace frontends {
 
+// How the plots are written: the PC's picture, or figures for a report of `size`.
+struct PlotStyle {
+  bool report = false;
+  figures::Size size;
+};
+
 class BatchFrontend : public platform::Frontend {
  public:
-  BatchFrontend(std::ostream& out, const std::string& pngDir) : out_(out), pngDir_(pngDir) {}
+  BatchFrontend(std::ostream& out, const std::string& pngDir, PlotStyle style = PlotStyle())
+      : out_(out), pngDir_(pngDir), style_(style) {}
 
   bool Poll(platform::KeyEvent& key) override {
     platform::EndIfRequested();
@@ -36,8 +45,9 @@ class BatchFrontend : public platform::Frontend {
   // Writes `heading` (when not empty) and the text screen without trailing blanks or empty rows.
   void Snapshot(const std::string& heading) override;
   // Writes the screen as <pngDir>/<name>.png and the plot on it as <name>.svg and <name>.csv
-  // beside it (platform/plot_figure.h), nothing without a folder; the plot screen is then left at
-  // once (true).
+  // beside it (platform/plot_figure.h), nothing without a folder; in the report style a plot of
+  // the plot engine as <name>.svg, .png and .pdf report figures and <name>.csv. The plot screen is
+  // then left at once (true).
   bool PlotReady(const std::string& name) override;
   // True once a plot could not be written (the run then does not end with status 0).
   bool PlotLost() const { return plotLost_; }
@@ -45,6 +55,7 @@ class BatchFrontend : public platform::Frontend {
  private:
   std::ostream& out_;
   std::string pngDir_;
+  PlotStyle style_;
   double clock_ = 12 * 3600.0;
   bool plotLost_ = false;
 };
