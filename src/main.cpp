@@ -80,6 +80,7 @@ BatchRequest BatchRequestOf(const frontends::Options& o, const std::string& cana
   r.canal = canal;
   r.changes = o.sets;
   if (!o.resultsFile.empty()) r.resultsFile = Absolute(o.resultsFile);
+  if (!o.reportDir.empty()) r.reportDir = Absolute(o.reportDir);
   if (!o.sweepJob.empty()) {
     r.runNumber = o.runNumber;
     r.columns = o.resultColumns;
@@ -89,19 +90,23 @@ BatchRequest BatchRequestOf(const frontends::Options& o, const std::string& cana
 }
 
 // The batch runs one after another in this process, each from a fresh start and with a batch front
-// end of its own (screens to `out`, plots to `pngDir`, none when it is empty), so that each gives
-// what it gives in a process of its own. The exit status of each run; a run ended by a signal ends
+// end of its own (screens to `out`, plots to `pngDir`, none when it is empty, or to the folder of
+// the run's report, which it keeps what the run shows for), so that each gives what it gives in a
+// process of its own. The exit status of each run; a run ended by a signal ends
 // the list.
 std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std::ostream& out,
                                  const std::string& pngDir) {
   std::vector<int> statuses;
-  for (const BatchRequest& request : requests) {
+  for (BatchRequest request : requests) {
     if (int sig = platform::endRequest.load()) {  // asked to end between two runs
       statuses.push_back(128 + sig);
       break;
     }
     ResetToFreshStart();
-    frontends::BatchFrontend front(out, pngDir);
+    frontends::BatchRecord record;
+    if (!request.reportDir.empty()) request.record = &record;
+    frontends::BatchFrontend front(out, request.reportDir.empty() ? pngDir : request.reportDir,
+                                   request.reportDir.empty() ? nullptr : &record);
     platform::SetFrontend(&front);
     std::string error;
     int status = Guarded([&] { return RunBatch(request); }, error);

@@ -309,3 +309,10 @@ std::string CanalFileText(const std::string& title) {
 bool WriteCanalFile(const std::string& dosPath, const std::string& title) {
   return platform::WriteFileAtomic(dosPath, CanalFileText(title));
 }
+
+std::string CanalFileTitle(const std::string& dosPath) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(dosPath, bytes)) return "";
+  std::vector<std::string> lines = platform::SplitLines(bytes);
+  return lines.empty() ? "" : lines[0];
+}

@@ -6,6 +6,7 @@
 #include "graphics/plot_settings.h"
 #include "graphics/text_cursor.h"
 #include "modules/module_kit.h"
+#include "modules/published_tables.h"
 #include "platform/framebuffer.h"
 #include "platform/plot_figure.h"
 #include "platform/text_screen.h"
@@ -23,5 +24,6 @@ void ResetToFreshStart() {
   CloseNoiseBandwidthFile();
   ResetResultsLog();
   ForgetResultNames();
+  KeepPublishedTables(false);
   RandomizeFixed();
 }

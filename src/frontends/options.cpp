@@ -216,6 +216,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
     } else if (a == "--results") {
       if (!takeValue(out.resultsFile, false)) return false;
+    } else if (a == "--report") {
+      if (!takeValue(out.reportDir, false)) return false;
     } else if (a == "--set" || a == "--vary" || a == "--result") {
       std::string v;
       if (!takeValue(v, false)) return false;
@@ -305,6 +307,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "option --window excludes --run, --sweep, --script and --keys";
     return false;
   }
+  if (!out.reportDir.empty() && (!out.batch || out.runNames.size() > 1 || !out.runList.empty())) {
+    error = "option --report needs --run with a single canal";
+    return false;
+  }
+  if (!out.reportDir.empty() && (pngDirGiven || out.noPng)) {
+    error = "option --report excludes --png-dir and --no-png (the plots are written beside the report)";
+    return false;
+  }
   if (out.plot.Any() && !out.batch) {
     error = "options --point-size, --smoothing, --zoom and --template need --run";
     return false;
@@ -333,6 +343,7 @@ std::string UsageText() {
          "  --no-png           batch: write no plot files\n"
          "  --results FILE     batch: every result the modules publish, as CSV\n"
          "  --set P,K=VALUE    batch: parameter K of canal position P set to VALUE (repeatable)\n"
+         "  --report DIR       batch: a report of the run as DIR/index.html, the plots beside it\n"
          "  --sweep NAME       parallel sweep of STOCK/NAME.CAN, with:\n"
          "    --vary P,K=FROM:TO:STEP or P,K=V1,V2,...  the swept parameter (once, or twice: a grid)\n"
          "    --result P,R     result R of position P in the table (repeatable)\n"

@@ -2,18 +2,21 @@
 // waited on is written to an output stream as UTF-8 text (none to a stream without a buffer),
 // every finished plot as a PNG file in a folder ("plots" unless --png-dir names another; none for
 // "", --no-png) with its SVG and CSV beside it when it is a plot of the plot engine; tones and
-// pauses take no time, the clock starting at noon.
+// pauses take no time, the clock starting at noon. Given a record, it also keeps there every screen
+// and every plot it writes.
 #pragma once
 #include <ostream>
 #include <string>
 
+#include "frontends/batch/batch_record.h"
 #include "platform/frontend.h"
 
 namespace frontends {
 
 class BatchFrontend : public platform::Frontend {
  public:
-  BatchFrontend(std::ostream& out, const std::string& pngDir) : out_(out), pngDir_(pngDir) {}
+  BatchFrontend(std::ostream& out, const std::string& pngDir, BatchRecord* record = nullptr)
+      : out_(out), pngDir_(pngDir), record_(record) {}
 
   bool Poll(platform::KeyEvent& key) override {
     platform::EndIfRequested();
@@ -45,6 +48,7 @@ class BatchFrontend : public platform::Frontend {
  private:
   std::ostream& out_;
   std::string pngDir_;
+  BatchRecord* record_;
   double clock_ = 12 * 3600.0;
   bool plotLost_ = false;
 };
