@@ -15,8 +15,8 @@ namespace {
 // The layers from the bottom up. A file of src/<folder>/ may include "<other>/..." only when other
 // is not above folder. main.cpp is the top.
 const std::vector<std::string> kLayers = {
-    "base",  "state",    "platform", "frontends", "dsp",   "ui",     "frame",
-    "store", "graphics", "modules",  "library",   "canal", "driver", "main",
+    "base",  "figures",  "state",   "platform", "frontends", "dsp",    "ui",   "frame",
+    "store", "graphics", "modules", "library",  "canal",     "driver", "main",
 };
 
 int Rank(const std::string& folder) {

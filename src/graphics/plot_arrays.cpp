@@ -11,6 +11,7 @@
 #include "graphics/plot_labels.h"
 #include "graphics/plot_points.h"
 #include "graphics/plot_presets.h"
+#include "graphics/plot_report.h"
 #include "graphics/plot_scale.h"
 #include "graphics/plot_settings.h"
 #include "graphics/plot_template.h"
@@ -73,6 +74,7 @@ void DrawPlot(PlotCall& c, bool clear) {
   DrawTemplate(c);
   PrintAbscissaTitle(c);
   DrawPoints(c);
+  DescribePlot(c);
 }
 
 // "POS" and the two-digit canal position, or "PLOT" outside a canal.

@@ -24,35 +24,61 @@ PlotData::PlotData(const PlotCall& c) : c_(c) {
     levelOffset_ = c.tpl.S - 20 * std::log10(c.st.maxMod);
 }
 
-std::vector<std::string> PlotData::Columns() const {
-  std::string abscissa, first, second;
+std::string PlotData::Subject() const {
+  const bool time = S.Domain != "F" || c_.Isotropic();
+  if (c_.object == "F") return time ? "Impulse response" : "Frequency response";
+  return time ? "Signal" : "Spectrum";
+}
+
+bool PlotData::BerCurves() const { return c_.Spe() && Trim((*c_.labels)(0)) == "BER"; }
+
+double PlotData::CurveValue(double drawn) const { return BerCurves() ? std::pow(10.0, drawn) : drawn; }
+
+std::string PlotData::AbscissaName() const {
   if (c_.Spe()) {
-    abscissa = Trim((*c_.labels)(2));
-    if (abscissa.empty()) abscissa = "Point";
-    const std::string title = Trim((*c_.labels)(1));
-    first = title + " (first curve)";
-    second = title + " (second curve)";
-  } else {
-    if (c_.EyeOn())
-      abscissa = "Time from the symbol instant (" + S.TimeUnit + ")";
-    else if (S.Domain != "F" || c_.Isotropic())
-      abscissa = "Time (" + S.TimeUnit + ")";
-    else
-      abscissa = "Frequency (" + S.FreqUnit + ")";
-    if (c_.coords == "P") {
-      first = "Module";
-      second = "Phase (degrees)";
-    } else if (c_.coords == "PL") {
-      first = "Module (dB)";
-      second = "Phase (degrees)";
-    } else {
-      first = "Real";
-      second = "Imaginary";
-    }
+    // The title is the text after a wide gap when there is one (a note on its left).
+    std::string name = Trim((*c_.labels)(2));
+    const size_t gap = name.rfind("   ");
+    if (gap != std::string::npos) name = Trim(name.substr(gap));
+    return name.empty() ? "Point" : name;
   }
-  if (c_.arrays == "A") return {abscissa, first};
-  if (c_.arrays == "B" && !c_.Isotropic()) return {abscissa, second};
-  return {abscissa, first, second};
+  if (c_.EyeOn()) return "Time from the symbol instant";
+  return S.Domain != "F" || c_.Isotropic() ? "Time" : "Frequency";
+}
+
+std::string PlotData::AbscissaUnit() const {
+  if (c_.Spe()) return "";
+  return S.Domain != "F" || c_.Isotropic() ? S.TimeUnit : S.FreqUnit;
+}
+
+std::string PlotData::FirstName() const {
+  if (c_.Spe()) {
+    const std::string name = Trim((*c_.labels)(3));
+    return name.empty() ? Trim((*c_.labels)(1)) + " (first curve)" : name;
+  }
+  if (c_.Isotropic()) return "In-phase (I)";
+  const std::string subject = Subject();
+  if (c_.coords == "P") return subject + ", modulus";
+  if (c_.coords == "PL") return subject + ", modulus (dB)";
+  return subject + (c_.SignalTime() ? ", real part (I)" : ", real part");
+}
+
+std::string PlotData::SecondName() const {
+  if (c_.Spe()) {
+    const std::string name = Trim((*c_.labels)(4));
+    return name.empty() ? Trim((*c_.labels)(1)) + " (second curve)" : name;
+  }
+  if (c_.Isotropic()) return "Quadrature (Q)";
+  if (c_.Polar()) return Subject() + ", phase (degrees)";
+  return Subject() + (c_.SignalTime() ? ", imaginary part (Q)" : ", imaginary part");
+}
+
+std::vector<std::string> PlotData::Columns() const {
+  const std::string unit = AbscissaUnit();
+  const std::string abscissa = AbscissaName() + (unit.empty() ? "" : " (" + unit + ")");
+  if (c_.arrays == "A") return {abscissa, FirstName()};
+  if (c_.arrays == "B" && !c_.Isotropic()) return {abscissa, SecondName()};
+  return {abscissa, FirstName(), SecondName()};
 }
 
 double PlotData::Abscissa(int k, int j, double x) const {

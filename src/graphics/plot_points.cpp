@@ -117,6 +117,8 @@ void WalkPoints(const PlotCall& c, const std::function<void(const PlotPoint&)>& 
     } else if (spe) {
       y1 = (rA - st.gmin) / (st.gmax - st.gmin);
       y2 = (rB - st.gmin) / (st.gmax - st.gmin);
+      p.v1 = data.CurveValue(rA);
+      p.v2 = data.CurveValue(rB);
     } else if (c.coords == "R") {
       if (both) {
         y1 = (rA - st.gmin) / (2 * (st.gmax - st.gmin));

@@ -26,6 +26,16 @@ void PlotFigure::Begin() {
   marks_.clear();
   columns_.clear();
   cells_.clear();
+  report_ = figures::Figure();
+  curveNames_[0].clear();
+  curveNames_[1].clear();
+}
+
+const std::string& PlotFigure::CurveName(FigurePart part) const {
+  static const std::string kNone;
+  if (part == FigurePart::kFirstCurve) return curveNames_[0];
+  if (part == FigurePart::kSecondCurve) return curveNames_[1];
+  return kNone;
 }
 
 void PlotFigure::Line(FigurePart part, double x1, double y1, double x2, double y2, int colour, uint16_t style) {

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "figures/figure.h"
 #include "platform/framebuffer.h"
 
 namespace platform {
@@ -63,6 +65,17 @@ class PlotFigure {
   void SetColumns(const std::vector<std::string>& names);
   void AddRow(std::initializer_list<std::optional<double>> values);
 
+  // What the plot shows, named by the plot engine once its points are drawn: the plot as a figure
+  // for a report (UTF-8 texts), and the names of its two curves (code page 437) for the SVG.
+  void SetReport(figures::Figure report) { report_ = std::move(report); }
+  const figures::Figure& Report() const { return report_; }
+  void SetCurveNames(const std::string& first, const std::string& second) {
+    curveNames_[0] = first;
+    curveNames_[1] = second;
+  }
+  // The name of the curve of `part` ("" for the frame, graduations and template, or unnamed).
+  const std::string& CurveName(FigurePart part) const;
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   int CellWidth() const { return cellWidth_; }
@@ -86,6 +99,8 @@ class PlotFigure {
   std::vector<FigureMark> marks_;
   std::vector<std::string> columns_;
   std::vector<std::optional<double>> cells_;
+  figures::Figure report_;
+  std::string curveNames_[2];
 };
 
 // The figure of the plot on the graphics screen.

@@ -134,6 +134,24 @@ const char* PartName(FigurePart p) {
   return "shapes";
 }
 
+// A UTF-8 text with the XML specials as entities.
+std::string Escaped(const std::string& utf8) {
+  std::string out;
+  for (size_t pos = 0; pos < utf8.size();) AppendEscaped(out, DecodeUtf8(utf8, pos));
+  return out;
+}
+
+// The title of the plot and a description naming its axes (not drawn: the picture is the screen's).
+void AppendNames(std::string& out, const figures::Figure& report) {
+  if (report.title.empty() && report.subtitle.empty()) return;
+  std::string title = report.title;
+  if (!report.subtitle.empty()) title += (title.empty() ? "" : " \xE2\x80\x94 ") + report.subtitle;
+  out += "<title>" + Escaped(title) + "</title>\n";
+  std::string axes;
+  for (const figures::Panel& p : report.panels) axes += (axes.empty() ? "" : "; ") + p.y.Title() + " against " + p.x.Title();
+  if (!axes.empty()) out += "<desc>" + Escaped(axes) + "</desc>\n";
+}
+
 }  // namespace
 
 std::string DashArray(uint16_t style, int& offset) {
@@ -163,6 +181,7 @@ std::string PlotSvg(const PlotFigure& f, const TextScreen& text) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
          "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+  AppendNames(out, f.Report());
   out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + Colour(0) + "\"/>\n";
   out += "<defs><clipPath id=\"plot-area\"><rect x=\"" + Num(f.ClipLeft()) + "\" y=\"" + Num(f.ClipTop() * stretch) +
          "\" width=\"" + Num(f.ClipRight() - f.ClipLeft() + 1) + "\" height=\"" +
@@ -172,6 +191,7 @@ std::string PlotSvg(const PlotFigure& f, const TextScreen& text) {
   for (FigurePart part : {FigurePart::kFrame, FigurePart::kGraduation, FigurePart::kTemplate, FigurePart::kFirstCurve,
                           FigurePart::kSecondCurve}) {
     out += std::string("<g id=\"") + PartName(part) + "\">\n";
+    if (!f.CurveName(part).empty()) out += "<title>" + Escaped(Cp437ToUtf8(f.CurveName(part))) + "</title>\n";
     for (const FigureLine& l : f.Lines())
       if (l.part == part) shapes.Polyline(l);
     for (const FigureMark& m : f.Marks())

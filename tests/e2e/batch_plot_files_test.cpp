@@ -71,7 +71,7 @@ TEST_F(BatchPlotFiles, ConstellationHasOnePointPerSymbolAtTheDecisionInstants) {
   EXPECT_TRUE(ParsesAsXml("plots/POS06.svg"));
   std::string header;
   const auto rows = CsvNumbers(Read("plots/POS06.csv"), header);
-  EXPECT_EQ(header, "\"Time (ns)\",\"Real\",\"Imaginary\"\r");
+  EXPECT_EQ(header, "\"Time (ns)\",\"In-phase (I)\",\"Quadrature (Q)\"\r");
   ASSERT_EQ(rows.size(), 64u);
   std::set<long> instants;
   for (const auto& r : rows) instants.insert(std::lround(r[0]));
@@ -116,7 +116,7 @@ TEST_F(BatchPlotFiles, SpectrumCurveOfTheSvgFollowsTheCsv) {
   EXPECT_TRUE(ParsesAsXml("plots/POS06.svg"));
   std::string header;
   const auto rows = CsvNumbers(Read("plots/POS06.csv"), header);
-  EXPECT_EQ(header, "\"Frequency (MHz)\",\"Module (dB)\"\r");
+  EXPECT_EQ(header, "\"Frequency (MHz)\",\"Spectrum, modulus (dB)\"\r");
   const std::string svg = Read("plots/POS06.svg");
   const auto curve = SvgPoints(svg, "curve-1", false);
   ASSERT_EQ(curve.size(), rows.size());

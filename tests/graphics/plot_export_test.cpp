@@ -204,7 +204,7 @@ TEST_F(PlotExportTest, CsvOfATimeSignalHoldsEveryPointDrawnInItsUnits) {
   for (int i = 0; i < 64; ++i) S.A(i) = std::cos(0.3 * i);
   Plot("S", "R", "A");
   ASSERT_EQ(rows_.size(), 1u + 65u);
-  EXPECT_EQ(rows_[0], (std::vector<std::string>{"Time (ns)", "Real"}));
+  EXPECT_EQ(rows_[0], (std::vector<std::string>{"Time (ns)", "Signal, real part (I)"}));
   const auto curves = Curve("curve-1");
   ASSERT_EQ(curves.size(), 1u);
   ASSERT_EQ(curves[0].size(), 65u);
@@ -229,7 +229,7 @@ TEST_F(PlotExportTest, CsvOfAConstellationHoldsOnePointPerSymbol) {
   S.A(24) = 0.3;  // one symbol off its state
   Plot("S", "C", "B");
   ASSERT_EQ(rows_.size(), 1u + 8u) << csv_;
-  EXPECT_EQ(rows_[0], (std::vector<std::string>{"Time (ns)", "Real", "Imaginary"}));
+  EXPECT_EQ(rows_[0], (std::vector<std::string>{"Time (ns)", "In-phase (I)", "Quadrature (Q)"}));
   ASSERT_EQ(parsed_.circles.size(), 8u);
   const double stretch = platform::DisplayStretch(shot_.width, shot_.height);
   for (size_t r = 1; r <= 8; ++r) {
@@ -266,7 +266,7 @@ TEST_F(PlotExportTest, CsvOfASpectrumInDbReadsAsItsGraduations) {
     ::Plot().PlotZeroDB = zero;
     Plot("S", "PL", "A");
     ASSERT_EQ(rows_.size(), 1u + 33u);
-    EXPECT_EQ(rows_[0], (std::vector<std::string>{"Frequency (MHz)", "Module (dB)"}));
+    EXPECT_EQ(rows_[0], (std::vector<std::string>{"Frequency (MHz)", "Spectrum, modulus (dB)"}));
     double peak = 0;
     for (int k = 0; k < 32; ++k) peak = std::max(peak, std::hypot(S.A(k), S.B(k)));
     for (int i = 0; i <= 32; ++i) {
@@ -294,7 +294,7 @@ TEST_F(PlotExportTest, CsvOfPolarAndEyePlots) {
     S.B(i) = std::sin(0.4 * i);
   }
   Plot("S", "P", "AB");
-  EXPECT_EQ(rows_[0], (std::vector<std::string>{"Time (ns)", "Module", "Phase (degrees)"}));
+  EXPECT_EQ(rows_[0], (std::vector<std::string>{"Time (ns)", "Signal, modulus", "Signal, phase (degrees)"}));
   for (size_t r = 1; r < rows_.size(); ++r) {
     const int j = static_cast<int>(r - 1) % 64;
     EXPECT_NEAR(Number(r, 1), std::hypot(S.A(j), S.B(j)), 1e-12);
@@ -342,6 +342,68 @@ TEST_F(PlotExportTest, CsvOfResultCurvesUsesTheCallersAbscissa) {
   }
 }
 
+// Bit error rates: the curves named after labels 3 and 4, the CSV giving the rates themselves
+// (the plot draws log10 of them; a rate of 0, drawn at the floor, is 0), the report figure a
+// log ordinate of the rates against the caller's abscissa, titled after the canal and the module.
+TEST_F(PlotExportTest, BerCurvesAreNamedAndGivenAsRates) {
+  Frame(11, "T");
+  for (int i = 0; i < 11; ++i) {
+    S.A(i) = -1 - 0.5 * i;
+    S.B(i) = i == 10 ? -400 : -0.8 - 0.4 * i;
+  }
+  S.CanalComment(1) = "A 16QAM link";
+  S.CanalLoaded = "QAM16BER";
+  labels_(0) = "BER";
+  labels_(1) = "Log(BER)";
+  labels_(2) = "C/N in Nyquist BW, in dB";
+  labels_(3) = "Theoretical BER";
+  labels_(4) = "Calculated BER";
+  labels_(5) = "2";
+  labels_(6) = "16";
+  Plot("", "R", "SPE");
+  ASSERT_EQ(rows_.size(), 12u);
+  EXPECT_EQ(rows_[0], (std::vector<std::string>{"C/N in Nyquist BW, in dB", "Theoretical BER", "Calculated BER"}));
+  for (size_t r = 1; r <= 11; ++r) {
+    EXPECT_DOUBLE_EQ(Number(r, 0), 16 + (r - 1) / 2.0);
+    EXPECT_NEAR(Number(r, 1), std::pow(10.0, -1 - 0.5 * (r - 1)), 1e-12 * Number(r, 1));
+  }
+  EXPECT_EQ(Number(11, 2), 0) << "no error counted";
+  const figures::Figure& fig = platform::Figure().Report();
+  EXPECT_EQ(fig.title, "A 16QAM link");
+  ASSERT_EQ(fig.panels.size(), 1u);
+  EXPECT_TRUE(fig.panels[0].y.log);
+  EXPECT_EQ(fig.panels[0].x.Title(), "C/N in Nyquist BW, in dB");
+  ASSERT_EQ(fig.panels[0].curves.size(), 2u);
+  EXPECT_EQ(fig.panels[0].curves[1].name, "Calculated BER");
+  EXPECT_EQ(platform::Figure().CurveName(platform::FigurePart::kFirstCurve), "Theoretical BER");
+}
+
+// The report figure of a plot of modulus and phase: two panels, each named with its unit; the
+// modulus in dB no lower than the dynamic the screen shows.
+TEST_F(PlotExportTest, ReportFigureGivesModulusAndPhaseTheirOwnPanels) {
+  Frame(64, "F");
+  for (int i = 0; i < 64; ++i) {
+    S.A(i) = 1.0 / (1 + i);
+    S.B(i) = 0.5 / (1 + i);
+  }
+  Plot("S", "PL", "AB");
+  const figures::Figure& fig = platform::Figure().Report();
+  ASSERT_EQ(fig.panels.size(), 2u);
+  EXPECT_EQ(fig.panels[0].x.Title(), "Frequency (MHz)");
+  EXPECT_EQ(fig.panels[0].y.Title(), "Modulus (dB)");
+  EXPECT_EQ(fig.panels[1].y.Title(), "Phase (degrees)");
+  EXPECT_EQ(fig.panels[0].curves.at(0).name, "Spectrum, modulus (dB)");
+  EXPECT_EQ(fig.panels[1].curves.at(0).name, "Spectrum, phase (degrees)");
+  ASSERT_TRUE(fig.panels[0].y.from.has_value());
+  double top = -1e300;
+  for (double v : fig.panels[0].curves[0].y) top = std::max(top, v);
+  EXPECT_DOUBLE_EQ(*fig.panels[0].y.from, top - 40);
+  const std::string& svg = svg_;
+  EXPECT_NE(svg.find("<title>Spectrum, phase (degrees)</title>"), std::string::npos) << "the SVG names its curves";
+  EXPECT_NE(svg.find("<desc>Modulus (dB) against Frequency (MHz); Phase (degrees) against Frequency (MHz)</desc>"),
+            std::string::npos);
+}
+
 // Key S writes PLOT01.SVG and PLOT01.CSV, then PLOT02..., names them on the top line until the next
 // key; in edit mode S is a letter typed on the plot.
 TEST_F(PlotExportTest, KeySWritesTheNextFreePlotFiles) {
@@ -364,7 +426,7 @@ TEST_F(PlotExportTest, KeySWritesTheNextFreePlotFiles) {
   std::ifstream csv(dir.Path() / "PLOT01.CSV");
   std::string header;
   std::getline(csv, header);
-  EXPECT_EQ(header, "\"Time (ns)\",\"Real\"\r");
+  EXPECT_EQ(header, "\"Time (ns)\",\"Signal, real part (I)\"\r");
 }
 
 // The batch presets act as the keys: a plot drawn with them is the plot after Z, Z and F6 (the

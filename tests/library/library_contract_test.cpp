@@ -205,11 +205,14 @@ TEST_F(LibraryContract, HelpBeginsWithItsHeading) {
 }
 
 // The results files and the sweep tables name each result by what the module's results page keeps:
-// a module that publishes results ("*" title) names every one of them, at its default parameters.
+// a module that publishes results ("*" title; only those are asked "RESULT") names every one of
+// them, at its default parameters.
 TEST_F(LibraryContract, ModulesThatPublishResultsNameThem) {
+  int publishing = 0;
   for (const Entry& e : kLibrary) {
-    if (e.title[0] == '\0' || e.title[0] == '@' || kNotBuilt.count(e.number)) continue;
+    if (e.title[0] != '*' || kNotBuilt.count(e.number)) continue;
     SCOPED_TRACE(e.title);
+    ++publishing;
     std::string exists, header;
     Call(e.number, "BEGIN", exists, header);
     for (int k = 1; k <= S.ParamCount; ++k) {
@@ -221,13 +224,10 @@ TEST_F(LibraryContract, ModulesThatPublishResultsNameThem) {
     ForgetResultNames();
     Call(e.number, "RESULT", exists, header);
     const std::vector<std::string>& names = KeptResultNames();
-    if (e.title[0] != '*') {
-      EXPECT_TRUE(names.empty());
-      continue;
-    }
     EXPECT_FALSE(names.empty());
     for (size_t k = 0; k < names.size(); ++k) EXPECT_FALSE(Trim(names[k]).empty()) << "result " << k + 1;
   }
+  EXPECT_EQ(publishing, 6);
 }
 
 }  // namespace

@@ -108,6 +108,9 @@ void Plot(const std::string& choice, const std::vector<double>& dg, const std::v
   labels(5) = StrSingle((c - 1.0) / npa);
   labels(6) = ".5";
   const std::vector<double>& a = choice == "DG" ? dg : dp;
+  // The names of the two curves, for the plot's files (the screen shows only the title).
+  labels(3) = choice == "DG" ? "Differential gain (%)" : "Differential phase (degrees)";
+  labels(4) = choice == "DP" ? "Differential phase (degrees)" : "Differential gain (%)";
   const std::vector<double>& b = choice == "DP" ? dp : dg;
   for (int e = 0; e < c; ++e) {
     first(e) = a[static_cast<size_t>(e)];

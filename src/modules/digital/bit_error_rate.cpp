@@ -168,6 +168,8 @@ void PlotCurves(const BerCurves& c) {
   labels(0) = "BER";
   labels(1) = "Log(BER)";
   labels(2) = "C/N in Nyquist BW, in dB";
+  labels(3) = "Theoretical BER";
+  labels(4) = "Calculated BER";
   labels(5) = "2";
   labels(6) = Str(c.cn0);
   std::string arrays = "SPE", answer = "N", eye = "N";
