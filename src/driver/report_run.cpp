@@ -10,9 +10,11 @@
 #include "driver/kept_mailbox.h"
 #include "driver/results_log.h"
 #include "driver/run.h"
+#include "figures/report_figure.h"
 #include "library/library.h"
 #include "library/library_build.h"
 #include "modules/published_tables.h"
+#include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "state/state.h"
 
@@ -110,7 +112,16 @@ bool RunReportWriter::Write(const std::string& dir, const frontends::BatchRecord
     f.position = ClampToInt(position);
     f.module = ModuleTitle(f.position);
     f.mediaType = p.figure ? "image/svg+xml" : "image/png";
-    if (!platform::ReadWholeFile(folder + p.name + (p.figure ? ".svg" : ".png"), f.picture)) continue;
+    // A plot of the plot engine drawn as a report figure; the picture written beside the page
+    // when it cannot be (or for a module's own graphics screen).
+    std::string drawError;
+    if (!p.report.panels.empty()) {
+      figures::Figure figure = p.report;
+      if (!Trim(r.title).empty()) figure.title = platform::Cp437ToUtf8(Trim(r.title));  // the canal's own title
+      f.picture = figures::RenderReportFigure(figure, figures::Format::kSvg, figures::Size(), drawError);
+    }
+    if (f.picture.empty() && !platform::ReadWholeFile(folder + p.name + (p.figure ? ".svg" : ".png"), f.picture))
+      continue;
     f.files = p.figure ? std::vector<std::string>{p.name + ".csv", p.name + ".svg", p.name + ".png"}
                        : std::vector<std::string>{p.name + ".png"};
     r.figures.push_back(f);

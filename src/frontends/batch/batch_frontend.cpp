@@ -48,7 +48,7 @@ bool BatchFrontend::PlotReady(const std::string& name) {
     std::cerr << "telvanor: " << error << "\n";
     plotLost_ = true;
   } else if (record_) {
-    record_->plots.push_back({name, figure});
+    record_->plots.push_back({name, figure, figure ? platform::Figure().Report() : figures::Figure()});
   }
   return true;
 }

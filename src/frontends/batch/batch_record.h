@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "figures/figure.h"
+
 namespace frontends {
 
 struct BatchScreen {
@@ -12,8 +14,9 @@ struct BatchScreen {
 };
 
 struct BatchPlot {
-  std::string name;  // POSnn: <name>.png written in the plot folder
-  bool figure;       // <name>.svg and <name>.csv written beside it
+  std::string name;         // POSnn: <name>.png written in the plot folder
+  bool figure;              // <name>.svg and <name>.csv written beside it
+  figures::Figure report;   // the plot as a figure for a report (no panel when it is none)
 };
 
 struct BatchRecord {
