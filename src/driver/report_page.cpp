@@ -2,6 +2,7 @@
 
 #include "base/base64.h"
 #include "base/basic_text.h"
+#include "figures/svg_canvas.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -121,20 +122,7 @@ std::string FilesSection(const RunReport& r) {
 
 }  // namespace
 
-std::string HtmlText(const std::string& text) {
-  std::string out;
-  for (const char c : platform::Cp437ToUtf8(text)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string HtmlText(const std::string& text) { return figures::XmlEscaped(platform::Cp437ToUtf8(text)); }
 
 std::string ReportPageHtml(const RunReport& r) {
   const std::string title = Trim(r.title).empty() ? "Canal " + r.canal : Trim(r.title);

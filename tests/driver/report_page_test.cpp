@@ -17,7 +17,7 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST(ReportPage, TextsAreEscapedAndInUtf8) {
-  EXPECT_EQ(HtmlText("a<b>&\"c\" 'd'"), "a&lt;b&gt;&amp;&quot;c&quot; &#39;d&#39;");
+  EXPECT_EQ(HtmlText("a<b>&\"c\" 'd'"), "a&lt;b&gt;&amp;&quot;c&quot; &apos;d&apos;");
   EXPECT_EQ(HtmlText("1 \xE6s \xB3 \x01"), "1 \xC2\xB5s \xE2\x94\x82 \xE2\x98\xBA");  // micro sign, box line, smiley
   EXPECT_EQ(HtmlText(std::string("a\0b", 3)), "a b");
 }
