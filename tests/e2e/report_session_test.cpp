@@ -1,8 +1,8 @@
 // --run NAME --report DIR from outside: the page and the files beside it, against what the same run
 // writes on standard output and in --results; a canal whose texts are hostile; a Loop canal; a
 // folder that cannot be made.
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,22 @@ class ReportSession : public e2e::Session {
     for (const std::string& c : cells) row += "<td class=\"number\">" + c + "</td>";
     return row + "</tr>";
   }
+  // The blank-separated words of `line`.
+  static std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+  }
+  // A number of the tables' pictures: "####.##" (fixed, two decimals) or "##.##^^^^" (exponent).
+  static bool Fixed(const std::string& w) {
+    const size_t point = w.find('.');
+    return point != std::string::npos && point + 3 == w.size() && w.find_first_not_of("-0123456789.") == std::string::npos;
+  }
+  static bool Exponent(const std::string& w) {
+    return w.size() >= 8 && Fixed(w.substr(0, w.size() - 4)) && w[w.size() - 4] == 'E' &&
+           (w[w.size() - 3] == '-' || w[w.size() - 3] == '+');
+  }
 };
 
 TEST_F(ReportSession, TheBitErrorRatePageHoldsWhatTheRunShowedAndPublished) {
@@ -34,18 +50,17 @@ TEST_F(ReportSession, TheBitErrorRatePageHoldsWhatTheRunShowedAndPublished) {
             std::string::npos);
 
   // Every row of both tables of the screens, in the page's tables, number by number.
-  const std::regex rate(R"(^ +(\d+\.\d\d) +(\S+E[-+]\d\d) +(\S+E[-+]\d\d)$)");
-  const std::regex degradation(R"(^ *(\S+E-\d\d) +(-?\d+\.\d\d) +(-?\d+\.\d\d) +(-?\d+\.\d\d) +(-?\d+\.\d\d) +(-?\d+\.\d\d)$)");
   std::set<std::string> rates, degradations;  // (a screen is written at its key wait and after its module)
   std::stringstream lines(o.out);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_match(line, m, rate)) {
+    const std::vector<std::string> w = Words(line);
+    if (w.size() == 3 && Fixed(w[0]) && Exponent(w[1]) && Exponent(w[2])) {
       rates.insert(line);
-      EXPECT_NE(page.find(NumberRow({m[1], m[2], m[3]})), std::string::npos) << line;
-    } else if (std::regex_match(line, m, degradation)) {
+      EXPECT_NE(page.find(NumberRow(w)), std::string::npos) << line;
+    } else if (w.size() == 6 && Exponent(w[0]) && Fixed(w[1]) && Fixed(w[2]) && Fixed(w[3]) && Fixed(w[4]) &&
+               Fixed(w[5])) {
       degradations.insert(line);
-      EXPECT_NE(page.find(NumberRow({m[1], m[2], m[3], m[4], m[5], m[6]})), std::string::npos) << line;
+      EXPECT_NE(page.find(NumberRow(w)), std::string::npos) << line;
     }
   }
   EXPECT_GE(rates.size(), 10u);
