@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "base/basic_text.h"
+#include "base/build_info.h"
 #include "base/errors.h"
 #include "driver/batch.h"
+#include "driver/batch_in_process.h"
 #include "driver/fresh_start.h"
+#include "driver/guarded.h"
 #include "driver/run.h"
 #include "driver/startup.h"
 #include "driver/sweep.h"
+#include "driver/working_directory.h"
 #include "frontends/batch/batch_frontend.h"
 #include "frontends/end_signals.h"
 #include "frontends/headless/headless_frontend.h"
@@ -39,28 +43,6 @@ namespace {
 
 using frontends::kExitError;
 using frontends::kExitUsage;
-
-// Runs `body` and turns every way out of it into an exit status; `error` gets the message of an
-// error that ended the program outside a computation.
-int Guarded(const std::function<int()>& body, std::string& error) {
-  try {
-    return body();
-  } catch (const ProgramExit& e) {
-    return e.status;
-  } catch (const platform::ScriptExhausted&) {
-    return frontends::kScriptExhaustedStatus;
-  } catch (const platform::Terminated& t) {
-    KeepEditedCanal();  // ended by a signal: the work in memory is kept all the same
-    return 128 + t.signal;
-  } catch (const BasicError& e) {
-    error = "error " + std::to_string(e.number) + " (" + e.what() + ")";
-  } catch (const std::exception& e) {
-    error = e.what();
-  } catch (...) {
-    error = "unexpected failure";
-  }
-  return kExitError;
-}
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "telvanor: %s\n", message.c_str());
@@ -90,33 +72,24 @@ BatchRequest BatchRequestOf(const frontends::Options& o, const std::string& cana
 }
 
 // The batch runs one after another in this process, each from a fresh start and with a batch front
-// end of its own (screens to `out`, plots to `pngDir`, none when it is empty, or to the folder of
-// the run's report, which it keeps what the run shows for), so that each gives what it gives in a
-// process of its own. The exit status of each run; a run ended by a signal ends
+// end of its own (screens to `out`, plots to `pngDir`, none when it is empty), so that each gives
+// what it gives in a process of its own. The exit status of each run; a run ended by a signal ends
 // the list.
 std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std::ostream& out,
                                  const std::string& pngDir) {
   std::vector<int> statuses;
-  for (BatchRequest request : requests) {
+  for (const BatchRequest& request : requests) {
     if (int sig = platform::endRequest.load()) {  // asked to end between two runs
       statuses.push_back(128 + sig);
       break;
     }
-    ResetToFreshStart();
-    frontends::BatchRecord record;
-    if (!request.reportDir.empty()) request.record = &record;
-    frontends::BatchFrontend front(out, request.reportDir.empty() ? pngDir : request.reportDir,
-                                   request.reportDir.empty() ? nullptr : &record);
-    platform::SetFrontend(&front);
-    std::string error;
-    int status = Guarded([&] { return RunBatch(request); }, error);
-    out.flush();
-    platform::SetFrontend(nullptr);
-    if (!error.empty())
-      status = Fail(status, error);
+    const InProcessRun run = RunBatchInProcess(request, out, pngDir);
+    int status = run.status;
+    if (!run.error.empty())
+      status = Fail(status, run.error);
     else if (out.rdbuf() && !out)  // (a stream without a buffer: the screens are not wanted)
       status = Fail(kExitError, "the screens could not be written to standard output");
-    else if (status == 0 && front.PlotLost())
+    else if (status == 0 && run.plotLost)
       status = kExitError;  // a plot asked for and not written
     statuses.push_back(status);
     if (status > 128) break;
@@ -332,8 +305,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.version) {
-    std::printf("telvanor %s\n", TELVANOR_VERSION);
+    std::printf("telvanor %s (commit %s)\n", TELVANOR_VERSION, kBuildCommit);
     return 0;
+  }
+  if (o.init) {
+    std::string report;
+    const bool prepared = PrepareWorkingDirectory(o.initDir, report, error);
+    std::fputs(report.c_str(), stdout);
+    return prepared ? 0 : Fail(kExitError, "--init: " + error);
   }
   if (o.batch) return RunBatchFrontend(o);
   if (o.sweep || !o.sweepJob.empty()) return RunSweepFrontend(o);

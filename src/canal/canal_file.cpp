@@ -239,6 +239,16 @@ void ModuleHeading(int pos, std::string& title, int& count) {
 
 }  // namespace
 
+bool ReadCanalTitle(const std::string& name, std::string& title) {
+  std::string bytes, fault;
+  StoredCanal canal;
+  if (!platform::IsPlainName(name) || platform::ReadFile("STOCK\\" + name + ".CAN", bytes) != platform::ReadResult::kRead ||
+      !ParseCanal(bytes, "STOCK\\" + name + ".CAN", canal, fault))
+    return false;
+  title = canal.title;
+  return true;
+}
+
 bool LoadCanal(const std::string& name, std::vector<std::string>* damage) {
   if (!platform::IsPlainName(name)) {
     MessageBox("Canal name refused: " + name + "@Use 1 to 8 letters or digits, without path or extension");
@@ -308,11 +318,4 @@ std::string CanalFileText(const std::string& title) {
 
 bool WriteCanalFile(const std::string& dosPath, const std::string& title) {
   return platform::WriteFileAtomic(dosPath, CanalFileText(title));
-}
-
-std::string CanalFileTitle(const std::string& dosPath) {
-  std::string bytes;
-  if (!platform::ReadWholeFile(dosPath, bytes)) return "";
-  std::vector<std::string> lines = platform::SplitLines(bytes);
-  return lines.empty() ? "" : lines[0];
 }

@@ -36,6 +36,14 @@ bool AskFileName(std::string& file) {
   }
 }
 
+// First line of an existing file, empty when it cannot be read.
+std::string FirstLine(const std::string& path) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, bytes)) return "";
+  std::vector<std::string> lines = platform::SplitLines(bytes);
+  return lines.empty() ? "" : lines[0];
+}
+
 // The new title (field of 68 characters) and the comment page.
 void AskTitleAndComment(std::string& title) {
   Cls();
@@ -83,7 +91,7 @@ void SaveCanal(const std::string& name) {
   FileList("STOCK\\", probe, ".CAN", found, "N");
   if (found == "O") {
     PrintLn("File " + path + " exists.");
-    title = CanalFileTitle(path);
+    title = FirstLine(path);
     Color(S.ColorKeys);
     Print("Former title is :");
     Color(7);

@@ -81,7 +81,7 @@ int Run(const BatchRequest& r) {
   S.Pause = "NO";
   if (!AllocateFrame()) return RefuseBatch("Lack of memory : decrease N or take 'Files' option");
 
-  const bool logged = sweepRun || !r.resultsFile.empty();
+  const bool logged = sweepRun || !r.resultsFile.empty() || r.keepResults;
   if (logged) OpenResultsLog();
   std::optional<RunReportWriter> report;
   if (!r.reportDir.empty() && r.record) report.emplace(r.canal);

@@ -9,6 +9,7 @@ struct BatchRequest {
   std::string canal;                 // STOCK\<canal>.CAN
   std::vector<std::string> changes;  // "P,K=TEXT": values set in the canal once it is read
   std::string resultsFile;           // host path of the results CSV, "" for none
+  bool keepResults = false;          // the results kept in the results log for the caller, without a file
   // The report of the run: host folder of its page (the plots are written there), "" for none, and
   // what the batch front end keeps of the run.
   std::string reportDir;

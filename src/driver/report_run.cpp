@@ -88,7 +88,7 @@ std::vector<frontends::BatchPlot> PlotsWritten(const frontends::BatchRecord& rec
 
 RunReportWriter::RunReportWriter(const std::string& canal) {
   report_.canal = canal;
-  report_.title = CanalFileTitle("STOCK\\" + canal + ".CAN");
+  ReadCanalTitle(canal, report_.title);
   for (int k = 1; k <= 24; ++k) report_.comment.push_back(RTrim(S.CanalComment(k)));
   while (!report_.comment.empty() && report_.comment.back().empty()) report_.comment.pop_back();
   report_.n = S.N;
