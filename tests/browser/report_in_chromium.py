@@ -16,7 +16,7 @@ import time
 import zlib
 
 SKIP = 77
-TIMEOUT = 25.0
+TIMEOUT = 30.0  # seconds for one answer of the browser (a loaded machine is slow to start it)
 
 
 class Failure(Exception):
@@ -38,7 +38,7 @@ class DevTools:
     def _message(self):
         while b"\0" not in self.buffer:
             if time.monotonic() > self.deadline:
-                fail("Chromium did not answer within %d s" % TIMEOUT)
+                fail("Chromium gave no answer within %d s" % TIMEOUT)
             chunk = os.read(self.inp, 1 << 20)
             if not chunk:
                 fail("Chromium closed its pipe (exit status %s)" % self.process.poll())
@@ -47,6 +47,7 @@ class DevTools:
         return json.loads(raw)
 
     def call(self, method, session=None, **params):
+        self.deadline = time.monotonic() + TIMEOUT
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params}
         if session:
@@ -61,6 +62,7 @@ class DevTools:
             self.events.append(m)
 
     def wait_event(self, method):
+        self.deadline = time.monotonic() + TIMEOUT
         for i, m in enumerate(self.events):
             if m.get("method") == method:
                 return self.events.pop(i)
