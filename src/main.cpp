@@ -76,14 +76,14 @@ BatchRequest BatchRequestOf(const frontends::Options& o, const std::string& cana
 // what it gives in a process of its own. The exit status of each run; a run ended by a signal ends
 // the list.
 std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std::ostream& out,
-                                 const std::string& pngDir) {
+                                 const std::string& pngDir, frontends::PlotStyle style = {}) {
   std::vector<int> statuses;
   for (const BatchRequest& request : requests) {
     if (int sig = platform::endRequest.load()) {  // asked to end between two runs
       statuses.push_back(128 + sig);
       break;
     }
-    const InProcessRun run = RunBatchInProcess(request, out, pngDir);
+    const InProcessRun run = RunBatchInProcess(request, out, pngDir, style);
     int status = run.status;
     if (!run.error.empty())
       status = Fail(status, run.error);
@@ -141,7 +141,8 @@ int RunBatchFrontend(const frontends::Options& o) {
   }
   std::vector<BatchRequest> requests;
   for (const std::string& name : names) requests.push_back(BatchRequestOf(o, name));
-  for (int status : RunInOneProcess(requests, std::cout, o.noPng ? std::string() : o.pngDir))
+  const frontends::PlotStyle style{o.plotFiles.report, o.plotFiles.size};
+  for (int status : RunInOneProcess(requests, std::cout, o.noPng ? std::string() : o.pngDir, style))
     if (status != 0) return status;
   return 0;
 }
@@ -152,6 +153,8 @@ SweepRequest SweepRequestOf(const frontends::Options& o) {
   r.axes = o.vary;
   r.columns = o.resultColumns;
   if (!o.outFile.empty()) r.tableFile = Absolute(o.outFile);
+  if (!o.plotFiles.sweepFigure.empty()) r.figureFile = Absolute(o.plotFiles.sweepFigure);
+  r.figureSize = o.plotFiles.size;
   const unsigned processors = std::thread::hardware_concurrency();
   r.workers = o.jobs > 0 ? o.jobs : processors > 0 ? static_cast<int>(processors) : 1;
   if (!o.rowDir.empty()) r.rowDir = Absolute(o.rowDir);

@@ -268,6 +268,7 @@ bool LoadCanal(const std::string& name, std::vector<std::string>* damage) {
     return false;
   }
   Cls();
+  S.CanalTitle = canal.title;
   std::string shown = Left(canal.title, 80);
   int col = CInt(40 - static_cast<double>(shown.size()) / 2);
   Locate(12, col < 1 ? 1 : col);
@@ -317,5 +318,7 @@ std::string CanalFileText(const std::string& title) {
 }
 
 bool WriteCanalFile(const std::string& dosPath, const std::string& title) {
-  return platform::WriteFileAtomic(dosPath, CanalFileText(title));
+  if (!platform::WriteFileAtomic(dosPath, CanalFileText(title))) return false;
+  S.CanalTitle = title;
+  return true;
 }

@@ -5,13 +5,14 @@
 #include "frontends/batch/batch_frontend.h"
 #include "platform/frontend.h"
 
-InProcessRun RunBatchInProcess(const BatchRequest& request, std::ostream& out, const std::string& pngDir) {
+InProcessRun RunBatchInProcess(const BatchRequest& request, std::ostream& out, const std::string& pngDir,
+                               frontends::PlotStyle style) {
   ResetToFreshStart();
   // A run with a report writes its plots beside it and keeps what it shows for it.
   frontends::BatchRecord record;
   BatchRequest r = request;
   if (!r.reportDir.empty()) r.record = &record;
-  frontends::BatchFrontend front(out, r.reportDir.empty() ? pngDir : r.reportDir, r.record ? &record : nullptr);
+  frontends::BatchFrontend front(out, r.reportDir.empty() ? pngDir : r.reportDir, style, r.record ? &record : nullptr);
   platform::SetFrontend(&front);
   InProcessRun run;
   run.status = Guarded([&] { return RunBatch(r); }, run.error);

@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "driver/batch_start.h"
 #include "driver/run.h"
+#include "driver/sweep_figure.h"
 #include "driver/sweep_plan.h"
 #include "driver/sweep_table.h"
 #include "platform/host_files.h"
@@ -91,6 +92,7 @@ int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& shar
     std::fprintf(stderr, "telvanor: %s cannot be written\n", r.tableFile.c_str());
     return kSomeFailed;
   }
+  if (!r.figureFile.empty() && !WriteSweepFigure(r)) return kSomeFailed;
   return status;
 }
 

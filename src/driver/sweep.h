@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "driver/batch.h"
+#include "figures/figure.h"
 
 struct SweepRequest {
   std::string canal;                 // STOCK\<canal>.CAN
   std::vector<std::string> axes;     // "P,K=FROM:TO:STEP" or "P,K=V1,V2,...": one or two
   std::vector<std::string> columns;  // "P,R": the results tabulated
   std::string tableFile;             // host path of the table
+  std::string figureFile;            // host path of the table's figure (.svg, .png, .pdf); "" for none
+  figures::Size figureSize;
   int workers = 1;
   // Where the runs write their rows (host directory); "" for a temporary one, removed afterwards.
   std::string rowDir;

@@ -68,6 +68,22 @@ std::vector<Point> MarkerOutline(int shape, double x, double y, double r) {
   return p;
 }
 
+// `text` in `style` made to fit `width` pixels: a smaller size first (down to 80 %), then cut with
+// an ellipsis.
+void Fit(std::string& text, TextStyle& style, double width) {
+  const double full = TextWidth(text, style);
+  if (full <= width || text.empty()) return;
+  style.size = std::max(style.size * 0.8, style.size * width / full);
+  if (TextWidth(text, style) <= width) return;
+  const std::string ellipsis = "\xE2\x80\xA6";
+  while (!text.empty() && TextWidth(text + ellipsis, style) > width) {
+    // One whole character off the end (its UTF-8 continuation bytes, then its first byte).
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty()) text.pop_back();
+  }
+  text += ellipsis;
+}
+
 class PanelDrawer {
  public:
   PanelDrawer(Canvas& canvas, const Panel& panel, Rect area) : c_(canvas), p_(panel), area_(area) {}
@@ -161,13 +177,19 @@ class PanelDrawer {
     c_.Path({{plot_.x, plot_.y}, {plot_.x + plot_.w, plot_.y}, {plot_.x + plot_.w, plot_.y + plot_.h},
              {plot_.x, plot_.y + plot_.h}},
             true, std::nullopt, frame);
-    if (!p_.x.Title().empty())
+    if (!p_.x.Title().empty()) {
+      std::string title = p_.x.Title();
+      TextStyle s = kAxisTitleStyle;
+      Fit(title, s, plot_.w);
       c_.Text({plot_.x + plot_.w / 2, plot_.y + plot_.h + kTickLength + kTickStyle.size * 1.7 + kAxisTitleStyle.size * 1.1},
-              p_.x.Title(), kAxisTitleStyle);
+              title, s);
+    }
     if (!p_.y.Title().empty()) {
+      std::string title = p_.y.Title();
       TextStyle s = kAxisTitleStyle;
       s.vertical = true;
-      c_.Text({area_.x + kPad + kAxisTitleStyle.size * 0.9, plot_.y + plot_.h / 2}, p_.y.Title(), s);
+      Fit(title, s, plot_.h + 16);
+      c_.Text({area_.x + kPad + kAxisTitleStyle.size * 0.9, plot_.y + plot_.h / 2}, title, s);
     }
     c_.EndGroup();
   }
@@ -232,7 +254,10 @@ class PanelDrawer {
         c_.Path({{sx, row}, {sx + kLegendSample, row}}, false, std::nullopt, Stroke{look.rgb, kLineWidth, look.dashes});
       const bool marked = k.kind == CurveKind::kPoints || std::min(k.x.size(), k.y.size()) <= kMarkedPointsAtMost;
       if (marked) DrawMarker(look, {sx + kLegendSample / 2, row}, k.kind == CurveKind::kPoints);
-      c_.Text({sx + kLegendSample + 8, row + kLegendStyle.size * 0.35}, k.name, kLegendStyle);
+      std::string name = k.name;
+      TextStyle style = kLegendStyle;
+      Fit(name, style, x + w - (sx + kLegendSample + 8) - 6);
+      c_.Text({sx + kLegendSample + 8, row + kLegendStyle.size * 0.35}, name, style);
       row += lineH;
     }
     c_.EndGroup();
@@ -250,14 +275,18 @@ class PanelDrawer {
 
 void DrawFigure(Canvas& canvas, const Figure& f, Size size) {
   double top = kPad;
-  if (!f.title.empty()) {
-    canvas.Text({size.width / 2.0, top + kTitleStyle.size}, f.title, kTitleStyle);
-    top += kTitleStyle.size * 1.35;
-  }
-  if (!f.subtitle.empty()) {
-    canvas.Text({size.width / 2.0, top + kSubtitleStyle.size}, f.subtitle, kSubtitleStyle);
-    top += kSubtitleStyle.size * 1.4;
-  }
+  const double width = size.width - 2 * kPad;
+  // A centred line of the heading, fitted to the width, then the room it takes.
+  const auto heading = [&](const std::string& text, const TextStyle& look, double lineHeight) {
+    if (text.empty()) return;
+    std::string shown = text;
+    TextStyle style = look;
+    Fit(shown, style, width);
+    canvas.Text({size.width / 2.0, top + look.size}, shown, style);
+    top += look.size * lineHeight;
+  };
+  heading(f.title, kTitleStyle, 1.35);
+  heading(f.subtitle, kSubtitleStyle, 1.4);
   const double height = (size.height - top - 4) / f.panels.size();
   for (size_t i = 0; i < f.panels.size(); ++i)
     PanelDrawer(canvas, f.panels[i], Rect{0, top + i * height, static_cast<double>(size.width), height}).Draw();

@@ -7,16 +7,7 @@ namespace figures {
 
 namespace {
 
-// A length with at most two decimals, without trailing zeros.
-std::string Num(double v) {
-  if (!std::isfinite(v)) v = 0;
-  char text[40];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
+std::string Num(double v) { return SvgNumber(v, 2); }
 
 std::string Colour(uint32_t rgb) {
   char text[8];
@@ -25,6 +16,18 @@ std::string Colour(uint32_t rgb) {
 }
 
 }  // namespace
+
+std::string SvgNumber(double v, int decimals) {
+  if (!std::isfinite(v)) v = 0;
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  std::string s = text;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s == "-0" ? "0" : s;
+}
 
 std::string XmlEscaped(const std::string& text) {
   std::string out;

@@ -133,6 +133,43 @@ bool ParsePlotOption(const std::string& option, const std::string& value, BatchP
   return true;
 }
 
+// The value of a plot file option, checked; false with the message in `error`.
+bool ParsePlotFileOption(const std::string& option, const std::string& value, PlotFileOptions& files,
+                         std::string& error) {
+  if (option == "--plot-style") {
+    if (value != "report" && value != "pc") {
+      error = "option --plot-style takes report (figures for a report) or pc (the PC's screen, the default)";
+      return false;
+    }
+    files.report = value == "report";
+  } else if (option == "--plot-size") {
+    if (!figures::ParseSize(value, files.size)) {
+      error = "option --plot-size takes WxH in pixels, each from 200 to 8000, such as 800x560";
+      return false;
+    }
+    files.sizeGiven = true;
+  } else {
+    if (!figures::FormatOfPath(value)) {
+      error = "option --plot takes a file name ending in .svg, .png or .pdf";
+      return false;
+    }
+    files.sweepFigure = value;
+  }
+  return true;
+}
+
+// The plot file options go with the runs whose plots they write.
+bool PlotFileOptionsFit(const Options& o, std::string& error) {
+  const PlotFileOptions& f = o.plotFiles;
+  if (f.report && !o.batch) error = "option --plot-style needs --run";
+  else if (f.report && o.noPng) error = "options --plot-style and --no-png exclude each other";
+  else if (!f.sweepFigure.empty() && (!o.sweep || o.printJobs || o.shareCount > 0))
+    error = "option --plot needs --sweep (with --out), without --print-jobs";
+  else if (f.sizeGiven && !f.report && f.sweepFigure.empty())
+    error = "option --plot-size needs --plot-style report or --plot";
+  return error.empty();
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -260,6 +297,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (a == "--point-size" || a == "--smoothing" || a == "--zoom" || a == "--template") {
       std::string v;
       if (!takeValue(v, false) || !ParsePlotOption(a, v, out.plot, error)) return false;
+    } else if (a == "--plot-style" || a == "--plot-size" || a == "--plot") {
+      std::string v;
+      if (!takeValue(v, false) || !ParsePlotFileOption(a, v, out.plotFiles, error)) return false;
     } else if (a == "--window") {
       if (!noValue()) return false;
       out.window = true;
@@ -333,6 +373,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "option --report excludes --png-dir and --no-png (the plots are written beside the report)";
     return false;
   }
+  if (!PlotFileOptionsFit(out, error)) return false;
   if (out.plot.Any() && !out.batch) {
     error = "options --point-size, --smoothing, --zoom and --template need --run";
     return false;
@@ -375,6 +416,11 @@ std::string UsageText() {
          "  --smoothing BW     batch: smoothing bandwidth of spectra, in the frequency unit\n"
          "  --zoom Z           batch: zoom of the plots, a power of two (Z doublings)\n"
          "  --template NAME    batch: draw STOCK/NAME.GAB over the plots (a spectrum mask)\n"
+         "  --plot-style STYLE batch: pc (the PC's screen as PNG, with SVG and CSV; the default)\n"
+         "                     or report (figures for a report: POSnn.svg, .png, .pdf and .csv)\n"
+         "  --plot-size WxH    size of the report figures in pixels (default 800x560; 96 per inch)\n"
+         "  --plot FILE        sweep: draw the table as FILE.svg, .png or .pdf (each result\n"
+         "                     against the varied value, a curve per value of a second --vary)\n"
          "  --window           show the screen in a desktop window (SDL2)\n"
          "  --sixel            terminal: show graphics screens with sixel graphics\n"
          "  --no-sixel         terminal: show graphics screens with braille characters\n"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "figures/figure.h"
+
 namespace frontends {
 
 enum class SixelChoice { kDetect, kOn, kOff };
@@ -15,6 +17,14 @@ struct BatchPlotOptions {
   int zoom = 1;              // --zoom Z: a power of two, one plot key Z per doubling
   std::string templateName;  // --template NAME: STOCK/NAME.GAB drawn over the plots
   bool Any() const { return pointSize != 1 || smoothingGiven || zoom != 1 || !templateName.empty(); }
+};
+
+// How the plots of a batch run and the figure of a sweep are written.
+struct PlotFileOptions {
+  bool report = false;       // --plot-style report: figures for a report instead of the PC's picture
+  bool sizeGiven = false;    // --plot-size WxH: their size in pixels
+  figures::Size size;
+  std::string sweepFigure;   // --plot FILE (sweep): the table drawn as a figure, .svg, .png or .pdf
 };
 
 struct Options {
@@ -56,6 +66,7 @@ struct Options {
   bool window = false;  // --window: the desktop window front end
   // Batch (--run) plot options: what a person would do on the plot screen before printing.
   BatchPlotOptions plot;
+  PlotFileOptions plotFiles;
   // Each remaining argument followed by one blank, as the DOS command line counted an item only
   // when a blank followed it.
   std::string commandLine;

@@ -8,6 +8,8 @@
 #include "platform/plot_csv.h"
 #include "platform/plot_svg.h"
 #include "platform/png_writer.h"
+#include "platform/plot_figure.h"
+#include "platform/report_figure_file.h"
 
 namespace frontends {
 
@@ -53,6 +55,20 @@ bool SavePlotSvgAndCsv(const std::string& dir, const std::string& name, std::str
     }
   }
   return true;
+}
+
+bool SaveReportFigures(const std::string& dir, const std::string& name, figures::Size size, std::string& error) {
+  for (figures::Format format : {figures::Format::kSvg, figures::Format::kPng, figures::Format::kPdf}) {
+    const std::string path = PlotPath(dir, name, (std::string(".") + figures::Extension(format)).c_str(), error);
+    if (path.empty() ||
+        !platform::DrawReportFigure(platform::Figure().Report(), format, size, path, error))
+      return false;
+  }
+  const std::string csv = PlotPath(dir, name, ".csv", error);
+  if (csv.empty()) return false;
+  if (platform::WritePlotCsv(csv)) return true;
+  error = "cannot write " + csv;
+  return false;
 }
 
 std::string ScreenWrittenNote(const std::string& dir, const std::string& name, size_t width) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "figures/figure.h"
+
 namespace frontends {
 
 // Writes the screen to `path`. False, with a message in `error`, when it cannot be written.
@@ -12,6 +14,9 @@ bool SaveScreenPng(const std::string& path, std::string& error);
 bool SavePlotPng(const std::string& dir, const std::string& name, std::string& error);
 // Writes the plot figure as <dir>/<name>.svg and <dir>/<name>.csv, as SavePlotPng does its picture.
 bool SavePlotSvgAndCsv(const std::string& dir, const std::string& name, std::string& error);
+// Writes the plot figure's report figure (platform/plot_figure.h) as <dir>/<name>.svg, .png and
+// .pdf at `size`, and its numbers as <dir>/<name>.csv.
+bool SaveReportFigures(const std::string& dir, const std::string& name, figures::Size size, std::string& error);
 // The line naming a screen written as `name` in the folder `dir` (UTF-8), at most `width`
 // characters: the folder is left out when the whole path would not fit.
 std::string ScreenWrittenNote(const std::string& dir, const std::string& name, size_t width);

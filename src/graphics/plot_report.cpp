@@ -1,6 +1,7 @@
 #include "graphics/plot_report.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "base/basic_text.h"
@@ -80,13 +81,17 @@ figures::Figure ReportFigureOf(const PlotCall& c) {
   const platform::PlotFigure& f = platform::Figure();
   const PlotData data(c);
   figures::Figure fig;
-  fig.title = Utf8(S.CanalComment(1));
+  fig.title = Utf8(S.CanalTitle);
   std::string where = CanalName();
   if (S.CurrentPos > 0 && S.CurrentPos <= S.CanalCount) {
     const std::string module = ShownTitle(S.LibName(S.CanalModule(S.CurrentPos)));
     where += (where.empty() ? "" : ", ") + std::string("position ") + LTrim(Str(S.CurrentPos)) + ": " + Trim(module);
   }
-  if (!c.Spe()) where += (where.empty() ? "" : " \xC4 ") + data.Subject();
+  if (!c.Spe()) {
+    std::string subject = data.Subject();
+    subject[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(subject[0])));
+    where += where.empty() ? data.Subject() : " (" + subject + ")";
+  }
   if (fig.title.empty()) {
     fig.title = Utf8(where);
   } else {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "figures/svg_canvas.h"
 #include "platform/cp437.h"
 #include "platform/host_files.h"
 
@@ -11,15 +12,7 @@ namespace platform {
 namespace {
 
 // A coordinate with at most three decimals, without trailing zeros.
-std::string Num(double v) {
-  if (!std::isfinite(v)) v = 0;
-  char text[40];
-  std::snprintf(text, sizeof text, "%.3f", v);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
+std::string Num(double v) { return figures::SvgNumber(v, 3); }
 
 std::string Colour(int c) {
   const Rgb& rgb = kPalette[static_cast<size_t>(c & 15)];

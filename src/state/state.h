@@ -26,6 +26,7 @@ struct State {
   Array<int> CanalModule{0, MaxModules};                        // library entry of positions 1..CanalCount
   Array2<std::string> CanalParam{0, MaxModules, 1, MaxParams};  // parameter texts, trimmed
   Array<std::string> CanalComment{1, 24};                       // comment page, 24 lines of at most 80
+  std::string CanalTitle;  // title of the canal file last read (first line of the file)
   int CurrentPos = 0;  // position being run or edited; 0 before the first module
 
   // --- Module library ---

@@ -351,7 +351,7 @@ TEST_F(PlotExportTest, BerCurvesAreNamedAndGivenAsRates) {
     S.A(i) = -1 - 0.5 * i;
     S.B(i) = i == 10 ? -400 : -0.8 - 0.4 * i;
   }
-  S.CanalComment(1) = "A 16QAM link";
+  S.CanalTitle = "A 16QAM link";
   S.CanalLoaded = "QAM16BER";
   labels_(0) = "BER";
   labels_(1) = "Log(BER)";

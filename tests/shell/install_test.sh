@@ -15,7 +15,7 @@ fail() {
 
 prefix="$work/prefix"
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install: $(cat "$work/install.log")"
-for f in bin/telvanor bin/telvanor-curves share/telvanor/NOTICE.TXT share/telvanor/CONTENTS share/telvanor/SCR00.HLP \
+for f in bin/telvanor bin/telvanor-curves bin/telvanor-plot share/telvanor/NOTICE.TXT share/telvanor/CONTENTS share/telvanor/SCR00.HLP \
   share/telvanor/STOCK/QPSK.CAN share/man/man1/telvanor.1; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done

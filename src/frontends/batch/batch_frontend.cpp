@@ -44,7 +44,10 @@ bool BatchFrontend::PlotReady(const std::string& name) {
   // A module's own graphics screen (the equalizer's) is a picture only: it was drawn without the
   // plot engine, which keeps the shapes and numbers of its plots.
   const bool figure = platform::Figure().OnScreen();
-  if (!SavePlotPng(pngDir_, name, error) || (figure && !SavePlotSvgAndCsv(pngDir_, name, error))) {
+  const bool written = figure && style_.report ? SaveReportFigures(pngDir_, name, style_.size, error)
+                                               : SavePlotPng(pngDir_, name, error) &&
+                                                     (!figure || SavePlotSvgAndCsv(pngDir_, name, error));
+  if (!written) {
     std::cerr << "telvanor: " << error << "\n";
     plotLost_ = true;
   } else if (record_) {

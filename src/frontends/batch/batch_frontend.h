@@ -1,7 +1,8 @@
 // The batch front end (--run NAME): no key is ever read, every screen the program would have
 // waited on is written to an output stream as UTF-8 text (none to a stream without a buffer),
 // every finished plot as a PNG file in a folder ("plots" unless --png-dir names another; none for
-// "", --no-png) with its SVG and CSV beside it when it is a plot of the plot engine; tones and
+// "", --no-png) with its SVG and CSV beside it when it is a plot of the plot engine (or, in the
+// report style, the plot as figures for a report: SVG, PNG and PDF, with the CSV); tones and
 // pauses take no time, the clock starting at noon. Given a record, it also keeps there every screen
 // and every plot it writes.
 #pragma once
@@ -9,14 +10,22 @@
 #include <string>
 
 #include "frontends/batch/batch_record.h"
+#include "figures/figure.h"
 #include "platform/frontend.h"
 
 namespace frontends {
 
+// How the plots are written: the PC's picture, or figures for a report of `size`.
+struct PlotStyle {
+  bool report = false;
+  figures::Size size;
+};
+
 class BatchFrontend : public platform::Frontend {
  public:
-  BatchFrontend(std::ostream& out, const std::string& pngDir, BatchRecord* record = nullptr)
-      : out_(out), pngDir_(pngDir), record_(record) {}
+  BatchFrontend(std::ostream& out, const std::string& pngDir, PlotStyle style = PlotStyle(),
+                BatchRecord* record = nullptr)
+      : out_(out), pngDir_(pngDir), style_(style), record_(record) {}
 
   bool Poll(platform::KeyEvent& key) override {
     platform::EndIfRequested();
@@ -39,8 +48,9 @@ class BatchFrontend : public platform::Frontend {
   // Writes `heading` (when not empty) and the text screen without trailing blanks or empty rows.
   void Snapshot(const std::string& heading) override;
   // Writes the screen as <pngDir>/<name>.png and the plot on it as <name>.svg and <name>.csv
-  // beside it (platform/plot_figure.h), nothing without a folder; the plot screen is then left at
-  // once (true).
+  // beside it (platform/plot_figure.h), nothing without a folder; in the report style a plot of
+  // the plot engine as <name>.svg, .png and .pdf report figures and <name>.csv. The plot screen is
+  // then left at once (true).
   bool PlotReady(const std::string& name) override;
   // True once a plot could not be written (the run then does not end with status 0).
   bool PlotLost() const { return plotLost_; }
@@ -48,6 +58,7 @@ class BatchFrontend : public platform::Frontend {
  private:
   std::ostream& out_;
   std::string pngDir_;
+  PlotStyle style_;
   BatchRecord* record_;
   double clock_ = 12 * 3600.0;
   bool plotLost_ = false;
