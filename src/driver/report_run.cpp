@@ -122,8 +122,8 @@ bool RunReportWriter::Write(const std::string& dir, const frontends::BatchRecord
     }
     if (f.picture.empty() && !platform::ReadWholeFile(folder + p.name + (p.figure ? ".svg" : ".png"), f.picture))
       continue;
-    f.files = p.figure ? std::vector<std::string>{p.name + ".csv", p.name + ".svg", p.name + ".png"}
-                       : std::vector<std::string>{p.name + ".png"};
+    for (const char* extension : {".csv", ".svg", ".png", ".pdf"})  // as the plot style wrote them
+      if (platform::FileExists(folder + p.name + extension)) f.files.push_back(p.name + extension);
     r.figures.push_back(f);
   }
   for (const PublishedTable& t : PublishedTables())

@@ -85,7 +85,7 @@ TEST_F(BatchTest, PlotIsWrittenInTheFolderAndLeftAtOnce) {
 TEST_F(BatchTest, RecordKeepsTheScreensAndThePlotsWritten) {
   frontends_test::TempDir dir;
   BatchRecord record;
-  BatchFrontend f(out_, dir.File("plots"), &record);
+  BatchFrontend f(out_, dir.File("plots"), PlotStyle(), &record);
   Put(1, 3, "Module # 2 ");
   Put(3, 1, "B = 2.5 MHz   \xE6s");
   f.Snapshot("--- Position 2: x ---");
