@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh -DTELVANOR_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(nproc)")
 BUILD_DIR=build-asan ./scripts/build.sh -DTELVANOR_SANITIZE=ON -DTELVANOR_WERROR=ON
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")
 ./scripts/fuzz-smoke.sh

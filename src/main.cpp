@@ -65,6 +65,7 @@ BatchRequest BatchRequestOf(const frontends::Options& o, const std::string& cana
   r.canal = canal;
   r.changes = o.sets;
   if (!o.resultsFile.empty()) r.resultsFile = Absolute(o.resultsFile);
+  if (!o.reportDir.empty()) r.reportDir = Absolute(o.reportDir);
   if (!o.sweepJob.empty()) {
     r.runNumber = o.runNumber;
     r.columns = o.resultColumns;

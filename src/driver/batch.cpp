@@ -1,11 +1,13 @@
 #include "driver/batch.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "base/basic_text.h"
 #include "base/errors.h"
 #include "base/take_item.h"
 #include "driver/batch_start.h"
+#include "driver/report_run.h"
 #include "driver/results_log.h"
 #include "driver/run.h"
 #include "driver/session.h"
@@ -82,6 +84,8 @@ int Run(const BatchRequest& r) {
 
   const bool logged = sweepRun || !r.resultsFile.empty() || r.keepResults;
   if (logged) OpenResultsLog();
+  std::optional<RunReportWriter> report;
+  if (!r.reportDir.empty() && r.record) report.emplace(r.canal);
   int status = Compute();
   if (status == kCleanRun && S.RunStopPosition > 0) {
     const int pos = S.RunStopPosition;
@@ -92,6 +96,10 @@ int Run(const BatchRequest& r) {
   }
   if (status == kCleanRun && (S.RunStopPosition > 0 || damaged)) status = kExitRunStopped;
   CloseResultsLog();
+  if (report && !report->Write(r.reportDir, *r.record, status, error)) {
+    std::fprintf(stderr, "telvanor: %s\n", error.c_str());
+    if (status == kCleanRun) status = kRunFailed;
+  }
   if (!r.resultsFile.empty() && !WriteOutput(r.resultsFile, ResultsCsvText()) && status == kCleanRun)
     status = kRunFailed;
   if (sweepRun && !WriteOutput(r.rowFile, SweepRow(r.runNumber, values, LoggedColumns(columns))) && status == kCleanRun)

@@ -3,11 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "frontends/batch/batch_record.h"
+
 struct BatchRequest {
   std::string canal;                 // STOCK\<canal>.CAN
   std::vector<std::string> changes;  // "P,K=TEXT": values set in the canal once it is read
   std::string resultsFile;           // host path of the results CSV, "" for none
   bool keepResults = false;          // the results kept in the results log for the caller, without a file
+  // The report of the run: host folder of its page (the plots are written there), "" for none, and
+  // what the batch front end keeps of the run.
+  std::string reportDir;
+  const frontends::BatchRecord* record = nullptr;
   // One run of a sweep (runNumber above 0): made in a private copy of the working directory, and
   // written as one row of the sweep table to rowFile (host path).
   int runNumber = 0;

@@ -5,12 +5,16 @@
 #include "platform/frontend.h"
 
 InProcessRun RunBatchInProcess(const BatchRequest& request, std::ostream& out, const std::string& pngDir,
-                               const frontends::PlotStyle& style) {
+                               frontends::PlotStyle style) {
   ResetToFreshStart();
-  frontends::BatchFrontend front(out, pngDir, style);
+  // A run with a report writes its plots beside it and keeps what it shows for it.
+  frontends::BatchRecord record;
+  BatchRequest r = request;
+  if (!r.reportDir.empty()) r.record = &record;
+  frontends::BatchFrontend front(out, r.reportDir.empty() ? pngDir : r.reportDir, style, r.record ? &record : nullptr);
   platform::SetFrontend(&front);
   InProcessRun run;
-  run.status = Guarded([&] { return RunBatch(request); }, run.error);
+  run.status = Guarded([&] { return RunBatch(r); }, run.error);
   out.flush();
   platform::SetFrontend(nullptr);
   run.plotLost = front.PlotLost();

@@ -8,6 +8,7 @@
 #include "modules/channel/interference_reduction_factor.h"
 #include "modules/module_kit.h"
 #include "modules/utility/graphics_module.h"
+#include "modules/published_tables.h"
 #include "platform/framebuffer.h"
 #include "platform/plot_figure.h"
 #include "platform/text_screen.h"
@@ -27,5 +28,6 @@ void ResetToFreshStart() {
   ForgetResultNames();
   ResetInterferenceReductionFactor();
   ResetGraphicsModule();
+  KeepPublishedTables(false);
   RandomizeFixed();
 }

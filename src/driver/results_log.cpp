@@ -36,6 +36,10 @@ void LogPassBegins() {
 
 void LogModuleResults(int position) {
   if (!resultsLog.open) return;
+  // Result() is one mailbox: after a module that publishes none ("*" title), it holds what an
+  // earlier module left there.
+  const std::string& title = S.LibName(S.CanalModule(position));
+  if (title.empty() || title[0] != '*') return;
   for (int k = S.Result.Lower(); k <= S.Result.Upper(); ++k)
     if (!Trim(S.Result(k)).empty()) resultsLog.results.push_back({resultsLog.pass, position, k, S.Result(k)});
 }

@@ -17,7 +17,8 @@ void OpenResultsLog();
 void CloseResultsLog();
 // Closed and empty, as at the start of the program.
 void ResetResultsLog();
-// Called by RunCanal: a pass begins; the module at `position` has just been run.
+// Called by RunCanal: a pass begins; the module at `position` has just been run (only the results
+// of a module that publishes results, "*" title, are logged).
 void LogPassBegins();
 void LogModuleResults(int position);
 const std::vector<LoggedResult>& LoggedResults();

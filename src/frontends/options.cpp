@@ -241,6 +241,8 @@ const std::vector<OptionRow> kOptionTable = {
     {"--no-png", OptionValue::kNone, Flag<&Options::noPng>, "--no-png", "batch: write no plot files"},
     {"--results", OptionValue::kRequired, Store<&Options::resultsFile>, "--results FILE",
      "batch: every result the modules publish, as CSV (- with --quiet: to standard output)"},
+    {"--report", OptionValue::kRequired, Store<&Options::reportDir>, "--report DIR",
+     "batch: a report of the run as DIR/index.html, the plots beside it"},
     {"--quiet", OptionValue::kNone, Flag<&Options::quiet>, "--quiet",
      "batch, sweep: no screens on standard output (messages stay on stderr)"},
     {"--set", OptionValue::kRequired, Append<&Options::sets>, "--set P,K=VALUE",
@@ -311,6 +313,10 @@ struct CombinationRule {
 };
 
 const CombinationRule kCombinationRules[] = {
+    {[](const Options& o) { return !o.reportDir.empty() && (!o.batch || o.runNames.size() > 1 || !o.runList.empty()); },
+     "option --report needs --run with a single canal"},
+    {[](const Options& o) { return !o.reportDir.empty() && (o.pngDirGiven || o.noPng); },
+     "option --report excludes --png-dir and --no-png (the plots are written beside the report)"},
     {[](const Options& o) { return o.plotFiles.report && !o.batch; }, "option --plot-style needs --run"},
     {[](const Options& o) { return o.plotFiles.report && o.noPng; },
      "options --plot-style and --no-png exclude each other"},

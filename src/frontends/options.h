@@ -49,6 +49,7 @@ struct Options {
   bool noPng = false;             // --no-png: the plots are not written
   std::string resultsFile;        // --results FILE: every published result as CSV (batch; "-": standard output)
   bool quiet = false;             // --quiet: no screens on standard output (batch, sweep)
+  std::string reportDir;          // --report DIR: the run's report DIR/index.html, its plots beside it (batch)
   std::vector<std::string> sets;  // --set P,K=TEXT, repeated: values set in the canal (batch, sweep run)
   // The parallel sweep (--sweep NAME) and one run of it (--sweep-job NAME, as the sweep starts it).
   std::string sweepName;  // --sweep NAME

@@ -209,7 +209,7 @@ TEST_F(DriverBatchResultsTest, LoopPassesAreNumberedInTheResultsFile) {
     }
   // The table of the loop beside its LOOP file: the same residual errors, pass by pass.
   const std::vector<std::string> table = CsvRows("LOOP.CSV");
-  ASSERT_EQ(table.size(), 5u);
+  ASSERT_EQ(table.size(), 4u);  // the header and the passes; the means are in LOOPMEAN.CSV
   for (int pass = 1; pass <= 3; ++pass) {
     const std::string& logged = rows[static_cast<size_t>(1 + (pass - 1) * 7 + 5)];
     EXPECT_EQ(table[static_cast<size_t>(pass)],

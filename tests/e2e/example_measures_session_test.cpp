@@ -23,7 +23,7 @@ TEST_F(ExampleMeasures, BitErrorRateFallsTowardsItsTheoreticalValueAsTheEquipmen
   Outcome o = Run("--run QAM16CN");
   ASSERT_EQ(o.status, 0) << o.err;
   const std::vector<std::string> table = CrLfLines(Read("LOOP.CSV"));
-  ASSERT_EQ(table.size(), 1u + 10 + 1);  // the header, C/N 16 to 34 by 2, the means
+  ASSERT_EQ(table.size(), 1u + 10);  // the header, C/N 16 to 34 by 2
   double previous = 1;
   for (size_t pass = 1; pass <= 10; ++pass) {
     const std::vector<std::string> f = CsvFields(table[pass]);
@@ -36,7 +36,9 @@ TEST_F(ExampleMeasures, BitErrorRateFallsTowardsItsTheoreticalValueAsTheEquipmen
   // 34 dB of equipment C/N adds little to the thermal noise set for BER = 1E-4.
   EXPECT_GT(previous, 1e-4);
   EXPECT_LT(previous, 1.5e-4);
-  EXPECT_EQ(CsvFields(table[11])[0], "\"Mean value\"");
+  const std::vector<std::string> means = CrLfLines(Read("LOOPMEAN.CSV"));
+  ASSERT_EQ(means.size(), 2u);
+  EXPECT_EQ(CsvFields(means[1])[0], "10");
 }
 
 TEST_F(ExampleMeasures, SpectralDensityOfAFiltered16QamSignalFollowsItsRaisedCosine) {

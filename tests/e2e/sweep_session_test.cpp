@@ -51,7 +51,7 @@ TEST_F(SweepSession, TableIsTheSameWithOneAndEightWorkersAndAsALoopOverTheSameVa
   Outcome loop = Run("--run QAM16L");
   ASSERT_EQ(loop.status, 0) << loop.err;
   const std::vector<std::string> passes = CrLfLines(Read("LOOP.CSV"));
-  ASSERT_EQ(passes.size(), 7u);  // the header, five passes and the means
+  ASSERT_EQ(passes.size(), 6u);  // the header and five passes
   for (size_t run = 1; run <= 5; ++run) {
     SCOPED_TRACE(run);
     const std::vector<std::string> row = CsvFields(table[run]), pass = CsvFields(passes[run]);

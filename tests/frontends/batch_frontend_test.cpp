@@ -80,6 +80,40 @@ TEST_F(BatchTest, PlotIsWrittenInTheFolderAndLeftAtOnce) {
   }
 }
 
+// Given a record, every screen written is kept in code page 437, and every plot written with its
+// report figure; a plot that could not be written is not.
+TEST_F(BatchTest, RecordKeepsTheScreensAndThePlotsWritten) {
+  frontends_test::TempDir dir;
+  BatchRecord record;
+  BatchFrontend f(out_, dir.File("plots"), PlotStyle(), &record);
+  Put(1, 3, "Module # 2 ");
+  Put(3, 1, "B = 2.5 MHz   \xE6s");
+  f.Snapshot("--- Position 2: x ---");
+  ASSERT_EQ(record.screens.size(), 1u);
+  EXPECT_EQ(record.screens[0].heading, "--- Position 2: x ---");
+  EXPECT_EQ(record.screens[0].rows, (std::vector<std::string>{"  Module # 2", "", "B = 2.5 MHz   \xE6s"}));
+
+  ASSERT_TRUE(platform::Graphics().SetMode(11));
+  platform::Figure().Begin();
+  figures::Figure report;
+  report.title = "T";
+  report.panels.resize(1);
+  platform::Figure().SetReport(report);
+  EXPECT_TRUE(f.PlotReady("POS04"));
+  platform::Figure().End();
+  EXPECT_TRUE(f.PlotReady("POS05T01"));
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(f.PlotReady("../EVIL"));
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(record.plots.size(), 2u);
+  EXPECT_EQ(record.plots[0].name, "POS04");
+  EXPECT_TRUE(record.plots[0].figure);
+  EXPECT_EQ(record.plots[0].report.title, "T");
+  EXPECT_EQ(record.plots[1].name, "POS05T01");
+  EXPECT_FALSE(record.plots[1].figure);
+  EXPECT_TRUE(record.plots[1].report.panels.empty());
+}
+
 TEST_F(BatchTest, PlotThatCannotBeWrittenIsReportedAndRemembered) {
   frontends_test::TempDir dir;
   { std::ofstream(dir.File("taken")) << "a file, not a folder"; }

@@ -300,6 +300,30 @@ TEST(OptionsTest, ResultsAndSweepOptionsGoWithTheirMode) {
   ExpectRefused(cases);
 }
 
+// The report of a run: one canal, the plots written beside it.
+TEST(OptionsTest, ReportOfARun) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--run", "LINK", "--report", "rep", "--set", "3,1=10", "--results", "r.csv"}, o, error))
+      << error;
+  EXPECT_EQ(o.reportDir, "rep");
+  ASSERT_TRUE(ParseOptions({"--run", "LINK", "--report=out/rep"}, o, error)) << error;
+  EXPECT_EQ(o.reportDir, "out/rep");
+  const char* const single = "option --report needs --run with a single canal";
+  const char* const beside = "option --report excludes --png-dir and --no-png (the plots are written beside the report)";
+  const Refused cases[] = {
+      {{"--report", "rep"}, single},
+      {{"--run", "A,B", "--report", "rep"}, single},
+      {{"--run", "A", "--run", "B", "--report", "rep"}, single},
+      {{"--run-list", "f", "--report", "rep"}, single},
+      {{"--keys", "{ESC}", "--report", "rep"}, single},
+      {{"--run", "A", "--report", "rep", "--png-dir", "p"}, beside},
+      {{"--run", "A", "--report", "rep", "--no-png"}, beside},
+      {{"--run", "A", "--report"}, "option --report needs a value"},
+  };
+  ExpectRefused(cases);
+}
+
 // The batch plot options, what a person would set on the plot screen: the values as given, the
 // smoothing bandwidth as the presentation screen's field takes it.
 TEST(OptionsTest, BatchPlotOptions) {

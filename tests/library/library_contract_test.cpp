@@ -12,6 +12,7 @@
 #include "base/basic_text.h"
 #include "base/take_item.h"
 #include "library/library.h"
+#include "modules/module_kit.h"
 #include "state/state.h"
 #include "support/fresh_state.h"
 #include "support/screen_capture.h"
@@ -327,6 +328,30 @@ TEST_F(LibraryContract, NoModuleComputesAtResult) {
     for (int i = 0; i < 32; ++i) ASSERT_EQ(S.A(i), 0.25);
     EXPECT_EQ(S.CurrentPos, 0);
   }
+// The results files and the sweep tables name each result by what the module's results page keeps:
+// a module that publishes results ("*" title; only those are asked "RESULT") names every one of
+// them, at its default parameters.
+TEST_F(LibraryContract, ModulesThatPublishResultsNameThem) {
+  int publishing = 0;
+  for (const Entry& e : kLibrary) {
+    if (e.title[0] != '*' || kNotBuilt.count(e.number)) continue;
+    SCOPED_TRACE(e.title);
+    ++publishing;
+    std::string exists, header;
+    Call(e.number, "BEGIN", exists, header);
+    for (int k = 1; k <= S.ParamCount; ++k) {
+      std::string text = S.Param(k), label, value;
+      TakeItem(text, label, "\xB3");
+      TakeItem(text, value, "\xB3");
+      S.Param(k) = Trim(value);
+    }
+    ForgetResultNames();
+    Call(e.number, "RESULT", exists, header);
+    const std::vector<std::string>& names = KeptResultNames();
+    EXPECT_FALSE(names.empty());
+    for (size_t k = 0; k < names.size(); ++k) EXPECT_FALSE(Trim(names[k]).empty()) << "result " << k + 1;
+  }
+  EXPECT_EQ(publishing, 6);
 }
 
 }  // namespace

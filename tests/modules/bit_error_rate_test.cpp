@@ -16,6 +16,8 @@
 #include "frame/frame_spectral.h"
 #include "modules/digital/ber_curves.h"
 #include "modules/digital/error_rate.h"
+#include "modules/module_kit.h"
+#include "modules/published_tables.h"
 #include "platform/host_files.h"
 #include "state/state.h"
 #include "support/fresh_state.h"
@@ -152,6 +154,54 @@ TEST_F(BitErrorRateTest, UndistortedFourPskFollowsTheTheoryAndAGainShowsAsLevel)
       EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << front.Seen();
     }
   }
+}
+
+// The tables as data for a report: the same texts as the screen, the rates checked against the
+// theory, the degradations against the design's formulas; kept only when asked.
+TEST_F(BitErrorRateTest, BothTablesArePublishedAsTheScreenShowsThem) {
+  KeepPublishedTables(true);
+  Modulate();
+  Run("2", "8");
+  const std::vector<PublishedTable>& tables = PublishedTables();
+  ASSERT_EQ(tables.size(), 2u);
+  const PublishedTable& rates = tables[0];
+  EXPECT_EQ(rates.position, 4);
+  EXPECT_EQ(rates.headers, (std::vector<std::string>{"C/N (dB)", "Theoretical BER", "Calculated BER"}));
+  const std::vector<TableRow> shown = BerTableRows(front);
+  ASSERT_EQ(rates.rows.size(), shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const std::vector<std::string>& row = rates.rows[i];
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_EQ(Val(row[0]), shown[i].cn);
+    EXPECT_EQ(row[1], Trim(Using("##.##^^^^", FourPskBer(std::pow(10.0, shown[i].cn / 20)))));
+    EXPECT_EQ(row[2], row[1]) << "an undistorted signal";
+  }
+  const PublishedTable& degradations = tables[1];
+  ASSERT_EQ(degradations.rows.size(), 7u);
+  EXPECT_EQ(degradations.headers.size(), 6u);
+  const int cn0 = static_cast<int>(shown.front().cn);
+  for (int k = 2; k <= 8; ++k) {
+    const std::vector<std::string>& row = degradations.rows[static_cast<size_t>(k - 2)];
+    const double cnTh = 20 * std::log10(std::sqrt(2.0) * InvErfc(std::pow(10.0, -k) / 0.5));
+    const double total = ExpectedDegradation(cn0, k, 0);
+    EXPECT_EQ(row, (std::vector<std::string>{Trim(Using("##.##^^^^", static_cast<float>(std::pow(10.0, -k)))),
+                                             Trim(Using("##.##", cnTh)), Trim(Using("##.##", cnTh + total)),
+                                             Trim(Using("##.##", total)), Trim(Using("##.##", 0.0)),
+                                             Trim(Using("##.##", total))}));
+  }
+  KeepPublishedTables(false);
+  Modulate();
+  Run("2", "8");
+  EXPECT_TRUE(PublishedTables().empty()) << "nothing kept unless asked";
+}
+
+TEST_F(BitErrorRateTest, ResultKIsNamedByItsRate) {
+  ForgetResultNames();
+  SetParams(BitErrorRate, {{1, "2"}, {2, "8"}});
+  CallModule(BitErrorRate, "RESULT");
+  const std::vector<std::string>& names = KeptResultNames();
+  ASSERT_EQ(names.size(), 15u);
+  for (int k = 1; k <= 15; ++k) EXPECT_EQ(names[static_cast<size_t>(k - 1)], "Degradation in dB for BER = 10 ^ -" + std::to_string(k));
 }
 
 TEST_F(BitErrorRateTest, OneLevelGivesOneLineAndNoPlot) {

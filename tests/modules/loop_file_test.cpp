@@ -53,11 +53,20 @@ TEST(LoopFile, AQuoteLeftOpenTakesTheRestOfItsLineAndIsNamed) {
 }
 
 TEST(LoopFile, TableAsCsvHasAHeaderAndNumbers) {
-  const std::string csv = LoopCsvText({{" 1.5", {" .5", "", "1D-05"}}, {"Mean value", {" .5", " 0", " 1D-05"}}});
+  const std::string csv = LoopCsvText({{" 1.5", {" .5", "", "1D-05"}}, {" 2", {"x", " 0", "-3"}}});
   EXPECT_EQ(csv,
             "\"Parameter\",\"Result #1\",\"Result #2\",\"Result #3\"\r\n"
             "1.5,0.5,,1e-05\r\n"
-            "\"Mean value\",0.5,0,1e-05\r\n");
+            "2,\"x\",0,-3\r\n");
+}
+
+TEST(LoopFile, MeansAsCsvOfTheirOwn) {
+  const LoopLine mean{"Mean value", {" .25", " 0", " 1D-05"}};
+  EXPECT_EQ(LoopMeanCsvText(4, &mean),
+            "\"Passes\",\"Result #1\",\"Result #2\",\"Result #3\"\r\n"
+            "4,0.25,0,1e-05\r\n");
+  EXPECT_EQ(LoopMeanCsvText(0, nullptr), "\"Passes\",\"Result #1\",\"Result #2\",\"Result #3\"\r\n")
+      << "no pass, no mean";
 }
 
 }  // namespace

@@ -112,11 +112,17 @@ TEST_F(LoopTest, RepeatsTheCanalAndAveragesIdenticalPasses) {
   std::string csv;
   ASSERT_TRUE(platform::ReadWholeFile("LOOP.CSV", csv));
   const std::vector<std::string> rows = platform::SplitLines(csv);
-  ASSERT_EQ(rows.size(), 7u);
+  ASSERT_EQ(rows.size(), 6u) << "the passes only: a plotting tool reads it as it is";
   EXPECT_EQ(rows[0], "\"Parameter\",\"Result #1\",\"Result #2\",\"Result #3\"");
-  EXPECT_EQ(rows[1], "1," + CsvValue(once[0]) + "," + CsvValue(once[1]) + "," + CsvValue(once[2]));
-  EXPECT_EQ(rows[6], "\"Mean value\"," + CsvValue(lines[5].results[0]) + "," + CsvValue(lines[5].results[1]) + "," +
-                         CsvValue(lines[5].results[2]));
+  for (int pass = 1; pass <= 5; ++pass)
+    EXPECT_EQ(rows[pass], std::to_string(pass) + "," + CsvValue(once[0]) + "," + CsvValue(once[1]) + "," +
+                              CsvValue(once[2]));
+  std::string means;
+  ASSERT_TRUE(platform::ReadWholeFile("LOOPMEAN.CSV", means));
+  EXPECT_EQ(platform::SplitLines(means),
+            (std::vector<std::string>{"\"Passes\",\"Result #1\",\"Result #2\",\"Result #3\"",
+                                      "5," + CsvValue(lines[5].results[0]) + "," + CsvValue(lines[5].results[1]) +
+                                          "," + CsvValue(lines[5].results[2])}));
 }
 
 TEST_F(LoopTest, EachPassGivesWhatTheCanalGivesRunAloneWithThatValue) {

@@ -1,6 +1,7 @@
 #include "frontends/batch/batch_frontend.h"
 
 #include <iostream>
+#include <vector>
 
 #include "frontends/screen_png.h"
 #include "frontends/screen_text.h"
@@ -10,8 +11,27 @@
 
 namespace frontends {
 
+namespace {
+
+// The text screen as code page 437 rows, trailing blanks and empty bottom rows left out.
+std::vector<std::string> ScreenRows(const platform::TextScreen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    const platform::Cell* cells = screen.RowCells(row);
+    std::string text;
+    for (int col = 0; col < platform::TextScreen::kCols; ++col) text += static_cast<char>(cells[col].ch);
+    const size_t shown = text.find_last_not_of(std::string(" \0", 2));
+    rows.push_back(shown == std::string::npos ? "" : text.substr(0, shown + 1));
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+}  // namespace
+
 void BatchFrontend::Snapshot(const std::string& heading) {
   platform::EndIfRequested();
+  if (record_) record_->screens.push_back({heading, ScreenRows(platform::Text())});
   if (!out_.rdbuf()) return;  // screens nobody reads (a sweep's runs) are not even composed
   if (!heading.empty()) out_ << platform::Cp437ToUtf8(heading) << "\n";
   out_ << ScreenText(platform::Text(), true);
@@ -30,6 +50,8 @@ bool BatchFrontend::PlotReady(const std::string& name) {
   if (!written) {
     std::cerr << "telvanor: " << error << "\n";
     plotLost_ = true;
+  } else if (record_) {
+    record_->plots.push_back({name, figure, figure ? platform::Figure().Report() : figures::Figure()});
   }
   return true;
 }

@@ -3,11 +3,13 @@
 // every finished plot as a PNG file in a folder ("plots" unless --png-dir names another; none for
 // "", --no-png) with its SVG and CSV beside it when it is a plot of the plot engine (or, in the
 // report style, the plot as figures for a report: SVG, PNG and PDF, with the CSV); tones and
-// pauses take no time, the clock starting at noon.
+// pauses take no time, the clock starting at noon. Given a record, it also keeps there every screen
+// and every plot it writes.
 #pragma once
 #include <ostream>
 #include <string>
 
+#include "frontends/batch/batch_record.h"
 #include "figures/figure.h"
 #include "platform/frontend.h"
 
@@ -21,8 +23,9 @@ struct PlotStyle {
 
 class BatchFrontend : public platform::Frontend {
  public:
-  BatchFrontend(std::ostream& out, const std::string& pngDir, PlotStyle style = PlotStyle())
-      : out_(out), pngDir_(pngDir), style_(style) {}
+  BatchFrontend(std::ostream& out, const std::string& pngDir, PlotStyle style = PlotStyle(),
+                BatchRecord* record = nullptr)
+      : out_(out), pngDir_(pngDir), style_(style), record_(record) {}
 
   bool Poll(platform::KeyEvent& key) override {
     platform::EndIfRequested();
@@ -56,6 +59,7 @@ class BatchFrontend : public platform::Frontend {
   std::ostream& out_;
   std::string pngDir_;
   PlotStyle style_;
+  BatchRecord* record_;
   double clock_ = 12 * 3600.0;
   bool plotLost_ = false;
 };

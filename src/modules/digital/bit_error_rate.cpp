@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/array.h"
@@ -12,6 +13,7 @@
 #include "modules/digital/ber_curves.h"
 #include "modules/digital/error_rate.h"
 #include "modules/module_kit.h"
+#include "modules/published_tables.h"
 #include "platform/host_files.h"
 #include "platform/whole_file.h"
 #include "state/state.h"
@@ -55,7 +57,11 @@ void Help() {
   PrintHelpLine("and if signal level A(i)^2+B(i)^2 equals 1 at sampling points.");
 }
 
+// Result K (1..15) is the degradation for the rate 10^-K, published for K1..K2.
 void ResultList() {
+  std::vector<std::string> names;
+  for (int k = 1; k <= kHighestK; ++k) names.push_back("Degradation in dB for BER = 10 ^ -" + LTrim(Str(k)));
+  KeepResultNames(names);
   Locate(10, 1);
   PrintLn("K1      Degradation in dB for BER = 10 ^ -K1");
   Locate(-1, 16);
@@ -126,8 +132,8 @@ bool FirstRow(const Receiver& rx, const Limits& lim, int& cn0) {
 }
 
 // The half-decibel table, printed on whole decibels, until both rates are below 10^-K2 on a whole
-// decibel (or both are exactly 0). False after "BER out of limits".
-bool BerTable(const Receiver& rx, const Limits& lim, BerCurves& c) {
+// decibel (or both are exactly 0); the rows printed go to `printed` too. False after "BER out of limits".
+bool BerTable(const Receiver& rx, const Limits& lim, BerCurves& c, PublishedTable& printed) {
   const double lowest = std::pow(10.0, -lim.k2);
   double ber = 1, theory = 1;
   for (int j = 0; j <= kLastPoint; ++j) {
@@ -149,7 +155,9 @@ bool BerTable(const Receiver& rx, const Limits& lim, BerCurves& c) {
     if (j % 2 == 0) {
       NextPageIfFull();
       AtColumn(16);
-      PrintLn(Using("####.##", static_cast<float>(cn)) + Space(12) + RateText(theory) + Space(12) + RateText(ber));
+      const std::vector<std::string> row = {Using("####.##", static_cast<float>(cn)), RateText(theory), RateText(ber)};
+      PrintLn(row[0] + Space(12) + row[1] + Space(12) + row[2]);
+      printed.rows.push_back({Trim(row[0]), Trim(row[1]), Trim(row[2])});
     }
   }
   MessageBox(kOutOfLimits);
@@ -181,10 +189,37 @@ struct Degradation {
 // A column of the degradation table: the number, or "n.a." in the same width.
 std::string Column(bool known, double v) { return known ? Using(kPicture, v) : Right(Space(13) + "n.a.", 13); }
 
+std::vector<std::string> DegradationColumns(const Degradation& d) {
+  return {Using("##.##^^^^", static_cast<float>(std::pow(10.0, -d.k))), Using(kPicture, d.theoretical),
+          Column(d.crossed, d.calculated),                              Column(d.crossed, d.Total()),
+          Using(kPicture, S.DemodGainDb),                               Column(d.crossed, d.Total() - S.DemodGainDb)};
+}
+
 std::string DegradationLine(const Degradation& d) {
-  return Using("##.##^^^^", static_cast<float>(std::pow(10.0, -d.k))) + Using(kPicture, d.theoretical) +
-         Column(d.crossed, d.calculated) + Column(d.crossed, d.Total()) + Using(kPicture, S.DemodGainDb) +
-         Column(d.crossed, d.Total() - S.DemodGainDb);
+  std::string line;
+  for (const std::string& column : DegradationColumns(d)) line += column;
+  return line;
+}
+
+// The two tables as data, for a report of the run.
+void PublishTables(PublishedTable rates, const std::vector<Degradation>& table) {
+  rates.caption = "BER versus C/N in the Nyquist bandwidth";
+  rates.headers = {"C/N (dB)", "Theoretical BER", "Calculated BER"};
+  PublishTable(std::move(rates));
+  PublishedTable degradations;
+  degradations.caption = "Degradation";
+  degradations.headers = {"BER",
+                          "Theoretical C/N (dB)",
+                          "Calculated C/N (dB)",
+                          "Degradation (dB): total",
+                          "Degradation (dB): level",
+                          "Degradation (dB): distorsions, interferences, noise bandwith"};
+  for (const Degradation& d : table) {
+    std::vector<std::string> row;
+    for (const std::string& column : DegradationColumns(d)) row.push_back(Trim(column));
+    degradations.rows.push_back(row);
+  }
+  PublishTable(std::move(degradations));
 }
 
 void PrintDegradations(const std::vector<Degradation>& table) {
@@ -265,6 +300,7 @@ void Compute(const Limits& lim) {
 
   const Receiver rx = ReadReceiver();
   BerCurves c;
+  PublishedTable rates;
   Cls();
   Locate(1, 16);
   Print("C/N (dB)");
@@ -273,7 +309,7 @@ void Compute(const Limits& lim) {
   AtColumn(54);
   PrintLn("CALCULATED BER");
   PrintLn();
-  if (!FirstRow(rx, lim, c.cn0) || !BerTable(rx, lim, c)) return;
+  if (!FirstRow(rx, lim, c.cn0) || !BerTable(rx, lim, c, rates)) return;
   WaitKey(-1);
   Cls();
   if (S.SkipWaits == "N" && lim.k1 != lim.k2) PlotCurves(c);
@@ -288,6 +324,7 @@ void Compute(const Limits& lim) {
     table.push_back(d);
   }
   PrintDegradations(table);
+  PublishTables(std::move(rates), table);
   for (const Degradation& d : table) S.Result(d.k) = d.crossed ? Str(d.Total()) : "";
 
   Locate(25, 22);

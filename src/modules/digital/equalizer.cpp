@@ -52,6 +52,8 @@ void Help() {
 }
 
 void ResultList() {
+  KeepResultNames({"RMS error in %, relative to envelope level, corresponding to a peak modulation state (0 dB level)",
+                   "Selectivity in dB of the signature"});
   Locate(12, 1);
   PrintLn("1  RMS error in %, relative to envelope level");
   PrintLn("   corresponding to a peak modulation state (0 dB level)");

@@ -134,9 +134,12 @@ void ForgetEmptyLoopFile() {
 
 // The LOOP file, written whole after every pass.
 bool WriteLoopFile(const std::vector<LoopLine>& lines) { return WriteTempFile("LOOP", LoopFileText(lines)); }
-// Its CSV copy, written when the table is begun and when it is complete (a file written at every pass
-// would cost the run a disk write more per pass).
-bool WriteLoopCsv(const std::vector<LoopLine>& lines) { return WriteTempFile("LOOP.CSV", LoopCsvText(lines)); }
+// Its CSV copies, the passes and their means, written when the table is begun and when it is
+// complete (files written at every pass would cost the run disk writes more per pass).
+bool WriteLoopCsv(const std::vector<LoopLine>& passes, const LoopLine* mean) {
+  return WriteTempFile("LOOP.CSV", LoopCsvText(passes)) &&
+         WriteTempFile("LOOPMEAN.CSV", LoopMeanCsvText(static_cast<int>(passes.size()), mean));
+}
 
 int Indent(const std::string& pattern) { return CInt((kLongestPattern - static_cast<int>(pattern.size())) / 2.0); }
 
@@ -189,8 +192,8 @@ bool ShowTable(const std::string& pattern, Sums& sums) {
   return true;
 }
 
-// The mean of every result over the passes, shown under the table and added to its lines.
-void ShowMeans(const std::string& pattern, const Sums& sums, std::vector<LoopLine>& lines) {
+// The mean of every result over the passes, shown under the table.
+LoopLine ShowMeans(const std::string& pattern, const Sums& sums) {
   PrintLn();
   Locate(CsrLin(), 1);
   Print("Mean value");
@@ -202,7 +205,7 @@ void ShowMeans(const std::string& pattern, const Sums& sums, std::vector<LoopLin
     mean.results[j] = Str(m);
   }
   PrintLn();
-  lines.push_back(mean);
+  return mean;
 }
 
 void Compute() {
@@ -214,7 +217,7 @@ void Compute() {
   Settings s;
   if (!ReadSettings(s)) return;
   std::vector<LoopLine> lines;
-  if (!WriteLoopFile(lines) || !WriteLoopCsv(lines)) {
+  if (!WriteLoopFile(lines) || !WriteLoopCsv(lines, nullptr)) {
     ForgetEmptyLoopFile();
     return;
   }
@@ -239,8 +242,10 @@ void Compute() {
     }
     if (s.pause > 0) platform::Front().Sleep(s.pause);
   }
-  if (sums.lines > 0) ShowMeans(s.pattern, sums, lines);
-  if (filesKept && WriteLoopFile(lines)) WriteLoopCsv(lines);
+  std::vector<LoopLine> withMean = lines;
+  if (sums.lines > 0) withMean.push_back(ShowMeans(s.pattern, sums));
+  const LoopLine* mean = sums.lines > 0 ? &withMean.back() : nullptr;
+  if (filesKept && WriteLoopFile(withMean)) WriteLoopCsv(lines, mean);
   S.SkipWaits = "N";
   WaitKey(-1);
 }

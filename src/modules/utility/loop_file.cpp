@@ -59,10 +59,19 @@ std::vector<LoopLine> ReadLoopFileText(const std::string& text, std::string* pro
   return lines;
 }
 
-std::string LoopCsvText(const std::vector<LoopLine>& lines) {
+std::string LoopCsvText(const std::vector<LoopLine>& passes) {
   std::string text =
       CsvRecord({CsvQuoted("Parameter"), CsvQuoted("Result #1"), CsvQuoted("Result #2"), CsvQuoted("Result #3")});
-  for (const LoopLine& l : lines)
+  for (const LoopLine& l : passes)
     text += CsvRecord({CsvValue(l.parameter), CsvValue(l.results[0]), CsvValue(l.results[1]), CsvValue(l.results[2])});
+  return text;
+}
+
+std::string LoopMeanCsvText(int passes, const LoopLine* mean) {
+  std::string text =
+      CsvRecord({CsvQuoted("Passes"), CsvQuoted("Result #1"), CsvQuoted("Result #2"), CsvQuoted("Result #3")});
+  if (passes > 0 && mean)
+    text += CsvRecord({CsvNumber(passes), CsvValue(mean->results[0]), CsvValue(mean->results[1]),
+                       CsvValue(mean->results[2])});
   return text;
 }

@@ -1,5 +1,6 @@
 // The results file LOOP of module Loop, one line per pass and a last line "Mean value", each as four
-// quoted texts separated by commas; and the same table as a CSV file beside it.
+// quoted texts separated by commas; and the same table as CSV files beside it, the passes and their
+// means apart (a plotting tool reads the first as it is).
 #pragma once
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ std::string LoopFileText(const std::vector<LoopLine>& lines);
 // missing fields are empty. A quote left open takes the rest of its line, and the first such line
 // is named in `*problem` when given.
 std::vector<LoopLine> ReadLoopFileText(const std::string& text, std::string* problem = nullptr);
-// The table as CSV: a header row, then the parameter and the three results of every line as
+// The passes as CSV: a header row, then the parameter and the three results of every pass as
 // numbers (a text that is not a number stays a quoted text, an empty result an empty field).
-std::string LoopCsvText(const std::vector<LoopLine>& lines);
+std::string LoopCsvText(const std::vector<LoopLine>& passes);
+// The means as CSV: a header row, then, when there was a pass, the number of passes and the mean
+// of each result.
+std::string LoopMeanCsvText(int passes, const LoopLine* mean);
