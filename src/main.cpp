@@ -11,7 +11,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/basic_text.h"
@@ -30,6 +29,8 @@
 #include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "platform/key_script.h"
+#include "platform/private_dir.h"
+#include "platform/processors.h"
 #include "platform/worker_pool.h"
 #ifdef TELVANOR_HAVE_WINDOW
 #include "frontends/window/window_frontend.h"
@@ -174,21 +175,26 @@ SweepRequest SweepRequestOf(const frontends::Options& o) {
   r.axes = o.vary;
   r.columns = o.resultColumns;
   if (!o.outFile.empty()) r.tableFile = Absolute(o.outFile);
-  const unsigned processors = std::thread::hardware_concurrency();
-  r.workers = o.jobs > 0 ? o.jobs : processors > 0 ? static_cast<int>(processors) : 1;
+  r.workers = o.jobs > 0 ? o.jobs : platform::UsableProcessors();
   if (!o.rowDir.empty()) r.rowDir = Absolute(o.rowDir);
   r.mode = o.printJobs ? SweepRequest::Mode::kPrintJobs
            : o.gather  ? SweepRequest::Mode::kGather
                        : SweepRequest::Mode::kRun;
   r.program = platform::RunningProgram();
   r.workingDir = std::filesystem::current_path().string();
+  if (!o.slurmFile.empty()) r.slurmFile = Absolute(o.slurmFile);
+  if (o.maxArraySize > 0) r.maxArraySize = o.maxArraySize;
   return r;
 }
 
 // A sweep, a worker's share of its runs, or one run of it: no screen is written anywhere, no plot
-// kept (each run is made in a private directory that is removed afterwards).
+// kept (the runs are made in a private directory, one per worker, removed afterwards). A signal
+// ends the sweep in order: its workers are ended, the private directories removed.
 int RunSweepFrontend(const frontends::Options& o) {
+  frontends::EndSignals signals;
+  if (o.shareCount > 0) platform::EndWithParent();
   std::ostream nowhere(nullptr);
+  platform::PrivateWorkingDir workspace;  // (before the runs that point to it)
   std::vector<BatchRequest> runs;
   if (!o.sweepJob.empty()) {
     runs.push_back(BatchRequestOf(o, o.sweepJob));
@@ -203,6 +209,7 @@ int RunSweepFrontend(const frontends::Options& o) {
     if (!error.empty()) return Fail(status, error);
     if (o.shareCount == 0 || status != 0) return status;
   }
+  for (BatchRequest& run : runs) run.workspace = &workspace;
   const std::vector<int> statuses = RunInOneProcess(runs, nowhere, std::string());
   int status = 0;
   for (size_t i = 0; i < statuses.size(); ++i) {

@@ -7,9 +7,11 @@
 #include "driver/batch_start.h"
 #include "driver/run.h"
 #include "driver/sweep_plan.h"
+#include "driver/sweep_slurm.h"
 #include "driver/sweep_table.h"
 #include "platform/host_files.h"
 #include "platform/private_dir.h"
+#include "platform/frontend.h"
 #include "platform/worker_pool.h"
 #include "state/state.h"
 
@@ -131,6 +133,46 @@ std::vector<std::string> ShareCommand(const SweepRequest& r, int k, int w) {
   return command;
 }
 
+// Folders that go with the sweep on every way out of it.
+struct RemovedAtEnd {
+  std::vector<std::string> dirs;
+  ~RemovedAtEnd() {
+    for (const std::string& d : dirs) platform::RemoveTree(d);
+  }
+};
+
+// The worker processes make the shares of the runs; their private directories are made in
+// `scratch` (their temporary directory), so that what a worker ended by a signal leaves goes
+// with the sweep. The status of each worker; none after the message when the sweep is asked to end.
+void RunShares(const SweepRequest& r, int runs, const std::string& scratch, std::vector<int>& statuses) {
+  const int shares = r.workers < runs ? r.workers : runs;
+  std::vector<std::vector<std::string>> commands;
+  for (int k = 1; k <= shares; ++k) commands.push_back(ShareCommand(r, k, shares));
+  statuses = platform::RunProcesses(commands, shares, {"TMPDIR=" + scratch});
+  if (const int sig = platform::endRequest.load()) {
+    std::fprintf(stderr, "telvanor: the sweep was ended by signal%s; its workers are ended\n", Str(sig).c_str());
+    throw ProgramExit{128 + sig};
+  }
+}
+
+// The job-array scripts of the printed runs `lines` written; false after the message when one
+// cannot be written. A sweep split into several arrays names them all on stderr.
+bool WriteSlurmScripts(const SweepRequest& r, const std::vector<std::string>& lines) {
+  const std::vector<SlurmScript> scripts = SlurmScripts(r.slurmFile, lines, r.maxArraySize, r.rowDir, r.canal);
+  std::string submits;
+  for (const SlurmScript& script : scripts) {
+    if (!platform::WriteFileAtomic(script.path, script.text)) {
+      std::fprintf(stderr, "telvanor: %s cannot be written\n", script.path.c_str());
+      return false;
+    }
+    submits += (submits.empty() ? "" : "; ") + std::string("sbatch ") + ShellWord(script.path);
+  }
+  if (scripts.size() > 1)
+    std::fprintf(stderr, "telvanor: %d runs in%s job arrays of at most%s: %s\n", static_cast<int>(lines.size()),
+                 Str(static_cast<double>(scripts.size())).c_str(), Str(r.maxArraySize - 1).c_str(), submits.c_str());
+  return true;
+}
+
 int Sweep(const SweepRequest& r) {
   bool damaged = false;
   if (!StartWithoutScreens() || !ReadNamedCanal(r.canal, damaged)) return kBatchRefused;
@@ -140,39 +182,42 @@ int Sweep(const SweepRequest& r) {
   if (!ReadPlan(r, plan, error)) return RefuseBatch(error);
 
   SweepRequest request = r;
-  std::string ownDir;
+  RemovedAtEnd removed;
+  std::string scratch;
+  if (request.mode == SweepRequest::Mode::kRun) {
+    scratch = platform::MakeTempDirectory();
+    if (scratch.empty()) return RefuseBatch("no folder can be made in the temporary directory of the system");
+    removed.dirs.push_back(scratch);
+  }
   if (request.rowDir.empty()) {
     if (request.mode != SweepRequest::Mode::kRun)
       return RefuseBatch("printed runs and their gathering need a row folder");
-    ownDir = request.rowDir = platform::MakeTempDirectory();
-    if (ownDir.empty())
-      return RefuseBatch("no folder for the rows can be made in the temporary directory of the system");
+    request.rowDir = scratch + "/ROWS";
   }
   const int runs = static_cast<int>(plan.runs.size());
   if (request.mode != SweepRequest::Mode::kGather && !platform::MakeDirectories(request.rowDir))
     return RefuseBatch("the row folder " + request.rowDir + " cannot be made");
   if (request.mode == SweepRequest::Mode::kPrintJobs) {
+    std::vector<std::string> lines;
     for (int run = 1; run <= runs; ++run) {
       const std::vector<std::string> command = JobCommand(request, plan, run);
       std::string line = "cd " + ShellWord(request.workingDir) + " &&";
       for (const std::string& word : command) line += " " + ShellWord(word);
       std::printf("%s\n", line.c_str());
+      lines.push_back(line);
     }
+    if (!request.slurmFile.empty() && !WriteSlurmScripts(request, lines)) return kSomeFailed;
     return kAllClean;
   }
   std::vector<int> statuses;
   if (request.mode == SweepRequest::Mode::kRun) {
     // A row left by an earlier sweep in the same folder must not stand for a run that fails now.
     for (int run = 1; run <= runs; ++run) platform::RemoveFile(RowFile(request.rowDir, run));
-    // Each worker makes its share of the runs one after another in one process.
-    const int shares = request.workers < runs ? request.workers : runs;
-    std::vector<std::vector<std::string>> commands;
-    for (int k = 1; k <= shares; ++k) commands.push_back(ShareCommand(request, k, shares));
-    statuses = platform::RunProcesses(commands, shares);
+    const std::string work = scratch + "/WORK";
+    if (!platform::MakeDirectories(work)) return RefuseBatch("the folder " + work + " cannot be made");
+    RunShares(request, runs, work, statuses);
   }
-  const int status = Gather(request, plan, statuses);
-  platform::RemoveTree(ownDir);
-  return status;
+  return Gather(request, plan, statuses);
 }
 
 }  // namespace

@@ -61,8 +61,10 @@ bool SweepOptionsFit(const Options& o, std::string& error) {
   if (!o.sets.empty() && !o.batch && !sweepJob) return refuse("option --set needs --run");
   if (!o.resultColumns.empty() && !o.sweep && !sweepJob) return refuse("option --result needs --sweep");
   if (!o.outFile.empty() && !o.sweep && !sweepJob) return refuse("option --out needs --sweep");
-  const bool sweepOnly = !o.vary.empty() || o.jobs > 0 || !o.rowDir.empty() || o.printJobs || o.gather;
-  if (sweepOnly && !o.sweep) return refuse("options --vary, --jobs, --row-dir, --print-jobs and --gather need --sweep");
+  const bool sweepOnly = !o.vary.empty() || o.jobs > 0 || !o.rowDir.empty() || o.printJobs || o.gather ||
+                         !o.slurmFile.empty() || o.maxArraySize > 0;
+  if (sweepOnly && !o.sweep)
+    return refuse("options --vary, --jobs, --row-dir, --print-jobs, --gather, --slurm and --max-array-size need --sweep");
   if (o.runNumber > 0 && !sweepJob) return refuse("option --run-number needs --sweep-job");
   const bool share = o.shareCount > 0;
   if (share && (!o.sweep || o.rowDir.empty() || !o.outFile.empty() || o.printJobs || o.gather || o.jobs > 0))
@@ -73,6 +75,9 @@ bool SweepOptionsFit(const Options& o, std::string& error) {
     if (o.printJobs && o.gather) return refuse("options --print-jobs and --gather exclude each other");
     if ((o.printJobs || o.gather) && o.rowDir.empty())
       return refuse("options --print-jobs and --gather need --row-dir");
+    if (!o.slurmFile.empty() && !o.printJobs) return refuse("option --slurm needs --print-jobs");
+    if (o.maxArraySize > 0 && o.slurmFile.empty()) return refuse("option --max-array-size needs --slurm");
+    if (o.maxArraySize == 1) return refuse("option --max-array-size needs a number from 2 to 999999");
     if (!o.printJobs && !share && o.outFile.empty()) return refuse("option --sweep needs --out (or --print-jobs)");
   }
   if (sweepJob && (o.runNumber == 0 || o.outFile.empty() || o.resultColumns.empty()))
@@ -227,10 +232,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!takeValue(out.outFile, false)) return false;
     } else if (a == "--row-dir") {
       if (!takeValue(out.rowDir, false)) return false;
-    } else if (a == "--jobs" || a == "--run-number") {
+    } else if (a == "--slurm") {
+      if (!takeValue(out.slurmFile, false)) return false;
+    } else if (a == "--jobs" || a == "--run-number" || a == "--max-array-size") {
       std::string v;
       if (!takeValue(v, false)) return false;
-      int& n = a == "--jobs" ? out.jobs : out.runNumber;
+      int& n = a == "--jobs" ? out.jobs : a == "--run-number" ? out.runNumber : out.maxArraySize;
       if (!PositiveCount(v, n)) {
         error = "option " + a + " needs a whole number from 1 to 999999";
         return false;
@@ -337,8 +344,11 @@ std::string UsageText() {
          "    --vary P,K=FROM:TO:STEP or P,K=V1,V2,...  the swept parameter (once, or twice: a grid)\n"
          "    --result P,R     result R of position P in the table (repeatable)\n"
          "    --out FILE       the table: one CSV row per run\n"
-         "    --jobs N         worker processes (default: one per processor)\n"
+         "    --jobs N         worker processes (default: one per processor this process may use)\n"
          "    --print-jobs     print the runs as shell command lines instead (needs --row-dir DIR)\n"
+         "    --slurm FILE     with --print-jobs: also a Slurm job-array script of them, for sbatch\n"
+         "    --max-array-size N  the cluster's MaxArraySize (default 1001): larger sweeps are\n"
+         "                     split into FILE, FILE-2, ... of at most N-1 runs each\n"
          "    --gather         gather the table from the rows the printed runs left in --row-dir\n"
          "  --point-size N     batch: plot points of 1 pixel or 3 (a square round each, as F6)\n"
          "  --smoothing BW     batch: smoothing bandwidth of spectra, in the frequency unit\n"
