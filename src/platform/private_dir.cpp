@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr long long kNsPerSecond = 1000000000LL;
+// Far more than the few milliseconds by which the file system's clock lags behind the system's.
+constexpr long long kClockMarginNs = kNsPerSecond / 10;
 
 long long MtimeNs(const struct stat& st) {
   return static_cast<long long>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec;
@@ -158,12 +160,12 @@ bool PrivateWorkingDir::PutBack() {
     }
     seen.insert(relative);
     struct stat st {};
-    // A file copied within a second of a change to its source is copied again every time: the
-    // file system's clock may not tell a change made right after it.
+    // A file copied within a moment of a change to its source is copied again every time: the
+    // file system's coarse clock may give a run's change to the copy the source's time.
     const bool same = lstat((dir / relative).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                       static_cast<unsigned long long>(st.st_ino) == it->second.inode &&
                       static_cast<unsigned long long>(st.st_size) == it->second.size &&
-                      MtimeNs(st) == it->second.mtimeNs && it->second.mtimeNs < madeNs_ - kNsPerSecond;
+                      MtimeNs(st) == it->second.mtimeNs && it->second.mtimeNs < madeNs_ - kClockMarginNs;
     if (!same && !CopyIn(it->second.source, relative)) return false;
   }
   std::vector<std::pair<std::string, std::string>> missing;

@@ -66,7 +66,7 @@ TEST(PrivateWorkingDir, EachEntryPutsTheCopyBackAsItWasMade) {
   work.Write("STOCK/LINK.CAN", "canal");
   work.Write("STOCK/LOSS.TWT", "table");
   work.Write("A.SIG", "signal");
-  // Sources changed long before the copy (a change just before it is copied again every time).
+  // Sources changed long before the copy (one changed just before is copied again every time).
   for (const char* f : {"STOCK/LINK.CAN", "STOCK/LOSS.TWT", "A.SIG"})
     fs::last_write_time(work.Path() / f, fs::file_time_type::clock::now() - std::chrono::hours(1));
   platform::PrivateWorkingDir copy;
