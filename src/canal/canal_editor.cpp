@@ -6,6 +6,7 @@
 #include "canal/canal_file.h"
 #include "library/library.h"
 #include "platform/frontend.h"
+#include "platform/keys.h"
 #include "state/state.h"
 #include "ui/comment_editor.h"
 #include "ui/console.h"
@@ -18,7 +19,6 @@ constexpr int kTopRow = 5;      // first row of both columns
 constexpr int kBottomRow = 21;  // last row of both columns
 constexpr int kCanalLeft = 3;   // left column of the canal frame
 constexpr int kLibraryLeft = 41;
-constexpr int kTab = 9;
 
 // The cursors of screen #2, kept while it is open.
 struct Cursors {
@@ -239,7 +239,7 @@ void CanalEditor(const std::string& name) {
         else
           LibraryDown(c);
       }
-    } else if (ch == kTab || (ch == 0 && (scan == platform::kLeft || scan == platform::kRight))) {
+    } else if (ch == platform::kTab || (ch == 0 && (scan == platform::kLeft || scan == platform::kRight))) {
       c.canalActive = !c.canalActive;
       DrawFrames(c);
       DrawKeyLine(c);

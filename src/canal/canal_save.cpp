@@ -5,6 +5,7 @@
 #include "canal/canal_file.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
+#include "platform/keys.h"
 #include "state/state.h"
 #include "ui/comment_editor.h"
 #include "ui/console.h"
@@ -13,8 +14,6 @@
 #include "ui/messages.h"
 
 namespace {
-
-constexpr int kEnter = 13;
 
 // Waits for a key without a prompt; its character code (0 for an extended key or no key).
 int ReadKeyCode() {
@@ -101,11 +100,11 @@ void SaveCanal(const std::string& name) {
     Color(7);
   }
   Print("Save on disk (ENTER if yes, any other key if no)");
-  if (ReadKeyCode() != kEnter) return;
+  if (ReadKeyCode() != platform::kEnter) return;
   PrintLn();
   PrintLn();
   Print("New title and comment (ENTER if yes, any other key if no)");
-  if (ReadKeyCode() == kEnter) AskTitleAndComment(title);
+  if (ReadKeyCode() == platform::kEnter) AskTitleAndComment(title);
   if (!ConfirmSave()) return;
   if (WriteCanalFile(path, title)) {
     S.CanalEdited = false;

@@ -5,6 +5,7 @@
 #include "library/library.h"
 #include "library/library_build.h"
 #include "platform/frontend.h"
+#include "platform/keys.h"
 #include "state/state.h"
 #include "ui/comment_editor.h"
 #include "ui/console.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kEnter = 13;
 const char* const kSkipped = "/////////////////";
 
 void CallModule(int entry) {
@@ -145,7 +145,7 @@ void ParamScreen(int pos, std::string& move) {
         RunFields(entry, firstRow, "");
         DrawKeyLine(hasResults);
       }
-    } else if (ch == kEnter || (ch == 0 && scan == platform::kPgDn) || S.SkipWaits != "N" ||
+    } else if (ch == platform::kEnter || (ch == 0 && scan == platform::kPgDn) || S.SkipWaits != "N" ||
                platform::Front().Batch()) {
       break;
     } else if (ch == 0 && scan == platform::kLeft) {

@@ -6,14 +6,13 @@
 #include "driver/run.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
+#include "platform/keys.h"
 #include "state/state.h"
 #include "ui/console.h"
 #include "ui/help_viewer.h"
 #include "ui/messages.h"
 
 namespace {
-
-constexpr int kEnter = 13;
 
 // Rows 5 to 11 and the key line shown under screen #1's fields.
 void ShowKeyLoopHints() {
@@ -62,7 +61,7 @@ bool ConfirmComputation() {
       "@and also during computation if a PAUSE is set at screen #1.  ");
   int ch = 0, scan = 0;
   WaitKey(0, ch, scan);
-  return ch == kEnter;
+  return ch == platform::kEnter;
 }
 
 // The key loop under screen #1. Returns the mode in which screen #1 comes next: "" to edit its
@@ -82,7 +81,7 @@ std::string KeyLoop() {
       HelpViewer("Practical hints");
       continue;
     }
-    const bool enter = ch == kEnter;
+    const bool enter = ch == platform::kEnter;
     if (!enter && !(ch == 0 && scan == platform::kPgUp)) continue;
     if (!AllocateFrame()) {
       MessageBox("Lack of memory : decrease N or take 'Files' option");

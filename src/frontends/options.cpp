@@ -1,6 +1,7 @@
 #include "frontends/options.h"
 
 #include <cctype>
+#include <sstream>
 #include <string>
 
 #include "platform/host_files.h"
@@ -42,47 +43,6 @@ bool AddRunNames(const std::string& list, std::vector<std::string>& names) {
     if (comma == std::string::npos) return true;
     start = comma + 1;
   }
-}
-
-// The options of results files and sweeps go with the mode they serve.
-bool SweepOptionsFit(const Options& o, std::string& error) {
-  const bool sweepJob = !o.sweepJob.empty();
-  const auto refuse = [&](const std::string& message) {
-    error = message;
-    return false;
-  };
-  const int modes = (o.batch ? 1 : 0) + (o.headless ? 1 : 0) + (o.sweep ? 1 : 0) + (sweepJob ? 1 : 0);
-  if ((o.sweep || sweepJob) && modes > 1)
-    return refuse("options --run, --sweep, --sweep-job, --script and --keys exclude each other");
-  if ((o.sweep || sweepJob) && !o.commandLine.empty()) return refuse("a sweep takes no colours or beep length");
-  if ((!o.resultsFile.empty() || !o.sets.empty()) && o.batch && (o.runNames.size() > 1 || !o.runList.empty()))
-    return refuse("options --results and --set take a single canal");
-  if (!o.resultsFile.empty() && !o.batch && !sweepJob) return refuse("option --results needs --run");
-  if (!o.sets.empty() && !o.batch && !sweepJob) return refuse("option --set needs --run");
-  if (!o.resultColumns.empty() && !o.sweep && !sweepJob) return refuse("option --result needs --sweep");
-  if (!o.outFile.empty() && !o.sweep && !sweepJob) return refuse("option --out needs --sweep");
-  const bool sweepOnly = !o.vary.empty() || o.jobs > 0 || !o.rowDir.empty() || o.printJobs || o.gather ||
-                         !o.slurmFile.empty() || o.maxArraySize > 0;
-  if (sweepOnly && !o.sweep)
-    return refuse("options --vary, --jobs, --row-dir, --print-jobs, --gather, --slurm and --max-array-size need --sweep");
-  if (o.runNumber > 0 && !sweepJob) return refuse("option --run-number needs --sweep-job");
-  const bool share = o.shareCount > 0;
-  if (share && (!o.sweep || o.rowDir.empty() || !o.outFile.empty() || o.printJobs || o.gather || o.jobs > 0))
-    return refuse("option --share needs --sweep and --row-dir, without --out, --jobs, --print-jobs or --gather");
-  if (o.sweep) {
-    if (o.vary.empty() || o.vary.size() > 2) return refuse("option --sweep needs --vary once or twice");
-    if (o.resultColumns.empty()) return refuse("option --sweep needs at least one --result");
-    if (o.printJobs && o.gather) return refuse("options --print-jobs and --gather exclude each other");
-    if ((o.printJobs || o.gather) && o.rowDir.empty())
-      return refuse("options --print-jobs and --gather need --row-dir");
-    if (!o.slurmFile.empty() && !o.printJobs) return refuse("option --slurm needs --print-jobs");
-    if (o.maxArraySize > 0 && o.slurmFile.empty()) return refuse("option --max-array-size needs --slurm");
-    if (o.maxArraySize == 1) return refuse("option --max-array-size needs a number from 2 to 999999");
-    if (!o.printJobs && !share && o.outFile.empty()) return refuse("option --sweep needs --out (or --print-jobs)");
-  }
-  if (sweepJob && (o.runNumber == 0 || o.outFile.empty() || o.resultColumns.empty()))
-    return refuse("option --sweep-job needs --run-number, --result and --out");
-  return true;
 }
 
 // A smoothing bandwidth as the presentation screen's field takes it: a number >= 0 of at most 23
@@ -138,225 +98,311 @@ bool ParsePlotOption(const std::string& option, const std::string& value, BatchP
   return true;
 }
 
+// Handlers of the option table: the value stored in a field of Options, or a flag set.
+template <std::string Options::*field>
+bool Store(Options& o, const std::string&, const std::string& value, std::string&) {
+  o.*field = value;
+  return true;
+}
+
+template <std::vector<std::string> Options::*field>
+bool Append(Options& o, const std::string&, const std::string& value, std::string&) {
+  (o.*field).push_back(value);
+  return true;
+}
+
+template <bool Options::*field>
+bool Flag(Options& o, const std::string&, const std::string&, std::string&) {
+  o.*field = true;
+  return true;
+}
+
+// A whole number from 1 to 999999 (--jobs, --run-number).
+template <int Options::*field>
+bool Count(Options& o, const std::string& name, const std::string& value, std::string& error) {
+  if (PositiveCount(value, o.*field)) return true;
+  error = "option " + name + " needs a whole number from 1 to 999999";
+  return false;
+}
+
+bool StoreKeys(Options& o, const std::string&, const std::string& value, std::string&) {
+  o.keys = value;
+  o.keysGiven = true;
+  return true;
+}
+
+bool StoreRunNames(Options& o, const std::string&, const std::string& value, std::string& error) {
+  if (AddRunNames(value, o.runNames)) return true;
+  error = "option --run needs canal names separated by commas";
+  return false;
+}
+
+bool StorePngDir(Options& o, const std::string&, const std::string& value, std::string&) {
+  o.pngDir = value;
+  o.pngDirGiven = true;
+  return true;
+}
+
+bool StoreShare(Options& o, const std::string&, const std::string& value, std::string& error) {
+  if (ShareOf(value, o.shareIndex, o.shareCount)) return true;
+  error = "option --share needs K/W, two whole numbers with 1 <= K <= W";
+  return false;
+}
+
+bool StorePlotOption(Options& o, const std::string& name, const std::string& value, std::string& error) {
+  return ParsePlotOption(name, value, o.plot, error);
+}
+
+// --sixel and --no-sixel: repeating one is harmless, giving both is refused.
+template <SixelChoice choice>
+bool StoreSixel(Options& o, const std::string&, const std::string&, std::string& error) {
+  if (o.sixel != SixelChoice::kDetect && o.sixel != choice) {
+    error = "options --sixel and --no-sixel exclude each other";
+    return false;
+  }
+  o.sixel = choice;
+  return true;
+}
+
+// The option table. A row: the option's spellings (separated by blanks), whether it takes a value
+// (kNone, kRequired: not empty, kMayBeEmpty), the handler that stores it in Options (Store, Append,
+// Flag and Count for a plain field, a function of its own where the value is checked), then its
+// usage and help in --help (usage "" for the options the program gives its own workers; a help of
+// up to 59 characters keeps to one line). The value comes as the next argument or after "=". The
+// rows are in the order --help shows them. A new option is a field of Options, one row here, a
+// rule in kCombinationRules when it goes with other options, and a row in the README's table.
+const std::vector<OptionRow> kOptionTable = {
+    {"-h --help", OptionValue::kNone, Flag<&Options::help>, "-h, --help", "show this help and exit"},
+    {"--version", OptionValue::kNone, Flag<&Options::version>, "--version", "show the version and exit"},
+    {"--script", OptionValue::kRequired, Store<&Options::scriptFile>, "--script FILE",
+     "headless: read the keys from the key-script FILE"},
+    {"--keys", OptionValue::kMayBeEmpty, StoreKeys, "--keys TEXT",
+     "headless: the key script given inline, e.g. \"{ENTER}{ESC}\""},
+    {"--screen-log", OptionValue::kRequired, Store<&Options::screenLog>, "--screen-log FILE",
+     "headless: log the screen to FILE at each key wait and exit"},
+    {"--attr-log", OptionValue::kNone, Flag<&Options::attrLog>, "--attr-log",
+     "headless: add the colour attributes to the screen log"},
+    {"--run", OptionValue::kRequired, StoreRunNames, "--run NAME",
+     "batch: run STOCK/NAME.CAN without keys, screens to stdout; NAME,NAME,... or --run repeated: one "
+     "canal after another"},
+    {"--run-list", OptionValue::kRequired, Store<&Options::runList>, "--run-list FILE",
+     "batch: run the canals FILE names (one a line) in turn"},
+    {"--png-dir", OptionValue::kRequired, StorePngDir, "--png-dir DIR",
+     "batch: folder of the plot PNG, SVG and CSV (default: plots)"},
+    {"--no-png", OptionValue::kNone, Flag<&Options::noPng>, "--no-png", "batch: write no plot files"},
+    {"--results", OptionValue::kRequired, Store<&Options::resultsFile>, "--results FILE",
+     "batch: every result the modules publish, as CSV"},
+    {"--set", OptionValue::kRequired, Append<&Options::sets>, "--set P,K=VALUE",
+     "batch: set parameter K of position P to VALUE (repeatable)"},
+    {"--sweep", OptionValue::kRequired, Store<&Options::sweepName>, "--sweep NAME",
+     "parallel sweep of STOCK/NAME.CAN, with:"},
+    {"--vary", OptionValue::kRequired, Append<&Options::vary>, "  --vary P,K=FROM:TO:STEP or P,K=V1,V2,...",
+     "the swept parameter (once, or twice: a grid)"},
+    {"--result", OptionValue::kRequired, Append<&Options::resultColumns>, "  --result P,R",
+     "result R of position P in the table (repeatable)"},
+    {"--out", OptionValue::kRequired, Store<&Options::outFile>, "  --out FILE", "the table: one CSV row per run"},
+    {"--jobs", OptionValue::kRequired, Count<&Options::jobs>, "  --jobs N",
+     "worker processes (default: one per processor it may use)"},
+    {"--print-jobs", OptionValue::kNone, Flag<&Options::printJobs>, "  --print-jobs",
+     "print the runs as shell commands instead (needs --row-dir)"},
+    {"--slurm", OptionValue::kRequired, Store<&Options::slurmFile>, "  --slurm FILE",
+     "with --print-jobs: a Slurm job-array script of them too"},
+    {"--max-array-size", OptionValue::kRequired, Count<&Options::maxArraySize>, "  --max-array-size N",
+     "the cluster's MaxArraySize (1001): --slurm splits beyond"},
+    {"--gather", OptionValue::kNone, Flag<&Options::gather>, "  --gather",
+     "gather the table from the rows left in --row-dir"},
+    {"--row-dir", OptionValue::kRequired, Store<&Options::rowDir>, "  --row-dir DIR",
+     "the folder of the rows of the printed runs"},
+    {"--share", OptionValue::kRequired, StoreShare, "", ""},
+    {"--sweep-job", OptionValue::kRequired, Store<&Options::sweepJob>, "", ""},
+    {"--run-number", OptionValue::kRequired, Count<&Options::runNumber>, "", ""},
+    {"--point-size", OptionValue::kRequired, StorePlotOption, "--point-size N",
+     "batch: plot points of 1 pixel or 3 (a square, as F6)"},
+    {"--smoothing", OptionValue::kRequired, StorePlotOption, "--smoothing BW",
+     "batch: smoothing bandwidth of spectra (frequency unit)"},
+    {"--zoom", OptionValue::kRequired, StorePlotOption, "--zoom Z",
+     "batch: zoom of the plots, a power of two (Z doublings)"},
+    {"--template", OptionValue::kRequired, StorePlotOption, "--template NAME",
+     "batch: draw STOCK/NAME.GAB over the plots (a spectrum mask)"},
+    {"--window", OptionValue::kNone, Flag<&Options::window>, "--window", "show the screen in a desktop window (SDL2)"},
+    {"--sixel", OptionValue::kNone, StoreSixel<SixelChoice::kOn>, "--sixel",
+     "terminal: show graphics screens with sixel graphics"},
+    {"--no-sixel", OptionValue::kNone, StoreSixel<SixelChoice::kOff>, "--no-sixel",
+     "terminal: show graphics screens with braille characters"},
+};
+
+// The row of option `name`, nullptr when there is none.
+const OptionRow* FindOption(const std::string& name) {
+  for (const OptionRow& row : kOptionTable) {
+    const std::string names = std::string(" ") + row.names + " ";
+    if (names.find(" " + name + " ") != std::string::npos) return &row;
+  }
+  return nullptr;
+}
+
+bool SweepJob(const Options& o) { return !o.sweepJob.empty(); }
+bool SweepOrJob(const Options& o) { return o.sweep || SweepJob(o); }
+bool Share(const Options& o) { return o.shareCount > 0; }
+
+// A command line refused when `refused` holds, with `message`; the first rule that holds is told.
+struct CombinationRule {
+  bool (*refused)(const Options& o);
+  const char* message;
+};
+
+const CombinationRule kCombinationRules[] = {
+    {[](const Options& o) { return o.keysGiven && !o.scriptFile.empty(); },
+     "options --script and --keys exclude each other"},
+    {[](const Options& o) { return o.batch && o.headless; }, "option --run excludes --script and --keys"},
+    {[](const Options& o) { return o.batch && !o.commandLine.empty(); },
+     "option --run takes no colours or beep length"},
+    {[](const Options& o) { return SweepOrJob(o) && o.batch + o.headless + o.sweep + SweepJob(o) > 1; },
+     "options --run, --sweep, --sweep-job, --script and --keys exclude each other"},
+    {[](const Options& o) { return SweepOrJob(o) && !o.commandLine.empty(); },
+     "a sweep takes no colours or beep length"},
+    {[](const Options& o) {
+       return (!o.resultsFile.empty() || !o.sets.empty()) && o.batch && (o.runNames.size() > 1 || !o.runList.empty());
+     },
+     "options --results and --set take a single canal"},
+    {[](const Options& o) { return !o.resultsFile.empty() && !o.batch && !SweepJob(o); },
+     "option --results needs --run"},
+    {[](const Options& o) { return !o.sets.empty() && !o.batch && !SweepJob(o); }, "option --set needs --run"},
+    {[](const Options& o) { return !o.resultColumns.empty() && !SweepOrJob(o); }, "option --result needs --sweep"},
+    {[](const Options& o) { return !o.outFile.empty() && !SweepOrJob(o); }, "option --out needs --sweep"},
+    {[](const Options& o) {
+       return (!o.vary.empty() || o.jobs > 0 || !o.rowDir.empty() || o.printJobs || o.gather || !o.slurmFile.empty() ||
+               o.maxArraySize > 0) &&
+              !o.sweep;
+     },
+     "options --vary, --jobs, --row-dir, --print-jobs, --gather, --slurm and --max-array-size need --sweep"},
+    {[](const Options& o) { return o.runNumber > 0 && !SweepJob(o); }, "option --run-number needs --sweep-job"},
+    {[](const Options& o) {
+       return Share(o) && (!o.sweep || o.rowDir.empty() || !o.outFile.empty() || o.printJobs || o.gather || o.jobs > 0);
+     },
+     "option --share needs --sweep and --row-dir, without --out, --jobs, --print-jobs or --gather"},
+    {[](const Options& o) { return o.sweep && (o.vary.empty() || o.vary.size() > 2); },
+     "option --sweep needs --vary once or twice"},
+    {[](const Options& o) { return o.sweep && o.resultColumns.empty(); }, "option --sweep needs at least one --result"},
+    {[](const Options& o) { return o.sweep && o.printJobs && o.gather; },
+     "options --print-jobs and --gather exclude each other"},
+    {[](const Options& o) { return o.sweep && (o.printJobs || o.gather) && o.rowDir.empty(); },
+     "options --print-jobs and --gather need --row-dir"},
+    {[](const Options& o) { return !o.slurmFile.empty() && !o.printJobs; }, "option --slurm needs --print-jobs"},
+    {[](const Options& o) { return o.maxArraySize > 0 && o.slurmFile.empty(); },
+     "option --max-array-size needs --slurm"},
+    {[](const Options& o) { return o.maxArraySize == 1; }, "option --max-array-size needs a number from 2 to 999999"},
+    {[](const Options& o) { return o.sweep && !o.printJobs && !Share(o) && o.outFile.empty(); },
+     "option --sweep needs --out (or --print-jobs)"},
+    {[](const Options& o) { return SweepJob(o) && (o.runNumber == 0 || o.outFile.empty() || o.resultColumns.empty()); },
+     "option --sweep-job needs --run-number, --result and --out"},
+    {[](const Options& o) { return (!o.screenLog.empty() || o.attrLog) && !o.headless; },
+     "options --screen-log and --attr-log need --script or --keys"},
+    {[](const Options& o) { return o.attrLog && o.screenLog.empty(); }, "option --attr-log needs --screen-log"},
+    {[](const Options& o) { return o.pngDirGiven && !o.batch; }, "option --png-dir needs --run"},
+    {[](const Options& o) { return o.noPng && !o.batch; }, "option --no-png needs --run"},
+    {[](const Options& o) { return o.noPng && o.pngDirGiven; }, "options --png-dir and --no-png exclude each other"},
+    {[](const Options& o) { return o.sixel != SixelChoice::kDetect && (o.batch || o.headless || o.window); },
+     "options --sixel and --no-sixel apply to the terminal only"},
+    {[](const Options& o) { return o.window && (o.batch || o.headless || SweepOrJob(o)); },
+     "option --window excludes --run, --sweep, --script and --keys"},
+    {[](const Options& o) { return o.plot.Any() && !o.batch; },
+     "options --point-size, --smoothing, --zoom and --template need --run"},
+};
+
 }  // namespace
+
+const std::vector<OptionRow>& OptionTable() { return kOptionTable; }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options();
-  bool pngDirGiven = false, sixelGiven = false, onlyItems = false;
+  bool onlyItems = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    if (onlyItems || !LooksLikeOption(a)) {
-      out.commandLine += a + " ";
+    std::string name = args[i];
+    if (onlyItems || !LooksLikeOption(name)) {
+      out.commandLine += name + " ";
       continue;
     }
-    if (a == "--") {
+    if (name == "--") {
       onlyItems = true;
       continue;
     }
     std::string value;
-    bool inlineValue = false;
-    size_t eq = a.find('=');
-    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = a.substr(eq + 1);
-      a.erase(eq);
-      inlineValue = true;
+    const size_t eq = name.find('=');
+    const bool inlineValue = name.rfind("--", 0) == 0 && eq != std::string::npos;
+    if (inlineValue) {
+      value = name.substr(eq + 1);
+      name.erase(eq);
     }
-    // Reads the option's value (inline after "=" or the next argument).
-    const auto takeValue = [&](std::string& into, bool mayBeEmpty) {
+    const OptionRow* row = FindOption(name);
+    if (!row) {
+      error = "unknown option " + name;
+      return false;
+    }
+    if (row->value == OptionValue::kNone) {
       if (inlineValue) {
-        into = value;
-      } else if (i + 1 < args.size()) {
-        into = args[++i];
-      } else {
-        error = "option " + a + " needs a value";
+        error = "option " + name + " takes no value";
         return false;
       }
-      if (into.empty() && !mayBeEmpty) {
-        error = "option " + a + " needs a value";
-        return false;
-      }
-      return true;
-    };
-    const auto noValue = [&] {
-      if (!inlineValue) return true;
-      error = "option " + a + " takes no value";
-      return false;
-    };
-    if (a == "--help" || a == "-h") {
-      if (!noValue()) return false;
-      out.help = true;
-    } else if (a == "--version") {
-      if (!noValue()) return false;
-      out.version = true;
-    } else if (a == "--script") {
-      if (!takeValue(out.scriptFile, false)) return false;
-    } else if (a == "--keys") {
-      if (!takeValue(out.keys, true)) return false;
-      out.headless = true;
-    } else if (a == "--screen-log") {
-      if (!takeValue(out.screenLog, false)) return false;
-    } else if (a == "--attr-log") {
-      if (!noValue()) return false;
-      out.attrLog = true;
-    } else if (a == "--run") {
-      std::string names;
-      if (!takeValue(names, false)) return false;
-      if (!AddRunNames(names, out.runNames)) {
-        error = "option --run needs canal names separated by commas";
-        return false;
-      }
-      out.batch = true;
-    } else if (a == "--run-list") {
-      if (!takeValue(out.runList, false)) return false;
-      out.batch = true;
-    } else if (a == "--no-png") {
-      if (!noValue()) return false;
-      out.noPng = true;
-    } else if (a == "--share") {
-      std::string v;
-      if (!takeValue(v, false)) return false;
-      if (!ShareOf(v, out.shareIndex, out.shareCount)) {
-        error = "option --share needs K/W, two whole numbers with 1 <= K <= W";
-        return false;
-      }
-    } else if (a == "--results") {
-      if (!takeValue(out.resultsFile, false)) return false;
-    } else if (a == "--set" || a == "--vary" || a == "--result") {
-      std::string v;
-      if (!takeValue(v, false)) return false;
-      (a == "--set" ? out.sets : a == "--vary" ? out.vary : out.resultColumns).push_back(v);
-    } else if (a == "--sweep" || a == "--sweep-job") {
-      if (!takeValue(a == "--sweep" ? out.sweepName : out.sweepJob, false)) return false;
-      if (a == "--sweep") out.sweep = true;
-    } else if (a == "--out") {
-      if (!takeValue(out.outFile, false)) return false;
-    } else if (a == "--row-dir") {
-      if (!takeValue(out.rowDir, false)) return false;
-    } else if (a == "--slurm") {
-      if (!takeValue(out.slurmFile, false)) return false;
-    } else if (a == "--jobs" || a == "--run-number" || a == "--max-array-size") {
-      std::string v;
-      if (!takeValue(v, false)) return false;
-      int& n = a == "--jobs" ? out.jobs : a == "--run-number" ? out.runNumber : out.maxArraySize;
-      if (!PositiveCount(v, n)) {
-        error = "option " + a + " needs a whole number from 1 to 999999";
-        return false;
-      }
-    } else if (a == "--print-jobs" || a == "--gather") {
-      if (!noValue()) return false;
-      (a == "--print-jobs" ? out.printJobs : out.gather) = true;
-    } else if (a == "--png-dir") {
-      if (!takeValue(out.pngDir, false)) return false;
-      pngDirGiven = true;
-    } else if (a == "--point-size" || a == "--smoothing" || a == "--zoom" || a == "--template") {
-      std::string v;
-      if (!takeValue(v, false) || !ParsePlotOption(a, v, out.plot, error)) return false;
-    } else if (a == "--window") {
-      if (!noValue()) return false;
-      out.window = true;
-    } else if (a == "--sixel" || a == "--no-sixel") {
-      if (!noValue()) return false;
-      SixelChoice c = a == "--sixel" ? SixelChoice::kOn : SixelChoice::kOff;
-      if (sixelGiven && c != out.sixel) {
-        error = "options --sixel and --no-sixel exclude each other";
-        return false;
-      }
-      out.sixel = c;
-      sixelGiven = true;
     } else {
-      error = "unknown option " + a;
+      if (!inlineValue && i + 1 < args.size()) {
+        value = args[++i];
+      } else if (!inlineValue) {
+        error = "option " + name + " needs a value";
+        return false;
+      }
+      if (value.empty() && row->value == OptionValue::kRequired) {
+        error = "option " + name + " needs a value";
+        return false;
+      }
+    }
+    if (!row->store(out, name, value, error)) return false;
+  }
+  out.headless = out.keysGiven || !out.scriptFile.empty();
+  out.batch = !out.runNames.empty() || !out.runList.empty();
+  out.sweep = !out.sweepName.empty();
+  for (const CombinationRule& rule : kCombinationRules) {
+    if (rule.refused(out)) {
+      error = rule.message;
       return false;
     }
-  }
-  if (!out.scriptFile.empty()) {
-    if (out.headless) {
-      error = "options --script and --keys exclude each other";
-      return false;
-    }
-    out.headless = true;
-  }
-  if (out.batch && out.headless) {
-    error = "option --run excludes --script and --keys";
-    return false;
-  }
-  if (out.batch && !out.commandLine.empty()) {
-    error = "option --run takes no colours or beep length";
-    return false;
-  }
-  if (!SweepOptionsFit(out, error)) return false;
-  if ((!out.screenLog.empty() || out.attrLog) && !out.headless) {
-    error = "options --screen-log and --attr-log need --script or --keys";
-    return false;
-  }
-  if (out.attrLog && out.screenLog.empty()) {
-    error = "option --attr-log needs --screen-log";
-    return false;
-  }
-  if (pngDirGiven && !out.batch) {
-    error = "option --png-dir needs --run";
-    return false;
-  }
-  if (out.noPng && !out.batch) {
-    error = "option --no-png needs --run";
-    return false;
-  }
-  if (out.noPng && pngDirGiven) {
-    error = "options --png-dir and --no-png exclude each other";
-    return false;
-  }
-  if (sixelGiven && (out.batch || out.headless || out.window)) {
-    error = "options --sixel and --no-sixel apply to the terminal only";
-    return false;
-  }
-  if (out.window && (out.batch || out.headless || out.sweep || !out.sweepJob.empty())) {
-    error = "option --window excludes --run, --sweep, --script and --keys";
-    return false;
-  }
-  if (out.plot.Any() && !out.batch) {
-    error = "options --point-size, --smoothing, --zoom and --template need --run";
-    return false;
   }
   return true;
 }
 
 std::string UsageText() {
-  return "usage: telvanor [options] [frame keys title warn back [beep]]\n"
-         "\n"
-         "Simulates a radio transmission canal in an 80x25 text screen.\n"
-         "The optional numbers are the five colours (0..15) and the beep length; a first\n"
-         "colour 0 writes STOCK/MODULE.TXT and ends.\n"
-         "\n"
-         "options:\n"
-         "  -h, --help         show this help and exit\n"
-         "  --version          show the version and exit\n"
-         "  --script FILE      headless: read the keys from the key-script FILE\n"
-         "  --keys TEXT        headless: the key script given inline, e.g. \"{ENTER}{ESC}\"\n"
-         "  --screen-log FILE  headless: append the screen to FILE at every key wait and at exit\n"
-         "  --attr-log         headless: add the colour attributes to the screen log\n"
-         "  --run NAME         batch: run STOCK/NAME.CAN without keys, screens to stdout;\n"
-         "                     NAME,NAME,... or --run repeated: the canals one after another\n"
-         "  --run-list FILE    batch: run the canals FILE names, one a line, one after another\n"
-         "  --png-dir DIR      batch: folder for the plot PNG, SVG and CSV files (default: plots)\n"
-         "  --no-png           batch: write no plot files\n"
-         "  --results FILE     batch: every result the modules publish, as CSV\n"
-         "  --set P,K=VALUE    batch: parameter K of canal position P set to VALUE (repeatable)\n"
-         "  --sweep NAME       parallel sweep of STOCK/NAME.CAN, with:\n"
-         "    --vary P,K=FROM:TO:STEP or P,K=V1,V2,...  the swept parameter (once, or twice: a grid)\n"
-         "    --result P,R     result R of position P in the table (repeatable)\n"
-         "    --out FILE       the table: one CSV row per run\n"
-         "    --jobs N         worker processes (default: one per processor this process may use)\n"
-         "    --print-jobs     print the runs as shell command lines instead (needs --row-dir DIR)\n"
-         "    --slurm FILE     with --print-jobs: also a Slurm job-array script of them, for sbatch\n"
-         "    --max-array-size N  the cluster's MaxArraySize (default 1001): larger sweeps are\n"
-         "                     split into FILE, FILE-2, ... of at most N-1 runs each\n"
-         "    --gather         gather the table from the rows the printed runs left in --row-dir\n"
-         "  --point-size N     batch: plot points of 1 pixel or 3 (a square round each, as F6)\n"
-         "  --smoothing BW     batch: smoothing bandwidth of spectra, in the frequency unit\n"
-         "  --zoom Z           batch: zoom of the plots, a power of two (Z doublings)\n"
-         "  --template NAME    batch: draw STOCK/NAME.GAB over the plots (a spectrum mask)\n"
-         "  --window           show the screen in a desktop window (SDL2)\n"
-         "  --sixel            terminal: show graphics screens with sixel graphics\n"
-         "  --no-sixel         terminal: show graphics screens with braille characters\n"
+  std::string text =
+      "usage: telvanor [options] [frame keys title warn back [beep]]\n"
+      "\n"
+      "Simulates a radio transmission canal in an 80x25 text screen.\n"
+      "The optional numbers are the five colours (0..15) and the beep length; a first\n"
+      "colour 0 writes STOCK/MODULE.TXT and ends.\n"
+      "\n"
+      "options:\n";
+  // Each option's usage, then its help from column 22 (on the next line when the usage is too
+  // long for that), wrapped to lines of at most 80 columns.
+  const size_t helpColumn = 21, width = 80;
+  const std::string indent(helpColumn, ' ');
+  for (const OptionRow& row : kOptionTable) {
+    if (!*row.usage) continue;
+    std::string line = "  " + std::string(row.usage);
+    if (line.size() + 2 > helpColumn) {
+      text += line + "\n";
+      line = indent;
+    }
+    line.resize(helpColumn, ' ');
+    std::istringstream words(row.help);
+    bool first = true;
+    for (std::string word; words >> word; first = false) {
+      if (!first && line.size() + 1 + word.size() > width) {
+        text += line + "\n";
+        line = indent + word;
+      } else {
+        line += (first ? "" : " ") + word;
+      }
+    }
+    text += line + "\n";
+  }
+  return text +
          "\n"
          "In the terminal, F12 (PRTSCR in the window) writes the screen as SCREENnn.PNG.\n"
          "exit status: 0 normal end, 1 error, 2 bad command line, 3 key script exhausted,\n"

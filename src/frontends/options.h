@@ -22,6 +22,7 @@ struct Options {
   bool version = false;
   std::string scriptFile;  // --script FILE
   std::string keys;        // --keys TEXT
+  bool keysGiven = false;  // --keys given (its text may be empty)
   bool headless = false;   // --script or --keys given
   std::string screenLog;   // --screen-log FILE
   bool attrLog = false;    // --attr-log
@@ -31,6 +32,7 @@ struct Options {
   std::string runList;
   bool batch = false;             // --run or --run-list given
   std::string pngDir = "plots";   // --png-dir DIR
+  bool pngDirGiven = false;
   bool noPng = false;             // --no-png: the plots are not written
   std::string resultsFile;        // --results FILE: every published result as CSV (batch)
   std::vector<std::string> sets;  // --set P,K=TEXT, repeated: values set in the canal (batch, sweep run)
@@ -58,6 +60,23 @@ struct Options {
   // when a blank followed it.
   std::string commandLine;
 };
+
+// How an option takes its value: none ("--help"), one that must not be empty, or one that may be.
+enum class OptionValue { kNone, kRequired, kMayBeEmpty };
+
+// One row of the option table (options.cpp), the whole of what the program knows of an option.
+struct OptionRow {
+  const char* names;  // its spellings separated by blanks: "-h --help"
+  OptionValue value;
+  // Stores what the option means in `o` from `value` ("" for kNone), checked; false with the
+  // message in `error`. `name` is the spelling given.
+  bool (*store)(Options& o, const std::string& name, const std::string& value, std::string& error);
+  const char* usage;  // the option as --help shows it ("--run NAME"); "" leaves it out of the help
+  const char* help;   // its text in --help (wrapped there to the width of the terminal)
+};
+
+// Every option, in the order --help shows them.
+const std::vector<OptionRow>& OptionTable();
 
 // Parses argv[1..argc-1]. False, with a one-line message in `error`, for an unknown option, a
 // missing value or options that do not go together.

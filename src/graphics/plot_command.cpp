@@ -6,6 +6,7 @@
 #include "graphics/text_cursor.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
+#include "platform/keys.h"
 #include "state/state.h"
 #include "ui/console.h"
 #include "ui/help_viewer.h"
@@ -15,9 +16,6 @@ const char* const kPlotKeyLine = "Help  Modif.  Pres.  Eye   Zoom/Ret.  reTrace 
 const char* const kPlotKeyLine80 = "Help  Modif.  Pres.  Eye   Zoom/Ret.  reTrace  Quit.  PRTSCR F2:Curs. F10:Edit  ";
 
 namespace {
-
-constexpr int kBackspace = 8;
-constexpr int kEsc = 27;
 
 void ToTextMode() {
   S.ScreenMode = 0;
@@ -64,7 +62,7 @@ void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int&
   bool note = false;  // row 1 tells what "S" wrote until the next key
   while (!done) {
     // A wait that returns without a key (waits skipped) reads as ESC, so the plot is left.
-    c = kEsc;
+    c = platform::kEsc;
     scan = 0;
     WaitKey(0, c, scan);
     int row = CsrLin(), col = Pos();
@@ -129,7 +127,7 @@ void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int&
       continue;
     }
     if (edit) {
-      if (c == kBackspace) {
+      if (c == platform::kBackspace) {
         if (col > 1) {
           Locate(row, col - 1);
           PrintOverGraphics(" ");
@@ -164,7 +162,7 @@ void PlotCommand(std::string& command, double& z, int& R, std::string& eye, int&
       eye = eye == "N" ? "Y" : "N";
       if (S.Domain == "F") eye = "N";
       done = true;
-    } else if (key == "Q" || c == kEsc) {
+    } else if (key == "Q" || c == platform::kEsc) {
       command = "Q";
       done = true;
     } else if (key == "P") {

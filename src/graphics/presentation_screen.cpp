@@ -10,6 +10,7 @@
 #include "graphics/plot_template.h"
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
+#include "platform/keys.h"
 #include "state/state.h"
 #include "ui/comment_editor.h"
 #include "ui/console.h"
@@ -272,7 +273,7 @@ void PresentationScreen(PlotCall& c) {
   ShowScreen(c, count);
   for (;;) {
     ShowBottomLine();
-    int ch = 13, scan = 0;  // a skipped wait validates the screen
+    int ch = platform::kEnter, scan = 0;  // a skipped wait validates the screen
     WaitKey(0, ch, scan);
     if (ch == 'C' || ch == 'c') {
       EditComment();
@@ -280,7 +281,7 @@ void PresentationScreen(PlotCall& c) {
       HelpViewer("Graphics");
     } else if (ch == 0 && scan == platform::kDown) {
       EditFields(c, count);
-    } else if (ch == 13) {
+    } else if (ch == platform::kEnter) {
       break;
     }
   }

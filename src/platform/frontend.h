@@ -5,38 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keys.h"
+
 namespace platform {
-
-// A key as the PC keyboard gives it: an ordinary key is (code, 0), an extended key (0, scan code).
-struct KeyEvent {
-  uint8_t ch = 0;
-  uint8_t scan = 0;
-  bool operator==(const KeyEvent& o) const { return ch == o.ch && scan == o.scan; }
-};
-
-// Scan codes of the extended keys.
-enum Scan : uint8_t {
-  kF1 = 59,
-  kF2 = 60,
-  kF3 = 61,
-  kF4 = 62,
-  kF5 = 63,
-  kF6 = 64,
-  kF7 = 65,
-  kF8 = 66,
-  kF9 = 67,
-  kF10 = 68,
-  kHome = 71,
-  kUp = 72,
-  kPgUp = 73,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kPgDn = 81,
-  kIns = 82,
-  kDel = 83,
-};
 
 // Thrown by a scripted front end when a key is awaited and the script has none left.
 struct ScriptExhausted {};

@@ -13,7 +13,7 @@ namespace {
 
 const std::map<std::string, KeyEvent>& NamedKeys() {
   static const std::map<std::string, KeyEvent> m = {
-      {"ENTER", {13, 0}},   {"ESC", {27, 0}},     {"TAB", {9, 0}},        {"BKSP", {8, 0}},     {"SPACE", {32, 0}},
+      {"ENTER", {kEnter, 0}}, {"ESC", {kEsc, 0}}, {"TAB", {kTab, 0}}, {"BKSP", {kBackspace, 0}}, {"SPACE", {kSpace, 0}},
       {"INS", {0, kIns}},   {"DEL", {0, kDel}},   {"HOME", {0, kHome}},   {"END", {0, kEnd}},   {"UP", {0, kUp}},
       {"DOWN", {0, kDown}}, {"LEFT", {0, kLeft}}, {"RIGHT", {0, kRight}}, {"PGUP", {0, kPgUp}}, {"PGDN", {0, kPgDn}},
       {"F1", {0, kF1}},     {"F2", {0, kF2}},     {"F3", {0, kF3}},       {"F4", {0, kF4}},     {"F5", {0, kF5}},

@@ -2,6 +2,7 @@
 
 #include "base/basic_text.h"
 #include "platform/frontend.h"
+#include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -24,7 +25,7 @@ class Editor {
       Locate(line_, col_);
       ShowCursor(true);
       platform::KeyEvent key = platform::Front().Wait();
-      if (key.ch == 27) {
+      if (key.ch == platform::kEsc) {
         Color(7, 0);
         return;
       }
@@ -108,19 +109,19 @@ class Editor {
       }
       return;
     }
-    if (key.ch == 8) {
+    if (key.ch == platform::kBackspace) {
       if (col_ > 1) {
         if (col_ - 1 <= Length(line_)) Line(line_).erase(static_cast<size_t>(col_ - 2), 1);
         --col_;
         DrawLine(line_);
       }
-    } else if (key.ch == 13) {
+    } else if (key.ch == platform::kEnter) {
       SplitLine();
     } else if (key.ch == 25) {
       for (int k = line_; k < kLines; ++k) Line(k) = Line(k + 1);
       Line(kLines).clear();
       for (int k = line_; k <= kLines; ++k) DrawLine(k);
-    } else if (key.ch >= 32) {
+    } else if (key.ch >= platform::kSpace) {
       Type(static_cast<char>(key.ch));
     }
   }

@@ -5,6 +5,7 @@
 #include "base/basic_text.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
+#include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -17,7 +18,6 @@ constexpr int kPageSize = 20;
 constexpr int kMaxFiles = 83;     // beyond this the list is cut (with a warning)
 constexpr int kListedFiles = 84;  // entries kept when it is cut
 constexpr int kFirstRow = 3;      // row of the first file of a page
-constexpr int kEsc = 27;
 
 // The files the list offers: those of dir*ext whose base name is a plain name (others cannot be
 // loaded through a name field), sorted by name. Each is acted on by its name as on disk, so
@@ -133,7 +133,7 @@ void ChooseFile(const std::string& dir, std::string& name, const std::string& ex
     int count = static_cast<int>(names.size());
     int ch = 0, scan = 0;
     WaitKey(0, ch, scan);
-    if (ch == kEsc || S.SkipWaits != "N" || platform::Front().Batch()) return;
+    if (ch == platform::kEsc || S.SkipWaits != "N" || platform::Front().Batch()) return;
     if (ch == 0 && scan == platform::kPgDn && count >= first + kPageSize) {
       first += kPageSize;
       redraw = true;

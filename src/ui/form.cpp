@@ -6,6 +6,7 @@
 #include "base/basic_text.h"
 #include "base/take_item.h"
 #include "platform/frontend.h"
+#include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -15,9 +16,6 @@ namespace {
 
 constexpr int kRefusedHz = 400;
 constexpr int kCommaListHz = 100;
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
-constexpr int kEsc = 27;
 constexpr int kMaxChoices = 9;
 constexpr int kNoKey = -1;  // ch/scan left unchanged by WaitKey: no key can be read (waits skipped)
 
@@ -101,7 +99,7 @@ FieldRules RulesOf(const std::string& type) {
 
 // The character to insert for key code `ch`, or 0 when the type refuses it.
 char Accepted(const FieldRules& r, int ch) {
-  if (ch < 32 || ch > 255) return 0;
+  if (ch < platform::kSpace || ch > 255) return 0;
   const char c = static_cast<char>(ch);
   const bool isLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
   bool ok = (r.anyChar && ch <= 163) || (r.digits && IsDigit(c)) || (r.letters && isLetter) ||
@@ -207,12 +205,12 @@ std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string
     int ch, scan;
     keys.Next(ch, scan);
     const bool noKey = ch == kNoKey && scan == kNoKey;
-    if (escaped && (noKey || ch == kEsc)) {
+    if (escaped && (noKey || ch == platform::kEsc)) {
       *escaped = true;
       DrawNormal(f, RightAligned(Trim(value), w));
       return Trim(value);
     }
-    if (noKey || ch == kEnter || scan == platform::kDown) {
+    if (noKey || ch == platform::kEnter || scan == platform::kDown) {
       const std::string v = Trim(buf);
       if (noKey || Validate(r, v)) {
         DrawNormal(f, RightAligned(v, w));
@@ -244,7 +242,7 @@ std::string EditText(const FieldPlace& f, const FieldRules& r, const std::string
       }
       continue;
     }
-    if (ch == kBackspace) {
+    if (ch == platform::kBackspace) {
       fresh = false;
       if (p > 1) {
         if (emptyType || buf[w - 2] != ' ')
@@ -319,7 +317,7 @@ std::string EditChoice(const FieldPlace& f, const FieldRules& r, const std::stri
     int ch, scan;
     keys.Next(ch, scan);
     const bool noKey = ch == kNoKey && scan == kNoKey;
-    if (noKey || ch == kEnter || scan == platform::kDown) break;
+    if (noKey || ch == platform::kEnter || scan == platform::kDown) break;
     const int next = scan == platform::kRight  ? std::min(current + 1, last)
                      : scan == platform::kLeft ? std::max(current - 1, 0)
                                                : current;

@@ -77,7 +77,7 @@ TEST(KeyDecoderTest, SequencesGiveThePcKeys) {
        "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
        {Ext(platform::kF5), Ext(platform::kF6), Ext(platform::kF7), Ext(platform::kF8), Ext(platform::kF9),
         Ext(platform::kF10)}},
-      {"f12", "\x1b[24~", {Ext(kF12)}},
+      {"f12", "\x1b[24~", {Ext(platform::kF12)}},
       {"keypad enter", "\x1bOM", {Ch(13)}},
       {"unknown csi swallowed", "\x1b[99~a", {Ch('a')}},
       {"unknown ss3 swallowed", "\x1bOza", {Ch('a')}},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace frontends {
 namespace {
 
@@ -302,6 +305,151 @@ TEST(OptionsTest, BatchPlotOptions) {
         Bandwidth{"1.2.3", false}, Bandwidth{"1 MHz", false}, Bandwidth{"123456789012345678901234", false}}) {
     SCOPED_TRACE(b.text);
     EXPECT_EQ(ParseOptions({"--run", "X", "--smoothing", b.text}, o, error), b.accepted) << error;
+  }
+}
+
+
+// The spellings of a row of the option table.
+std::vector<std::string> SpellingsOf(const OptionRow& row) {
+  std::istringstream in(row.names);
+  std::vector<std::string> names;
+  for (std::string name; in >> name;) names.push_back(name);
+  return names;
+}
+
+// How every option of the table takes its value: none after "=", a value as the next argument or
+// after "=" alike, an empty value only where the row allows it.
+TEST(OptionsTest, ValuesAreTakenAsTheTableSays) {
+  for (const OptionRow& row : OptionTable()) {
+    for (const std::string& name : SpellingsOf(row)) {
+      SCOPED_TRACE(name);
+      Options o;
+      std::string error;
+      if (row.value == OptionValue::kNone) {
+        if (name.rfind("--", 0) != 0) continue;  // "-h=1" is no spelling of -h
+        EXPECT_FALSE(ParseOptions({name + "=1"}, o, error));
+        EXPECT_EQ(error, "option " + name + " takes no value");
+        continue;
+      }
+      EXPECT_FALSE(ParseOptions({name}, o, error));
+      EXPECT_EQ(error, "option " + name + " needs a value");
+      error.clear();
+      const bool emptyAccepted = ParseOptions({name + "="}, o, error);
+      if (row.value == OptionValue::kRequired) {
+        EXPECT_FALSE(emptyAccepted);
+        EXPECT_EQ(error, "option " + name + " needs a value");
+      } else {
+        EXPECT_NE(error, "option " + name + " needs a value");
+      }
+      // The same value, next or inline, gives the same outcome (alone most options are refused
+      // for a missing companion, with the same message).
+      for (const char* value : {"1", "A=B", "3,1=10"}) {
+        std::string nextError, inlineError;
+        Options next, inlined;
+        EXPECT_EQ(ParseOptions({name, value}, next, nextError), ParseOptions({name + "=" + value}, inlined, inlineError));
+        EXPECT_EQ(nextError, inlineError);
+        EXPECT_EQ(next.commandLine, "");
+        EXPECT_EQ(nextError.find("unknown option"), std::string::npos);
+      }
+    }
+  }
+  // The argument after an option that takes a value is its value, even when it looks like an option.
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--script", "--help", "--screen-log=a=b"}, o, error)) << error;
+  EXPECT_EQ(o.scriptFile, "--help");
+  EXPECT_EQ(o.screenLog, "a=b");
+  EXPECT_FALSE(o.help);
+  EXPECT_FALSE(ParseOptions({"--frobnicate=1"}, o, error));
+  EXPECT_EQ(error, "unknown option --frobnicate");
+  EXPECT_FALSE(ParseOptions({"-h=1"}, o, error));
+  EXPECT_EQ(error, "unknown option -h=1");
+}
+
+// Options that need, or exclude, others: the checks made once the whole command line is read.
+TEST(OptionsTest, CombinationsAreCheckedAfterTheWholeLine) {
+  const Refused cases[] = {
+      {{"--out", "t.csv"}, "option --out needs --sweep"},
+      {{"--keys=", "--script", "k"}, "options --script and --keys exclude each other"},
+      {{"--attr-log", "--keys="}, "option --attr-log needs --screen-log"},
+      {{"--run-list", "l", "--keys="}, "option --run excludes --script and --keys"},
+      {{"--sweep-job", "L", "--sweep", "M"}, "options --run, --sweep, --sweep-job, --script and --keys exclude each other"},
+      {{"--sweep-job", "L", "--run-number", "2", "--result", "1,1", "--out", "o", "--jobs", "2"},
+       "options --vary, --jobs, --row-dir, --print-jobs, --gather, --slurm and --max-array-size need --sweep"},
+      {{"--no-sixel", "--keys="}, "options --sixel and --no-sixel apply to the terminal only"},
+  };
+  ExpectRefused(cases);
+  // The same options in another order, or with what they need after them, are accepted.
+  Options o;
+  std::string error;
+  EXPECT_TRUE(ParseOptions({"--screen-log", "s", "--attr-log", "--keys="}, o, error)) << error;
+  EXPECT_TRUE(ParseOptions({"--png-dir", "p", "--run", "A"}, o, error)) << error;
+  EXPECT_TRUE(o.pngDirGiven && o.batch);
+  EXPECT_TRUE(ParseOptions({"--results", "r", "--set", "1,1=2", "--sweep-job", "L", "--run-number", "1", "--result",
+                            "1,1", "--out", "o"},
+                           o, error))
+      << error;
+}
+
+// The text with each run of blanks and line ends made one blank.
+std::string OneLine(const std::string& text) {
+  std::istringstream in(text);
+  std::string joined;
+  for (std::string word; in >> word;) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
+// --help is made from the option table: each option shown there at the start of a line with its
+// help after it, wrapped to the 80 columns of a terminal; the options the program gives its
+// workers left out.
+TEST(OptionsTest, UsageTextShowsTheTable) {
+  const std::string usage = UsageText();
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  const std::string joined = OneLine(usage);
+  for (const OptionRow& row : OptionTable()) {
+    SCOPED_TRACE(row.names);
+    if (*row.usage) {
+      const size_t at = usage.find("\n  " + std::string(row.usage));
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_NE(joined.find(OneLine(std::string(row.usage) + " " + row.help)), std::string::npos);
+    } else {
+      for (const std::string& name : SpellingsOf(row)) EXPECT_EQ(OneLine(usage).find(" " + name + " "), std::string::npos);
+    }
+  }
+  EXPECT_NE(usage.find("\n  --run NAME         batch: run STOCK/NAME.CAN without keys, screens to stdout;\n"
+                       "                     NAME,NAME,... or --run repeated: one canal after another\n"),
+            std::string::npos);
+  EXPECT_NE(usage.find("\n    --vary P,K=FROM:TO:STEP or P,K=V1,V2,...\n                     the swept parameter"),
+            std::string::npos);
+}
+
+// The README's table of options names the options --help shows, and only options there are.
+TEST(OptionsTest, ReadmeTableNamesTheOptions) {
+  std::ifstream in(std::string(TELVANOR_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(in);
+  std::string table;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| Option | Meaning |", 0) == 0) inTable = true;
+    else if (inTable && line.rfind("|", 0) != 0) break;
+    else if (inTable) table += line + "\n";
+  }
+  ASSERT_FALSE(table.empty());
+  for (const OptionRow& row : OptionTable()) {
+    if (!*row.usage) continue;
+    for (const std::string& name : SpellingsOf(row)) EXPECT_NE(table.find("`" + name), std::string::npos) << name;
+  }
+  std::istringstream rows(table);
+  for (std::string line; std::getline(rows, line);) {
+    const std::string first = line.substr(0, line.find('|', 1));
+    for (size_t tick = first.find("`-"); tick != std::string::npos; tick = first.find("`-", tick + 1)) {
+      const std::string name = first.substr(tick + 1, first.find_first_of(" `", tick + 1) - tick - 1);
+      bool known = false;
+      for (const OptionRow& row : OptionTable())
+        for (const std::string& spelling : SpellingsOf(row)) known = known || spelling == name;
+      EXPECT_TRUE(known) << name;
+    }
   }
 }
 

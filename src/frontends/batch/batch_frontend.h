@@ -23,7 +23,7 @@ class BatchFrontend : public platform::Frontend {
   // Never reached in a batch run (every wait returns at once); answers ESC so nothing hangs.
   platform::KeyEvent Wait() override {
     platform::EndIfRequested();
-    return platform::KeyEvent{27, 0};
+    return platform::KeyEvent{platform::kEsc, 0};
   }
   void Refresh() override {}
   void Tone(int hertz, double ticks) override {}

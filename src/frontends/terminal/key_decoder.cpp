@@ -1,6 +1,7 @@
 #include "frontends/terminal/key_decoder.h"
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace frontends {
 
@@ -8,7 +9,6 @@ using platform::KeyEvent;
 
 namespace {
 constexpr KeyEvent Ext(uint8_t scan) { return KeyEvent{0, scan}; }
-constexpr char kEsc = '\x1b';
 constexpr size_t kLongestSequence = 32;  // a CSI longer than this is garbage, not a key
 }  // namespace
 
@@ -61,10 +61,10 @@ const EscapeKey kEscapeKeys[] = {
     {"\x1b[19~", Ext(platform::kF8)},
     {"\x1b[20~", Ext(platform::kF9)},
     {"\x1b[21~", Ext(platform::kF10)},
-    {"\x1b[23~", Ext(kF11)},
-    {"\x1b[24~", Ext(kF12)},
+    {"\x1b[23~", Ext(platform::kF11)},
+    {"\x1b[24~", Ext(platform::kF12)},
     // Keypad ENTER in application mode.
-    {"\x1bOM", KeyEvent{13, 0}},
+    {"\x1bOM", KeyEvent{platform::kEnter, 0}},
 };
 const size_t kEscapeKeyCount = sizeof(kEscapeKeys) / sizeof(kEscapeKeys[0]);
 
@@ -104,7 +104,7 @@ std::string WithoutModifiers(const std::string& seq) {
 
 DecodeResult DecodeEscape(const std::string& bytes, bool timedOut, KeyEvent& key, size_t& used) {
   const auto loneEsc = [&] {
-    key = KeyEvent{27, 0};
+    key = KeyEvent{platform::kEsc, 0};
     used = 1;
     return DecodeResult::kKey;
   };
@@ -176,12 +176,12 @@ DecodeResult DecodeUtf8Key(const std::string& bytes, bool timedOut, KeyEvent& ke
 
 DecodeResult DecodeKey(const std::string& bytes, bool timedOut, KeyEvent& key, size_t& used) {
   unsigned char c = static_cast<unsigned char>(bytes[0]);
-  if (c == static_cast<unsigned char>(kEsc)) return DecodeEscape(bytes, timedOut, key, used);
+  if (c == platform::kEsc) return DecodeEscape(bytes, timedOut, key, used);
   if (c >= 0x80) return DecodeUtf8Key(bytes, timedOut, key, used);
   used = 1;
   if (c == 0) return DecodeResult::kSwallowed;  // Ctrl-Space: the PC has no such key
-  if (c == 127) c = 8;                          // the BACKSPACE of most terminals
-  if (c == 10) c = 13;                          // a line feed from a pipe or a paste reads as ENTER
+  if (c == 127) c = platform::kBackspace;       // the BACKSPACE of most terminals
+  if (c == 10) c = platform::kEnter;            // a line feed from a pipe or a paste reads as ENTER
   key = KeyEvent{c, 0};
   return DecodeResult::kKey;
 }

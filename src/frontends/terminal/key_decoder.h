@@ -6,12 +6,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/frontend.h"
+#include "platform/keys.h"
 
 namespace frontends {
-
-// Scan codes the PC has but the program never reads: the front end keeps them for itself.
-enum ExtraScan : uint8_t { kF11 = 133, kF12 = 134 };
 
 struct EscapeKey {
   const char* sequence;

@@ -19,6 +19,7 @@
 #include "frontends/time_of_day.h"
 #include "platform/braille.h"
 #include "platform/framebuffer.h"
+#include "platform/keys.h"
 #include "platform/screen_image.h"
 #include "platform/sixel.h"
 #include "platform/text_screen.h"
@@ -282,8 +283,8 @@ double TerminalFrontend::Seconds() { return TimeOfDaySeconds(); }
 
 bool TerminalFrontend::OwnKey(const platform::KeyEvent& key) {
   if (key.ch != 0) return false;
-  if (key.scan == kF12) SaveScreenShot();
-  return key.scan == kF11 || key.scan == kF12;
+  if (key.scan == platform::kF12) SaveScreenShot();
+  return key.scan == platform::kF11 || key.scan == platform::kF12;
 }
 
 void TerminalFrontend::SaveScreenShot() {

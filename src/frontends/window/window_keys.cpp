@@ -1,6 +1,7 @@
 #include "frontends/window/window_keys.h"
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace frontends {
 
@@ -15,11 +16,11 @@ bool IsKeypadDigit(SDL_Keycode code) { return (code >= SDLK_KP_1 && code <= SDLK
 }  // namespace
 
 const WindowKey kWindowKeys[] = {
-    {SDLK_RETURN, Code(13)},
-    {SDLK_KP_ENTER, Code(13)},
-    {SDLK_ESCAPE, Code(27)},
-    {SDLK_TAB, Code(9)},
-    {SDLK_BACKSPACE, Code(8)},
+    {SDLK_RETURN, Code(platform::kEnter)},
+    {SDLK_KP_ENTER, Code(platform::kEnter)},
+    {SDLK_ESCAPE, Code(platform::kEsc)},
+    {SDLK_TAB, Code(platform::kTab)},
+    {SDLK_BACKSPACE, Code(platform::kBackspace)},
     {SDLK_UP, Ext(platform::kUp)},
     {SDLK_DOWN, Ext(platform::kDown)},
     {SDLK_LEFT, Ext(platform::kLeft)},

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
+#include "platform/keys.h"
 
 namespace frontends {
 

@@ -17,6 +17,7 @@
 #include "modules/digital/equalizer_start.h"
 #include "modules/module_kit.h"
 #include "platform/frontend.h"
+#include "platform/keys.h"
 #include "state/state.h"
 #include "store/signal_file.h"
 #include "ui/console.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int kEnter = 13;
+using platform::kEnter;
 
 void Describe() {
   DescribeModule("*Auto-adaptative equalizer",

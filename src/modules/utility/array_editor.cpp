@@ -7,6 +7,7 @@
 #include "base/constants.h"
 #include "dsp/spectral.h"
 #include "platform/frontend.h"
+#include "platform/keys.h"
 #include "state/state.h"
 #include "ui/console.h"
 #include "ui/form.h"
@@ -16,7 +17,8 @@ namespace {
 
 constexpr int kFirstRow = 5, kRows = 16;
 constexpr int kColumn[] = {0, 30, 50};  // value columns of arrays 1 and 2
-constexpr int kEnter = 13, kSpace = 32;
+using platform::kEnter;
+using platform::kSpace;
 constexpr double kLargestDb = 300;
 const char* const kEditPattern = "###############.####";
 
