@@ -31,6 +31,7 @@
 #include "platform/key_script.h"
 #include "platform/private_dir.h"
 #include "platform/processors.h"
+#include "platform/progress_line.h"
 #include "platform/worker_pool.h"
 #ifdef TELVANOR_HAVE_WINDOW
 #include "frontends/window/window_frontend.h"
@@ -94,8 +95,9 @@ BatchRequest BatchRequestOf(const frontends::Options& o, const std::string& cana
 // what it gives in a process of its own. The exit status of each run; a run ended by a signal ends
 // the list.
 std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std::ostream& out,
-                                 const std::string& pngDir) {
+                                 const std::string& pngDir, platform::ProgressLine* progress = nullptr) {
   std::vector<int> statuses;
+  int failed = 0;
   for (const BatchRequest& request : requests) {
     if (int sig = platform::endRequest.load()) {  // asked to end between two runs
       statuses.push_back(128 + sig);
@@ -115,8 +117,11 @@ std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std:
     else if (status == 0 && front.PlotLost())
       status = kExitError;  // a plot asked for and not written
     statuses.push_back(status);
+    failed += status != 0 ? 1 : 0;
+    if (progress) progress->Update(static_cast<int>(statuses.size()), failed);
     if (status > 128) break;
   }
+  if (progress) progress->Finish();
   return statuses;
 }
 
@@ -164,7 +169,11 @@ int RunBatchFrontend(const frontends::Options& o) {
   }
   std::vector<BatchRequest> requests;
   for (const std::string& name : names) requests.push_back(BatchRequestOf(o, name));
-  for (int status : RunInOneProcess(requests, std::cout, o.noPng ? std::string() : o.pngDir))
+  // A list of canals shows its progress on a terminal (one canal shows its own screens only).
+  std::unique_ptr<platform::ProgressLine> progress;
+  if (requests.size() > 1)
+    progress = std::make_unique<platform::ProgressLine>(STDERR_FILENO, "runs", static_cast<int>(requests.size()));
+  for (int status : RunInOneProcess(requests, std::cout, o.noPng ? std::string() : o.pngDir, progress.get()))
     if (status != 0) return status;
   return 0;
 }

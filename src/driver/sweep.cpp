@@ -11,6 +11,7 @@
 #include "driver/sweep_table.h"
 #include "platform/host_files.h"
 #include "platform/private_dir.h"
+#include "platform/progress_line.h"
 #include "platform/frontend.h"
 #include "platform/worker_pool.h"
 #include "state/state.h"
@@ -72,7 +73,7 @@ std::string ShellWord(const std::string& word) {
 // empty results. shareStatuses: the exit status of each worker (none for runs made elsewhere);
 // a worker names its runs that fail, a run without a row is named here with its worker's status.
 // Returns the status of the sweep.
-int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& shareStatuses) {
+int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& shareStatuses, int* missing = nullptr) {
   std::string table = SweepHeader(plan.axes, plan.columns);
   int status = kAllClean;
   for (int s : shareStatuses)
@@ -85,6 +86,7 @@ int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& shar
       const int shareStatus = shareStatuses.empty() ? 0 : shareStatuses[i % shareStatuses.size()];
       std::fprintf(stderr, "telvanor: run%s ended with status %d: no results\n", Str(run).c_str(), shareStatus);
       status = kSomeFailed;
+      if (missing) ++*missing;
     }
     if (!read) row = SweepRow(run, plan.runs[i], std::vector<std::string>(plan.columns.size()));
     table += row;
@@ -133,6 +135,16 @@ std::vector<std::string> ShareCommand(const SweepRequest& r, int k, int w) {
   return command;
 }
 
+// The rows the runs have left in `dir` so far: `found` (one flag a run) brought up to date, their count.
+int RowsLeft(const std::string& dir, std::vector<bool>& found) {
+  int n = 0;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (!found[i]) found[i] = platform::FileExists(RowFile(dir, static_cast<int>(i) + 1));
+    n += found[i] ? 1 : 0;
+  }
+  return n;
+}
+
 // Folders that go with the sweep on every way out of it.
 struct RemovedAtEnd {
   std::vector<std::string> dirs;
@@ -144,11 +156,16 @@ struct RemovedAtEnd {
 // The worker processes make the shares of the runs; their private directories are made in
 // `scratch` (their temporary directory), so that what a worker ended by a signal leaves goes
 // with the sweep. The status of each worker; none after the message when the sweep is asked to end.
-void RunShares(const SweepRequest& r, int runs, const std::string& scratch, std::vector<int>& statuses) {
+void RunShares(const SweepRequest& r, int runs, const std::string& scratch, std::vector<int>& statuses,
+               platform::ProgressLine& progress) {
   const int shares = r.workers < runs ? r.workers : runs;
   std::vector<std::vector<std::string>> commands;
   for (int k = 1; k <= shares; ++k) commands.push_back(ShareCommand(r, k, shares));
-  statuses = platform::RunProcesses(commands, shares, {"TMPDIR=" + scratch});
+  std::vector<bool> found(static_cast<size_t>(runs));
+  const auto tick = [&] {
+    if (progress.Shown()) progress.Update(RowsLeft(r.rowDir, found), 0);
+  };
+  statuses = platform::RunProcesses(commands, shares, {"TMPDIR=" + scratch}, tick);
   if (const int sig = platform::endRequest.load()) {
     std::fprintf(stderr, "telvanor: the sweep was ended by signal%s; its workers are ended\n", Str(sig).c_str());
     throw ProgramExit{128 + sig};
@@ -215,7 +232,13 @@ int Sweep(const SweepRequest& r) {
     for (int run = 1; run <= runs; ++run) platform::RemoveFile(RowFile(request.rowDir, run));
     const std::string work = scratch + "/WORK";
     if (!platform::MakeDirectories(work)) return RefuseBatch("the folder " + work + " cannot be made");
-    RunShares(request, runs, work, statuses);
+    platform::ProgressLine progress(2, "runs", runs);
+    RunShares(request, runs, work, statuses, progress);
+    int missing = 0;
+    const int status = Gather(request, plan, statuses, &missing);
+    progress.Update(runs, missing);
+    progress.Finish();
+    return status;
   }
   return Gather(request, plan, statuses);
 }

@@ -65,7 +65,7 @@ int StatusOf(int raw) {
 }  // namespace
 
 std::vector<int> RunProcesses(const std::vector<std::vector<std::string>>& commands, int workers,
-                              const std::vector<std::string>& environment) {
+                              const std::vector<std::string>& environment, const std::function<void()>& tick) {
   std::vector<int> statuses(commands.size(), 127);
   std::vector<std::string> env = Environment(environment);
   // SIGCHLD is held back and waited for with a timeout, which a signal handler interrupts, so an
@@ -95,6 +95,7 @@ std::vector<int> RunProcesses(const std::vector<std::vector<std::string>>& comma
     if (done == 0) {
       const timespec timeout = {0, 200 * 1000 * 1000};
       sigtimedwait(&child, nullptr, &timeout);  // a child ended, a signal was handled, or time passed
+      if (tick) tick();
       continue;
     }
     if (done < 0) {
