@@ -131,6 +131,17 @@ bool StoreKeys(Options& o, const std::string&, const std::string& value, std::st
   return true;
 }
 
+bool StoreInit(Options& o, const std::string&, const std::string& value, std::string& error) {
+  o.init = true;
+  if (value == "\n") return true;  // (no value: the working directory)
+  if (value.empty()) {
+    error = "option --init takes the folder to prepare, or none for the working directory";
+    return false;
+  }
+  o.initDir = value;
+  return true;
+}
+
 bool StoreRunNames(Options& o, const std::string&, const std::string& value, std::string& error) {
   if (AddRunNames(value, o.runNames)) return true;
   error = "option --run needs canal names separated by commas";
@@ -173,7 +184,10 @@ bool StoreSixel(Options& o, const std::string&, const std::string&, std::string&
 // rule in kCombinationRules when it goes with other options, and a row in the README's table.
 const std::vector<OptionRow> kOptionTable = {
     {"-h --help", OptionValue::kNone, Flag<&Options::help>, "-h, --help", "show this help and exit"},
-    {"--version", OptionValue::kNone, Flag<&Options::version>, "--version", "show the version and exit"},
+    {"--version", OptionValue::kNone, Flag<&Options::version>, "--version",
+     "show the version and the build's commit and exit"},
+    {"--init", OptionValue::kOptional, StoreInit, "--init [DIR]",
+     "prepare DIR (default: here) as a working directory"},
     {"--script", OptionValue::kRequired, Store<&Options::scriptFile>, "--script FILE",
      "headless: read the keys from the key-script FILE"},
     {"--keys", OptionValue::kMayBeEmpty, StoreKeys, "--keys TEXT",
@@ -316,6 +330,7 @@ const std::vector<OptionRow>& OptionTable() { return kOptionTable; }
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options();
   bool onlyItems = false;
+  size_t optionalArguments = 0;  // the arguments --init took (the option and its folder)
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     if (onlyItems || !LooksLikeOption(name)) {
@@ -343,6 +358,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "option " + name + " takes no value";
         return false;
       }
+    } else if (row->value == OptionValue::kOptional) {
+      ++optionalArguments;
+      if (!inlineValue && i + 1 < args.size() && !LooksLikeOption(args[i + 1])) {
+        value = args[++i];
+        ++optionalArguments;
+      } else if (!inlineValue) {
+        value = "\n";  // (a line feed: no value given; never one typed)
+      }
     } else {
       if (!inlineValue && i + 1 < args.size()) {
         value = args[++i];
@@ -356,6 +379,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
     }
     if (!row->store(out, name, value, error)) return false;
+  }
+  if (out.init && args.size() > optionalArguments) {
+    error = "option --init takes no other option";
+    return false;
   }
   out.headless = out.keysGiven || !out.scriptFile.empty();
   out.batch = !out.runNames.empty() || !out.runList.empty();

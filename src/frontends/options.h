@@ -20,6 +20,9 @@ struct BatchPlotOptions {
 struct Options {
   bool help = false;
   bool version = false;
+  // --init [DIR]: prepare DIR (default: the working directory) as a working directory.
+  bool init = false;
+  std::string initDir = ".";
   std::string scriptFile;  // --script FILE
   std::string keys;        // --keys TEXT
   bool keysGiven = false;  // --keys given (its text may be empty)
@@ -61,8 +64,9 @@ struct Options {
   std::string commandLine;
 };
 
-// How an option takes its value: none ("--help"), one that must not be empty, or one that may be.
-enum class OptionValue { kNone, kRequired, kMayBeEmpty };
+// How an option takes its value: none ("--help"), one that must not be empty, one that may be,
+// or an optional one (after "=", or the next argument when it is not an option).
+enum class OptionValue { kNone, kRequired, kMayBeEmpty, kOptional };
 
 // One row of the option table (options.cpp), the whole of what the program knows of an option.
 struct OptionRow {
