@@ -171,9 +171,10 @@ int RunBatchFrontend(const frontends::Options& o) {
   }
   std::vector<BatchRequest> requests;
   for (const std::string& name : names) requests.push_back(BatchRequestOf(o, name));
-  // A list of canals shows its progress on a terminal (one canal shows its own screens only).
+  // A list of canals shows its progress on a terminal (one canal shows its own screens only),
+  // unless its screens go to the terminal too.
   std::unique_ptr<platform::ProgressLine> progress;
-  if (requests.size() > 1)
+  if (requests.size() > 1 && !isatty(STDOUT_FILENO))
     progress = std::make_unique<platform::ProgressLine>(STDERR_FILENO, "runs", static_cast<int>(requests.size()));
   for (int status : RunInOneProcess(requests, std::cout, o.noPng ? std::string() : o.pngDir, progress.get()))
     if (status != 0) return status;

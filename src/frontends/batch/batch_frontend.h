@@ -4,16 +4,21 @@
 // "", --no-png) with its SVG and CSV beside it when it is a plot of the plot engine; tones and
 // pauses take no time, the clock starting at noon.
 #pragma once
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "platform/frontend.h"
+#include "platform/progress_line.h"
 
 namespace frontends {
 
 class BatchFrontend : public platform::Frontend {
  public:
   BatchFrontend(std::ostream& out, const std::string& pngDir) : out_(out), pngDir_(pngDir) {}
+  ~BatchFrontend() override {
+    if (progress_) progress_->Finish();  // a Loop ended by an error: its line is not left open
+  }
 
   bool Poll(platform::KeyEvent& key) override {
     platform::EndIfRequested();
@@ -39,6 +44,9 @@ class BatchFrontend : public platform::Frontend {
   // beside it (platform/plot_figure.h), nothing without a folder; the plot screen is then left at
   // once (true).
   bool PlotReady(const std::string& name) override;
+  // A Loop's passes on a progress line on standard error (platform/progress_line.h), unless
+  // standard output is a terminal (the screens are written there).
+  void Progress(const std::string& what, int done, int total, bool ended) override;
   // True once a plot could not be written (the run then does not end with status 0).
   bool PlotLost() const { return plotLost_; }
 
@@ -47,6 +55,7 @@ class BatchFrontend : public platform::Frontend {
   std::string pngDir_;
   double clock_ = 12 * 3600.0;
   bool plotLost_ = false;
+  std::unique_ptr<platform::ProgressLine> progress_;
 };
 
 }  // namespace frontends
