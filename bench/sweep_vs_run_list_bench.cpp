@@ -6,10 +6,7 @@
 // earlier version, its sweep is timed by turns as well ("before_ratio": its sweep run over our
 // list run).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,33 +16,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "process_time.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kRuns = 200;
-
-// Milliseconds the command takes in the current directory, its output thrown away; infinity when
-// it cannot be started or does not end with status 0.
-double Milliseconds(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int raw = 0;
-  if (!started || waitpid(pid, &raw, 0) != pid || !WIFEXITED(raw) || WEXITSTATUS(raw) != 0)
-    return std::numeric_limits<double>::infinity();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::vector<std::string> SweepCommand(const std::string& binary) {
   return {binary, "--sweep", "QAM16", "--vary", "3,1=1:" + std::to_string(kRuns) + ":1", "--result", "5,7",
