@@ -3,9 +3,9 @@
 # slurm-wlm and munge) started in a scratch folder on this machine, the sweep's runs submitted as
 # job arrays written by --slurm (MaxArraySize 5 here, so the ten runs make three arrays), waited
 # for, gathered and compared with the table --sweep makes; a gathering with a row missing must
-# fail. The daemons and the folder go on every way out. Run as root, or as a user who may use
-# sudo: the daemons then run as that user (SlurmUser and SlurmdUser), only what needs root goes
-# through sudo. Usage: test-slurm.sh [BINARY] (default build/telvanor). TELVANOR_TEST_DROP_ROW=K
+# fail. The daemons and the folder go on every way out. Runs as root or as any other user: the
+# daemons run as the user who starts the script (SlurmUser and SlurmdUser), nothing needs sudo
+# (tried as root and as nobody). Usage: test-slurm.sh [BINARY] (default build/telvanor). TELVANOR_TEST_DROP_ROW=K
 # removes row K before the gathering (the test then fails, as it must).
 set -euo pipefail
 source="$(cd "$(dirname "$0")/.." && pwd)"
