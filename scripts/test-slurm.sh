@@ -17,18 +17,20 @@ done
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/telvanor-slurm-XXXXXX")"
 chmod 755 "$scratch"
 
-# Every daemon started here is ended by the pid it wrote, then the folder goes.
+# Every daemon started here is ended, then the folder goes. The daemons are found by the scratch
+# folder on their command lines (no other process names it), so one that had not yet written its
+# pid file when the script was stopped is ended too.
 stop_cluster() {
   local status=$?
-  for pidfile in "$scratch/slurmd.pid" "$scratch/slurmctld.pid" "$scratch/munge/munged.pid"; do
-    [ -s "$pidfile" ] && kill "$(cat "$pidfile" 2>/dev/null)" 2>/dev/null || true
+  trap - INT TERM HUP
+  local pids
+  for _ in $(seq 50); do
+    pids="$(pgrep -f -- "$scratch/" || true)"
+    [ -z "$pids" ] && break
+    kill $pids 2>/dev/null || true
+    sleep 0.1
   done
-  for pidfile in "$scratch/slurmd.pid" "$scratch/slurmctld.pid" "$scratch/munge/munged.pid"; do
-    for _ in $(seq 50); do
-      [ -s "$pidfile" ] && kill -0 "$(cat "$pidfile" 2>/dev/null)" 2>/dev/null || break
-      sleep 0.1
-    done
-  done
+  [ -n "$pids" ] && kill -KILL $pids 2>/dev/null || true
   if [ "$status" -ne 0 ]; then
     for log in "$scratch"/log/*.log; do [ -f "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }; done
   fi
