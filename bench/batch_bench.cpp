@@ -5,10 +5,7 @@
 // process per run over a run in one process. With TELVANOR_BEFORE naming the binary of an earlier
 // version, its process per run is timed by turns as well ("before_ratio": its time over ours).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,31 +14,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "process_time.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Milliseconds the command takes, run in the current directory with its output thrown away;
-// infinity when it cannot be started or does not end with status 0.
-double Milliseconds(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int raw = 0;
-  if (!started || waitpid(pid, &raw, 0) != pid || !WIFEXITED(raw) || WEXITSTATUS(raw) != 0)
-    return std::numeric_limits<double>::infinity();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The batch command of `binary` for the canal named `repeats` times.
 std::vector<std::string> RunCommand(const std::string& binary, const std::string& canal, int repeats, bool noPng) {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/basic_text.h"
@@ -34,6 +33,9 @@
 #include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "platform/key_script.h"
+#include "platform/private_dir.h"
+#include "platform/processors.h"
+#include "platform/progress_line.h"
 #include "platform/whole_file.h"
 #include "platform/worker_pool.h"
 #ifdef TELVANOR_HAVE_WINDOW
@@ -79,8 +81,10 @@ BatchRequest BatchRequestOf(const frontends::Options& o, const std::string& cana
 // what it gives in a process of its own. The exit status of each run; a run ended by a signal ends
 // the list.
 std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std::ostream& out,
-                                 const std::string& pngDir, frontends::PlotStyle style = {}) {
+                                 const std::string& pngDir, frontends::PlotStyle style = {},
+                                 platform::ProgressLine* progress = nullptr) {
   std::vector<int> statuses;
+  int failed = 0;
   for (const BatchRequest& request : requests) {
     if (int sig = platform::endRequest.load()) {  // asked to end between two runs
       statuses.push_back(128 + sig);
@@ -95,8 +99,11 @@ std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std:
     else if (status == 0 && run.plotLost)
       status = kExitError;  // a plot asked for and not written
     statuses.push_back(status);
+    failed += status != 0 ? 1 : 0;
+    if (progress) progress->Update(static_cast<int>(statuses.size()), failed);
     if (status > 128) break;
   }
+  if (progress) progress->Finish();
   return statuses;
 }
 
@@ -165,8 +172,13 @@ int RunBatchFrontend(const frontends::Options& o) {
   for (const std::string& name : names) requests.push_back(BatchRequestOf(o, name));
   std::ostream nowhere(nullptr);  // --quiet: the screens are not written
   const frontends::PlotStyle style{o.plotFiles.report, o.plotFiles.size};
-  for (int status :
-       RunInOneProcess(requests, o.quiet ? nowhere : std::cout, o.noPng ? std::string() : o.pngDir, style))
+  // A list of canals shows its progress on a terminal (one canal shows its own screens only),
+  // unless its screens go to the terminal too.
+  std::unique_ptr<platform::ProgressLine> progress;
+  if (requests.size() > 1 && (o.quiet || !isatty(STDOUT_FILENO)))
+    progress = std::make_unique<platform::ProgressLine>(STDERR_FILENO, "runs", static_cast<int>(requests.size()));
+  for (int status : RunInOneProcess(requests, o.quiet ? nowhere : std::cout, o.noPng ? std::string() : o.pngDir,
+                                    style, progress.get()))
     if (status != 0) return status;
   return 0;
 }
@@ -179,21 +191,26 @@ SweepRequest SweepRequestOf(const frontends::Options& o) {
   if (!o.outFile.empty()) r.tableFile = Absolute(o.outFile);
   if (!o.plotFiles.sweepFigure.empty()) r.figureFile = Absolute(o.plotFiles.sweepFigure);
   r.figureSize = o.plotFiles.size;
-  const unsigned processors = std::thread::hardware_concurrency();
-  r.workers = o.jobs > 0 ? o.jobs : processors > 0 ? static_cast<int>(processors) : 1;
+  r.workers = o.jobs > 0 ? o.jobs : platform::UsableProcessors();
   if (!o.rowDir.empty()) r.rowDir = Absolute(o.rowDir);
   r.mode = o.printJobs ? SweepRequest::Mode::kPrintJobs
            : o.gather  ? SweepRequest::Mode::kGather
                        : SweepRequest::Mode::kRun;
   r.program = platform::RunningProgram();
   r.workingDir = std::filesystem::current_path().string();
+  if (!o.slurmFile.empty()) r.slurmFile = Absolute(o.slurmFile);
+  if (o.maxArraySize > 0) r.maxArraySize = o.maxArraySize;
   return r;
 }
 
 // A sweep, a worker's share of its runs, or one run of it: no screen is written anywhere, no plot
-// kept (each run is made in a private directory that is removed afterwards).
+// kept (the runs are made in a private directory, one per worker, removed afterwards). A signal
+// ends the sweep in order: its workers are ended, the private directories removed.
 int RunSweepFrontend(const frontends::Options& o) {
+  frontends::EndSignals signals;
+  if (o.shareCount > 0) platform::EndWithParent();
   std::ostream nowhere(nullptr);
+  platform::PrivateWorkingDir workspace;  // (before the runs that point to it)
   std::vector<BatchRequest> runs;
   if (!o.sweepJob.empty()) {
     runs.push_back(BatchRequestOf(o, o.sweepJob));
@@ -208,6 +225,7 @@ int RunSweepFrontend(const frontends::Options& o) {
     if (!error.empty()) return Fail(status, error);
     if (o.shareCount == 0 || status != 0) return status;
   }
+  for (BatchRequest& run : runs) run.workspace = &workspace;
   const std::vector<int> statuses = RunInOneProcess(runs, nowhere, std::string());
   int status = 0;
   for (size_t i = 0; i < statuses.size(); ++i) {

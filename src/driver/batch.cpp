@@ -65,8 +65,13 @@ int Run(const BatchRequest& r) {
   if (!StartWithoutScreens()) return kBatchRefused;
   RandomizeFixed();
   const bool sweepRun = r.runNumber > 0;
-  platform::PrivateWorkingDir privateDir;
+  platform::PrivateWorkingDir ownDir;
+  platform::PrivateWorkingDir& privateDir = r.workspace ? *r.workspace : ownDir;
   std::string error;
+  struct Leaving {
+    platform::PrivateWorkingDir& dir;
+    ~Leaving() { dir.Leave(); }
+  } leaving{privateDir};
   if (sweepRun) {
     if (!privateDir.Enter(S.TempPath, error)) return RefuseBatch(error);
     S.TempPath.clear();  // the private directory holds the temporary files of this run

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontends/batch/batch_record.h"
+#include "platform/private_dir.h"
 
 struct BatchRequest {
   std::string canal;                 // STOCK\<canal>.CAN
@@ -19,6 +20,9 @@ struct BatchRequest {
   int runNumber = 0;
   std::vector<std::string> columns;  // "P,R": the results of the row
   std::string rowFile;
+  // The private directory of a worker that makes run after run (put back as it was made before
+  // each); nullptr for one made for this run alone.
+  platform::PrivateWorkingDir* workspace = nullptr;
 };
 
 // Exit status of a batch run that a module ended before its end with a message (levels < 2, a

@@ -8,9 +8,12 @@
 #include "driver/run.h"
 #include "driver/sweep_figure.h"
 #include "driver/sweep_plan.h"
+#include "driver/sweep_slurm.h"
 #include "driver/sweep_table.h"
 #include "platform/host_files.h"
 #include "platform/private_dir.h"
+#include "platform/frontend.h"
+#include "platform/progress_line.h"
 #include "platform/whole_file.h"
 #include "platform/worker_pool.h"
 #include "state/state.h"
@@ -72,7 +75,7 @@ std::string ShellWord(const std::string& word) {
 // empty results. shareStatuses: the exit status of each worker (none for runs made elsewhere);
 // a worker names its runs that fail, a run without a row is named here with its worker's status.
 // Returns the status of the sweep.
-int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& shareStatuses) {
+int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& shareStatuses, int* missing = nullptr) {
   std::string table = SweepHeader(plan.axes, plan.columns);
   int status = kAllClean;
   for (int s : shareStatuses)
@@ -85,6 +88,7 @@ int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& shar
       const int shareStatus = shareStatuses.empty() ? 0 : shareStatuses[i % shareStatuses.size()];
       std::fprintf(stderr, "telvanor: run%s ended with status %d: no results\n", Str(run).c_str(), shareStatus);
       status = kSomeFailed;
+      if (missing) ++*missing;
     }
     if (!read) row = SweepRow(run, plan.runs[i], std::vector<std::string>(plan.columns.size()));
     table += row;
@@ -134,6 +138,61 @@ std::vector<std::string> ShareCommand(const SweepRequest& r, int k, int w) {
   return command;
 }
 
+// The rows the runs have left in `dir` so far: `found` (one flag a run) brought up to date, their count.
+int RowsLeft(const std::string& dir, std::vector<bool>& found) {
+  int n = 0;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (!found[i]) found[i] = platform::FileExists(RowFile(dir, static_cast<int>(i) + 1));
+    n += found[i] ? 1 : 0;
+  }
+  return n;
+}
+
+// Folders that go with the sweep on every way out of it.
+struct RemovedAtEnd {
+  std::vector<std::string> dirs;
+  ~RemovedAtEnd() {
+    for (const std::string& d : dirs) platform::RemoveTree(d);
+  }
+};
+
+// The worker processes make the shares of the runs; their private directories are made in
+// `scratch` (their temporary directory), so that what a worker ended by a signal leaves goes
+// with the sweep. The status of each worker; none after the message when the sweep is asked to end.
+void RunShares(const SweepRequest& r, int runs, const std::string& scratch, std::vector<int>& statuses,
+               platform::ProgressLine& progress) {
+  const int shares = r.workers < runs ? r.workers : runs;
+  std::vector<std::vector<std::string>> commands;
+  for (int k = 1; k <= shares; ++k) commands.push_back(ShareCommand(r, k, shares));
+  std::vector<bool> found(static_cast<size_t>(runs));
+  const auto tick = [&] {
+    if (progress.Shown()) progress.Update(RowsLeft(r.rowDir, found), 0);
+  };
+  statuses = platform::RunProcesses(commands, shares, {"TMPDIR=" + scratch}, tick);
+  if (const int sig = platform::endRequest.load()) {
+    std::fprintf(stderr, "telvanor: the sweep was ended by signal%s; its workers are ended\n", Str(sig).c_str());
+    throw ProgramExit{128 + sig};
+  }
+}
+
+// The job-array scripts of the printed runs `lines` written; false after the message when one
+// cannot be written. A sweep split into several arrays names them all on stderr.
+bool WriteSlurmScripts(const SweepRequest& r, const std::vector<std::string>& lines) {
+  const std::vector<SlurmScript> scripts = SlurmScripts(r.slurmFile, lines, r.maxArraySize, r.rowDir, r.canal);
+  std::string submits;
+  for (const SlurmScript& script : scripts) {
+    if (!platform::WriteWholeFile(script.path, script.text)) {
+      std::fprintf(stderr, "telvanor: %s cannot be written\n", script.path.c_str());
+      return false;
+    }
+    submits += (submits.empty() ? "" : "; ") + std::string("sbatch ") + ShellWord(script.path);
+  }
+  if (scripts.size() > 1)
+    std::fprintf(stderr, "telvanor: %d runs in%s job arrays of at most%s: %s\n", static_cast<int>(lines.size()),
+                 Str(static_cast<double>(scripts.size())).c_str(), Str(r.maxArraySize - 1).c_str(), submits.c_str());
+  return true;
+}
+
 int Sweep(const SweepRequest& r) {
   bool damaged = false;
   if (!StartWithoutScreens() || !ReadNamedCanal(r.canal, damaged)) return kBatchRefused;
@@ -143,39 +202,48 @@ int Sweep(const SweepRequest& r) {
   if (!ReadPlan(r, plan, error)) return RefuseBatch(error);
 
   SweepRequest request = r;
-  std::string ownDir;
+  RemovedAtEnd removed;
+  std::string scratch;
+  if (request.mode == SweepRequest::Mode::kRun) {
+    scratch = platform::MakeTempDirectory();
+    if (scratch.empty()) return RefuseBatch("no folder can be made in the temporary directory of the system");
+    removed.dirs.push_back(scratch);
+  }
   if (request.rowDir.empty()) {
     if (request.mode != SweepRequest::Mode::kRun)
       return RefuseBatch("printed runs and their gathering need a row folder");
-    ownDir = request.rowDir = platform::MakeTempDirectory();
-    if (ownDir.empty())
-      return RefuseBatch("no folder for the rows can be made in the temporary directory of the system");
+    request.rowDir = scratch + "/ROWS";
   }
   const int runs = static_cast<int>(plan.runs.size());
   if (request.mode != SweepRequest::Mode::kGather && !platform::MakeDirectories(request.rowDir))
     return RefuseBatch("the row folder " + request.rowDir + " cannot be made");
   if (request.mode == SweepRequest::Mode::kPrintJobs) {
+    std::vector<std::string> lines;
     for (int run = 1; run <= runs; ++run) {
       const std::vector<std::string> command = JobCommand(request, plan, run);
       std::string line = "cd " + ShellWord(request.workingDir) + " &&";
       for (const std::string& word : command) line += " " + ShellWord(word);
       std::printf("%s\n", line.c_str());
+      lines.push_back(line);
     }
+    if (!request.slurmFile.empty() && !WriteSlurmScripts(request, lines)) return kSomeFailed;
     return kAllClean;
   }
   std::vector<int> statuses;
   if (request.mode == SweepRequest::Mode::kRun) {
     // A row left by an earlier sweep in the same folder must not stand for a run that fails now.
     for (int run = 1; run <= runs; ++run) platform::RemoveFile(RowFile(request.rowDir, run));
-    // Each worker makes its share of the runs one after another in one process.
-    const int shares = request.workers < runs ? request.workers : runs;
-    std::vector<std::vector<std::string>> commands;
-    for (int k = 1; k <= shares; ++k) commands.push_back(ShareCommand(request, k, shares));
-    statuses = platform::RunProcesses(commands, shares);
+    const std::string work = scratch + "/WORK";
+    if (!platform::MakeDirectories(work)) return RefuseBatch("the folder " + work + " cannot be made");
+    platform::ProgressLine progress(2, "runs", runs);
+    RunShares(request, runs, work, statuses, progress);
+    int missing = 0;
+    const int status = Gather(request, plan, statuses, &missing);
+    progress.Update(runs, missing);
+    progress.Finish();
+    return status;
   }
-  const int status = Gather(request, plan, statuses);
-  platform::RemoveTree(ownDir);
-  return status;
+  return Gather(request, plan, statuses);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "driver/batch.h"
 #include "figures/figure.h"
+#include "driver/sweep_slurm.h"
 
 struct SweepRequest {
   std::string canal;                 // STOCK\<canal>.CAN
@@ -25,6 +26,10 @@ struct SweepRequest {
   } mode = Mode::kRun;
   std::string program;     // the binary each run starts
   std::string workingDir;  // the working directory, for the printed command lines
+  // With kPrintJobs: the host path of the Slurm job-array script of the printed runs ("" for none),
+  // split into several beyond the cluster's MaxArraySize.
+  std::string slurmFile;
+  int maxArraySize = kSlurmMaxArraySize;
 };
 
 // Checks the request against the canal (read from the working directory), then does what its mode

@@ -139,6 +139,17 @@ bool StoreKeys(Options& o, const std::string&, const std::string& value, std::st
   return true;
 }
 
+bool StoreInit(Options& o, const std::string&, const std::string& value, std::string& error) {
+  o.init = true;
+  if (value == "\n") return true;  // (no value: the working directory)
+  if (value.empty()) {
+    error = "option --init takes the folder to prepare, or none for the working directory";
+    return false;
+  }
+  o.initDir = value;
+  return true;
+}
+
 bool StoreRunNames(Options& o, const std::string&, const std::string& value, std::string& error) {
   if (AddRunNames(value, o.runNames)) return true;
   error = "option --run needs canal names separated by commas";
@@ -256,9 +267,13 @@ const std::vector<OptionRow> kOptionTable = {
     {"--out", OptionValue::kRequired, Store<&Options::outFile>, "  --out FILE",
      "the table: one CSV row per run (-: to standard output)"},
     {"--jobs", OptionValue::kRequired, Count<&Options::jobs>, "  --jobs N",
-     "worker processes (default: one per processor)"},
+     "worker processes (default: one per processor it may use)"},
     {"--print-jobs", OptionValue::kNone, Flag<&Options::printJobs>, "  --print-jobs",
      "print the runs as shell commands instead (needs --row-dir)"},
+    {"--slurm", OptionValue::kRequired, Store<&Options::slurmFile>, "  --slurm FILE",
+     "with --print-jobs: a Slurm job-array script of them too"},
+    {"--max-array-size", OptionValue::kRequired, Count<&Options::maxArraySize>, "  --max-array-size N",
+     "the cluster's MaxArraySize (1001): --slurm splits beyond"},
     {"--gather", OptionValue::kNone, Flag<&Options::gather>, "  --gather",
      "gather the table from the rows left in --row-dir"},
     {"--row-dir", OptionValue::kRequired, Store<&Options::rowDir>, "  --row-dir DIR",
@@ -351,9 +366,11 @@ const CombinationRule kCombinationRules[] = {
     {[](const Options& o) { return !o.resultColumns.empty() && !SweepOrJob(o); }, "option --result needs --sweep"},
     {[](const Options& o) { return !o.outFile.empty() && !SweepOrJob(o); }, "option --out needs --sweep"},
     {[](const Options& o) {
-       return (!o.vary.empty() || o.jobs > 0 || !o.rowDir.empty() || o.printJobs || o.gather) && !o.sweep;
+       return (!o.vary.empty() || o.jobs > 0 || !o.rowDir.empty() || o.printJobs || o.gather || !o.slurmFile.empty() ||
+               o.maxArraySize > 0) &&
+              !o.sweep;
      },
-     "options --vary, --jobs, --row-dir, --print-jobs and --gather need --sweep"},
+     "options --vary, --jobs, --row-dir, --print-jobs, --gather, --slurm and --max-array-size need --sweep"},
     {[](const Options& o) { return o.runNumber > 0 && !SweepJob(o); }, "option --run-number needs --sweep-job"},
     {[](const Options& o) {
        return Share(o) && (!o.sweep || o.rowDir.empty() || !o.outFile.empty() || o.printJobs || o.gather || o.jobs > 0);
@@ -366,6 +383,10 @@ const CombinationRule kCombinationRules[] = {
      "options --print-jobs and --gather exclude each other"},
     {[](const Options& o) { return o.sweep && (o.printJobs || o.gather) && o.rowDir.empty(); },
      "options --print-jobs and --gather need --row-dir"},
+    {[](const Options& o) { return !o.slurmFile.empty() && !o.printJobs; }, "option --slurm needs --print-jobs"},
+    {[](const Options& o) { return o.maxArraySize > 0 && o.slurmFile.empty(); },
+     "option --max-array-size needs --slurm"},
+    {[](const Options& o) { return o.maxArraySize == 1; }, "option --max-array-size needs a number from 2 to 999999"},
     {[](const Options& o) { return o.sweep && !o.printJobs && !Share(o) && o.outFile.empty(); },
      "option --sweep needs --out (or --print-jobs)"},
     {[](const Options& o) { return SweepJob(o) && (o.runNumber == 0 || o.outFile.empty() || o.resultColumns.empty()); },
@@ -447,6 +468,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
   }
   if (!alone.empty() && args.size() > aloneArguments) {
     error = "option " + alone + " takes no other option";
+    return false;
+  }
+  if (out.init && args.size() > optionalArguments) {
+    error = "option --init takes no other option";
     return false;
   }
   out.headless = out.keysGiven || !out.scriptFile.empty();

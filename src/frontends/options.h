@@ -57,10 +57,12 @@ struct Options {
   std::vector<std::string> vary;           // --vary P,K=FROM:TO:STEP or P,K=V1,V2,..., once or twice
   std::vector<std::string> resultColumns;  // --result P,R, repeated
   std::string outFile;                     // --out FILE: the sweep's table ("-": standard output), or a run's row
-  int jobs = 0;                            // --jobs N: worker processes (0: one per processor)
+  int jobs = 0;                            // --jobs N: worker processes (0: one per processor it may use)
   std::string rowDir;                      // --row-dir DIR: where the runs write their rows
   bool printJobs = false;                  // --print-jobs
   bool gather = false;                     // --gather
+  std::string slurmFile;                   // --slurm FILE: the job-array script of the printed runs
+  int maxArraySize = 0;                    // --max-array-size N: the cluster's MaxArraySize (0: Slurm's default)
   std::string sweepJob;                    // --sweep-job NAME
   int runNumber = 0;                       // --run-number I
   // --share K/W: a worker of the sweep, making runs K, K + W, K + 2W, ... of it in one process.

@@ -47,6 +47,10 @@ class Frontend {
   // with the plot's SVG and CSV beside it; returns true when the plot screen must then be left at
   // once (batch), false when keys are read as usual.
   virtual bool PlotReady(const std::string& name) { return false; }
+  // Long work in a run (a Loop's passes): `done` of `total` items named `what` ended; `ended`
+  // once the work is over. The batch front end shows it on standard error when that is a
+  // terminal; no-op elsewhere.
+  virtual void Progress(const std::string& what, int done, int total, bool ended) {}
   // A line for standard error (a run error, where an edited canal was kept). Written at once; the
   // terminal front end writes its lines once the terminal is given back, so they stay readable.
   virtual void Report(const std::string& line);

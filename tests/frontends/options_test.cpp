@@ -195,6 +195,13 @@ TEST(OptionsTest, ResultsAndSweepOptions) {
       << error;
   EXPECT_TRUE(o.printJobs);
   EXPECT_EQ(o.rowDir, "d");
+  EXPECT_EQ(o.slurmFile, "");
+  ASSERT_TRUE(ParseOptions({"--sweep", "LINK", "--vary", "2,1=1", "--result", "3,5", "--print-jobs", "--row-dir", "d",
+                            "--slurm", "s.sbatch", "--max-array-size", "5001"},
+                           o, error))
+      << error;
+  EXPECT_EQ(o.slurmFile, "s.sbatch");
+  EXPECT_EQ(o.maxArraySize, 5001);
 
   ASSERT_TRUE(ParseOptions(
       {"--sweep-job", "LINK", "--run-number", "12", "--set", "2,1=10", "--result", "3,5", "--out", "d/RUN000012.CSV"},
@@ -280,8 +287,9 @@ TEST(OptionsTest, ResultsAndSweepOptionsGoWithTheirMode) {
       {{"--run", "X", "--quiet=1"}, "option --quiet takes no value"},
       {{"--set", "1,1=2"}, "option --set needs --run"},
       {{"--result", "1,2"}, "option --result needs --sweep"},
-      {{"--vary", "1,1=2"}, "options --vary, --jobs, --row-dir, --print-jobs and --gather need --sweep"},
-      {{"--run", "X", "--jobs", "2"}, "options --vary, --jobs, --row-dir, --print-jobs and --gather need --sweep"},
+      {{"--vary", "1,1=2"}, "options --vary, --jobs, --row-dir, --print-jobs, --gather, --slurm and --max-array-size need --sweep"},
+      {{"--run", "X", "--jobs", "2"}, "options --vary, --jobs, --row-dir, --print-jobs, --gather, --slurm and --max-array-size need --sweep"},
+      {{"--run", "X", "--slurm", "s.sbatch"}, "options --vary, --jobs, --row-dir, --print-jobs, --gather, --slurm and --max-array-size need --sweep"},
       {{"--run", "X", "--run-number", "2"}, "option --run-number needs --sweep-job"},
       {with({"--jobs", "0"}), "option --jobs needs a whole number from 1 to 999999"},
       {with({"--jobs", "x"}), "option --jobs needs a whole number from 1 to 999999"},
@@ -291,6 +299,10 @@ TEST(OptionsTest, ResultsAndSweepOptionsGoWithTheirMode) {
       {with({}), "option --sweep needs --out (or --print-jobs)"},
       {with({"--print-jobs"}), "options --print-jobs and --gather need --row-dir"},
       {with({"--print-jobs", "--gather", "--row-dir", "d"}), "options --print-jobs and --gather exclude each other"},
+      {with({"--out", "t", "--slurm", "s.sbatch"}), "option --slurm needs --print-jobs"},
+      {with({"--print-jobs", "--row-dir", "d", "--max-array-size", "10"}), "option --max-array-size needs --slurm"},
+      {with({"--print-jobs", "--row-dir", "d", "--slurm", "s", "--max-array-size", "1"}),
+       "option --max-array-size needs a number from 2 to 999999"},
       {with({"--out", "t", "--run", "X"}),
        "options --run, --sweep, --sweep-job, --script and --keys exclude each other"},
       {with({"--out", "t", "7"}), "a sweep takes no colours or beep length"},
@@ -432,7 +444,7 @@ TEST(OptionsTest, CombinationsAreCheckedAfterTheWholeLine) {
       {{"--run-list", "l", "--keys="}, "option --run excludes --script and --keys"},
       {{"--sweep-job", "L", "--sweep", "M"}, "options --run, --sweep, --sweep-job, --script and --keys exclude each other"},
       {{"--sweep-job", "L", "--run-number", "2", "--result", "1,1", "--out", "o", "--jobs", "2"},
-       "options --vary, --jobs, --row-dir, --print-jobs and --gather need --sweep"},
+       "options --vary, --jobs, --row-dir, --print-jobs, --gather, --slurm and --max-array-size need --sweep"},
       {{"--no-sixel", "--keys="}, "options --sixel and --no-sixel apply to the terminal only"},
   };
   ExpectRefused(cases);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 
 #include "platform/host_files.h"
@@ -55,6 +59,67 @@ TEST(PrivateWorkingDir, AnEmptyTemporaryPathIsTheWorkingDirectory) {
   EXPECT_TRUE(platform::ReadWholeFile("NBW", bytes));
   EXPECT_EQ(bytes, "noise bandwidth");
   EXPECT_TRUE(fs::is_directory("STOCK"));
+}
+
+// A run may add, change and remove files; the next run finds the copy as it was made.
+TEST(PrivateWorkingDir, EachEntryPutsTheCopyBackAsItWasMade) {
+  ScratchDir work;
+  work.Write("STOCK/LINK.CAN", "canal");
+  work.Write("STOCK/LOSS.TWT", "table");
+  work.Write("A.SIG", "signal");
+  // Sources changed long before the copy (one changed just before is copied again every time).
+  for (const char* f : {"STOCK/LINK.CAN", "STOCK/LOSS.TWT", "A.SIG"})
+    fs::last_write_time(work.Path() / f, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  platform::PrivateWorkingDir copy;
+  std::string error;
+  ASSERT_TRUE(copy.Enter("", error)) << error;
+  const std::string inside = fs::current_path().string();
+  EXPECT_TRUE(platform::WriteFileAtomic("STOCK\\LINK.CAN", "edited"));  // replaced
+  {
+    std::ofstream inPlace("A.SIG", std::ios::binary | std::ios::in | std::ios::out);
+    inPlace << "SIGNAL";  // the same size, written in place
+  }
+  fs::remove("STOCK/LOSS.TWT");
+  EXPECT_TRUE(platform::WriteFileAtomic("STOCK\\RECOVER.CAN", "kept"));
+  EXPECT_TRUE(platform::WriteFileAtomic("NBW", "made by the run"));
+  fs::create_directories("STOCK/SUB/DIR");
+  copy.Leave();
+  EXPECT_EQ(fs::current_path(), work.Path());
+  ASSERT_TRUE(copy.Enter("", error)) << error;
+  EXPECT_EQ(fs::current_path().string(), inside) << "the same copy";
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadWholeFile("STOCK\\LINK.CAN", bytes));
+  EXPECT_EQ(bytes, "canal");
+  EXPECT_TRUE(platform::ReadWholeFile("STOCK\\LOSS.TWT", bytes));
+  EXPECT_EQ(bytes, "table");
+  EXPECT_TRUE(platform::ReadWholeFile("A.SIG", bytes));
+  EXPECT_EQ(bytes, "signal");
+  EXPECT_FALSE(fs::exists("STOCK/RECOVER.CAN"));
+  EXPECT_FALSE(fs::exists("NBW"));
+  EXPECT_FALSE(fs::exists("STOCK/SUB"));
+}
+
+// Only what a run may read comes from the temporary-files directory; an entry that is gone when
+// it is copied (a dangling link looks the same as a file removed meanwhile) and a file being
+// written are left out.
+TEST(PrivateWorkingDir, OnlyRunInputsAreCopiedAndVanishedFilesAreLeftOut) {
+  ScratchDir work;
+  work.Write("STOCK/LINK.CAN", "canal");
+  work.Write("STOCK/LINK.CAN.tmp123", "half written");
+  fs::create_symlink(work.Path() / "STOCK" / "GONE.CAN", work.Path() / "STOCK" / "GONE.CAN");
+  fs::create_symlink(work.Path() / "GONE.SIG", work.Path() / "X.SIG");
+  for (const char* f : {"A.SIG", "b.sig", "NBW", "SIGNAL", "FILTER", "TRANS_F", "TRANS_S", "IRF", "RS.VAL", "OUT.CSV",
+                        "A.SIG.tmp42", "SCR01.HLP"})
+    work.Write(f, f);
+  platform::PrivateWorkingDir copy;
+  std::string error;
+  ASSERT_TRUE(copy.Enter("", error)) << error;
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator("."))
+    if (!e.is_directory()) names.push_back(e.path().lexically_relative(".").string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.SIG", "FILTER", "IRF", "NBW", "SIGNAL", "STOCK/LINK.CAN", "TRANS_F",
+                                             "TRANS_S", "b.sig"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "frontends/batch/batch_frontend.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <vector>
 
@@ -54,6 +56,15 @@ bool BatchFrontend::PlotReady(const std::string& name) {
     record_->plots.push_back({name, figure, figure ? platform::Figure().Report() : figures::Figure()});
   }
   return true;
+}
+
+void BatchFrontend::Progress(const std::string& what, int done, int total, bool ended) {
+  if (isatty(STDOUT_FILENO)) return;  // the screens are written to the terminal: no line between them
+  if (!progress_) progress_ = std::make_unique<platform::ProgressLine>(STDERR_FILENO, what, total);
+  progress_->Update(done, 0);
+  if (!ended) return;
+  progress_->Finish();
+  progress_.reset();
 }
 
 }  // namespace frontends

@@ -6,12 +6,14 @@
 // pauses take no time, the clock starting at noon. Given a record, it also keeps there every screen
 // and every plot it writes.
 #pragma once
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "frontends/batch/batch_record.h"
 #include "figures/figure.h"
 #include "platform/frontend.h"
+#include "platform/progress_line.h"
 
 namespace frontends {
 
@@ -26,6 +28,9 @@ class BatchFrontend : public platform::Frontend {
   BatchFrontend(std::ostream& out, const std::string& pngDir, PlotStyle style = PlotStyle(),
                 BatchRecord* record = nullptr)
       : out_(out), pngDir_(pngDir), style_(style), record_(record) {}
+  ~BatchFrontend() override {
+    if (progress_) progress_->Finish();  // a Loop ended by an error: its line is not left open
+  }
 
   bool Poll(platform::KeyEvent& key) override {
     platform::EndIfRequested();
@@ -52,6 +57,9 @@ class BatchFrontend : public platform::Frontend {
   // the plot engine as <name>.svg, .png and .pdf report figures and <name>.csv. The plot screen is
   // then left at once (true).
   bool PlotReady(const std::string& name) override;
+  // A Loop's passes on a progress line on standard error (platform/progress_line.h), unless
+  // standard output is a terminal (the screens are written there).
+  void Progress(const std::string& what, int done, int total, bool ended) override;
   // True once a plot could not be written (the run then does not end with status 0).
   bool PlotLost() const { return plotLost_; }
 
@@ -62,6 +70,7 @@ class BatchFrontend : public platform::Frontend {
   BatchRecord* record_;
   double clock_ = 12 * 3600.0;
   bool plotLost_ = false;
+  std::unique_ptr<platform::ProgressLine> progress_;
 };
 
 }  // namespace frontends

@@ -224,6 +224,8 @@ void Compute() {
   S.SkipWaits = s.graphics ? "N" : "Y";
   Sums sums;
   bool filesKept = true;
+  int passes = 0, total = 0;
+  for (SweepSteps v(s.first, s.last, s.step); !v.Done(); v.Next()) ++total;
   for (SweepSteps v(s.first, s.last, s.step); !v.Done(); v.Next()) {
     LoopLine line;
     line.parameter = Str(v.Value());
@@ -235,6 +237,7 @@ void Compute() {
                  s.results[1].second, line.results[1], s.results[2].first, s.results[2].second, line.results[2]);
     if (s.swept.first != 0) line.parameter = S.CanalParam(s.swept.first, s.swept.second);
     lines.push_back(line);
+    platform::Front().Progress("passes", ++passes, total, false);
     filesKept = WriteLoopFile(lines) && ShowTable(s.pattern, sums);
     if (!filesKept) {
       ForgetEmptyLoopFile();
@@ -242,6 +245,7 @@ void Compute() {
     }
     if (s.pause > 0) platform::Front().Sleep(s.pause);
   }
+  platform::Front().Progress("passes", passes, total, true);
   std::vector<LoopLine> withMean = lines;
   if (sums.lines > 0) withMean.push_back(ShowMeans(s.pattern, sums));
   const LoopLine* mean = sums.lines > 0 ? &withMean.back() : nullptr;
