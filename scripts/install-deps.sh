@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev googletest tmux locales console-setup-linux
   libsdl2-dev libxtst-dev xvfb libxml2-utils)
-[ "${1:-}" = "--bench" ] && packages+=(libbenchmark-dev libfftw3-dev)
+[ "${1:-}" = "--bench" ] && packages+=(libbenchmark-dev libfftw3-dev python3-numpy)
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
