@@ -57,6 +57,15 @@ std::string MatchInDirectory(const std::string& dir, const std::string& name) {
   return found.empty() ? name : found;
 }
 
+// The name with "/" for every "\": the host path when every component exists with this very case,
+// tried first because it needs no look-up of each component (a case-insensitive match prefers
+// the exact name anyway).
+std::string ExactPath(const std::string& dosName) {
+  std::string p = dosName;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p;
+}
+
 }  // namespace
 
 std::string HostPath(const std::string& dosName) {
@@ -77,8 +86,10 @@ std::string HostPath(const std::string& dosName) {
 }
 
 bool FileExists(const std::string& dosName) {
+  struct stat st {};
+  if (!dosName.empty() && stat(ExactPath(dosName).c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
   std::string p = HostPath(dosName);
-  return Exists(p) && !IsDirectory(p);
+  return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool IsPlainName(const std::string& name) {
@@ -93,7 +104,9 @@ bool IsPlainName(const std::string& name) {
 
 ReadResult ReadFile(const std::string& dosName, std::string& bytes) {
   // Opened without waiting, so that a FIFO without a writer does not block the open itself.
-  const int fd = open(HostPath(dosName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  int fd = dosName.empty() ? -1 : open(ExactPath(dosName).c_str(), kFlags);
+  if (fd < 0 && (dosName.empty() || errno == ENOENT || errno == ENOTDIR)) fd = open(HostPath(dosName).c_str(), kFlags);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed;
   struct stat st {};
   ReadResult result = ReadResult::kRead;
@@ -231,6 +244,11 @@ int64_t FreeMemoryBytes() {
     if (key == "MemAvailable:") return value * 1024;
   long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
   return pages > 0 && size > 0 ? static_cast<int64_t>(pages) * size : 0;
+}
+
+int64_t FreeMemoryBytesOnce() {
+  static const int64_t available = FreeMemoryBytes();
+  return available;
 }
 
 int64_t FreeDataBytes() {

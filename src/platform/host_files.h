@@ -51,8 +51,11 @@ std::vector<ListedFile> ListFiles(const std::string& dosDir, const std::string& 
 // Splits text into lines, accepting CR LF, LF or CR line ends.
 std::vector<std::string> SplitLines(const std::string& text);
 
-// Memory still available to the program, in bytes (the host's available memory).
+// Memory still available to the program, in bytes (the host's available memory, read now).
 int64_t FreeMemoryBytes();
+// The same as read once, at the first call: what the checks before an allocation compare with
+// (a frame is allocated at every run; the host's figure is read only once per process).
+int64_t FreeMemoryBytesOnce();
 // Free bytes inside the program's own heap: memory it already holds for its small data (texts,
 // tables), 0 where the C library does not tell.
 int64_t FreeDataBytes();
