@@ -44,7 +44,7 @@ void TextMode() {
 
 // Closes what is open, back to the text screen, the quit help screen, then ends with `status`.
 [[noreturn]] void EndProgram(int status) {
-  CloseNoiseBandwidthFile();  // a filter's record left half done is of no use to anyone
+  CloseNoiseBandwidthFile();  // the records of the filters that ended; a half-done one is of no use
   TextMode();
   if (!quitting) {
     quitting = true;
@@ -211,6 +211,10 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
   const int count = mode == "LOOP" ? S.CanalCount - 1 : S.CanalCount;
   S.NbwFirst = 1;
   ForgetNoiseBandwidth();
+  // A run left by an error or an end of the program still leaves the records made so far.
+  struct NoiseBandwidthAtTheEnd {
+    ~NoiseBandwidthAtTheEnd() { CloseNoiseBandwidthFile(); }
+  } noiseBandwidthAtTheEnd;
   if (S.FilterView == "ALL") {
     if (S.FilterRe.Size() != S.N) S.FilterRe.Redim(0, S.N - 1);
     S.FilterRe.Fill(1.0);
@@ -249,8 +253,12 @@ void RunCanal(const std::string& mode, int pos1, int res1, std::string& out1, in
     if (pos3 == position) out3 = S.Result(res3);
     KeepEarlierResults(earlier);
     // `mode` may be S.Pause itself, so a Ctrl-S during the run takes effect from the next module.
-    if (mode != "LOOP" && (mode.empty() || mode[0] != 'N')) WaitKey(-3);
+    if (mode != "LOOP" && (mode.empty() || mode[0] != 'N')) {
+      WriteNoiseBandwidthRecords();
+      WaitKey(-3);
+    }
   }
+  FinishNoiseBandwidth();
 }
 
 void UnderErrorHandler(const std::function<void()>& body) {
