@@ -5,17 +5,18 @@
 
 #include "platform/cp437.h"
 #include "platform/host_files.h"
+#include "platform/printf_number.h"
 
 namespace platform {
 
 namespace {
 
-// A coordinate with at most three decimals, without trailing zeros.
+// A coordinate with at most three decimals, without trailing zeros, cut at 39 characters.
+constexpr size_t kMaxNumber = 39;
 std::string Num(double v) {
   if (!std::isfinite(v)) v = 0;
-  char text[40];
-  std::snprintf(text, sizeof text, "%.3f", v);
-  std::string s = text;
+  std::string s = FixedText(v, 3);
+  if (s.size() > kMaxNumber) s.resize(kMaxNumber);
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
   return s == "-0" ? "0" : s;
