@@ -187,11 +187,33 @@ bool MakeDirectory(const std::string& dosDir) {
   return mkdir(dir.c_str(), 0777) == 0 || IsDirectory(dir);
 }
 
+namespace {
+
+// Puts the file `temp` in the place of `target`, at once for anyone who opens it. A rename onto an
+// existing file makes ext4 write the new file's data out there and then (its guard against files
+// found empty after a crash of the system), about ten times the cost of the rest of the write; an
+// exchange of the two names, then the removal of the old file now under the temporary name,
+// replaces the file as atomically without that. A directory is never exchanged; where the target
+// does not exist or the exchange is not supported, a plain rename.
+bool ReplaceWith(const std::string& temp, const std::string& target) {
+#ifdef RENAME_EXCHANGE
+  struct stat st {};
+  if (lstat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+      renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    unlink(temp.c_str());
+    return true;
+  }
+#endif
+  return std::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const std::string& dosName, const std::string& bytes) {
   std::string target = HostPath(dosName);
   std::string temp = target + ".tmp" + std::to_string(getpid());
   if (!WriteTemporary(temp, bytes)) return false;
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+  if (!ReplaceWith(temp, target)) {
     std::remove(temp.c_str());
     return false;
   }
