@@ -10,12 +10,15 @@
 // Each figure is the best of its turns, the two sides timed by turns, so that a load that changes
 // weighs on both alike.
 #include <benchmark/benchmark.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <errno.h>
 
 #include <algorithm>
 #include <chrono>
@@ -153,7 +156,12 @@ std::string Output(const std::vector<std::string>& command) {
   close(pipeFds[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+  for (;;) {
+    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
   close(pipeFds[0]);
   int raw = 0;
   if (!started || waitpid(pid, &raw, 0) != pid || !WIFEXITED(raw) || WEXITSTATUS(raw) != 0) return "";
@@ -182,6 +190,10 @@ void BM_Qam16RunsAgainstNumpy(benchmark::State& state) {
     ours = std::min(ours, BestBatchRun("QAM16", runs));
     if (!numpy) continue;
     const std::string line = Output({kPython, script, Str(n).substr(1), Str(runs).substr(1)});
+    if (line.empty()) {
+      state.SkipWithError("bench/qam16_numpy.py did not run to its end");
+      return;
+    }
     theirs = std::min(theirs, Field(line, "us_per_run"));
     numpyBer = Field(line, "ber");
   }
@@ -195,7 +207,10 @@ void BM_Qam16RunsAgainstNumpy(benchmark::State& state) {
   }
   const double berDifference = std::fabs(numpyBer - canalBer) / canalBer;
   // The numpy version draws the same noise: its BER differs by rounding only.
-  if (!(berDifference < 1e-9)) state.SkipWithError("the numpy version does not give the canal's BER");
+  if (!(berDifference < 1e-9)) {
+    const std::string message = "the numpy version gives the BER " + Str(numpyBer) + ", the canal" + Str(canalBer);
+    state.SkipWithError(message.c_str());
+  }
   state.counters["numpy_us"] = theirs;
   state.counters["numpy_over_ours"] = theirs / ours;
   state.counters["ber_relative_difference"] = berDifference;
