@@ -24,12 +24,12 @@ std::vector<double> committed;
 // run's, which this run never reads.
 bool runForgot = false;
 
-// Opens TempPath + "NBW" for update, creating it if needed, or emptied first when `fresh` (the
-// values of an earlier run with a larger N must not stay past the N new ones); error 76 when it
-// cannot be opened.
-void OpenNbwFile(bool fresh) {
+// Opens TempPath + "NBW" for update, creating it if needed; error 76 when it cannot be opened. An
+// existing file is overwritten in place, never emptied first: ext4 writes out at once, at its
+// close, a file that was emptied and written again.
+void OpenNbwFile() {
   std::string path = platform::HostPath(S.TempPath + "NBW");
-  if (!fresh) nbwFile = std::fopen(path.c_str(), "r+b");
+  nbwFile = std::fopen(path.c_str(), "r+b");
   if (!nbwFile) nbwFile = std::fopen(path.c_str(), "w+b");
   if (!nbwFile) throw BasicError(kPathNotFound);
 }
@@ -43,12 +43,14 @@ void LoadValues(std::vector<double>& values) {
   for (size_t k = 0; k < values.size(); ++k) values[k] = GetDoubleLE(&bytes[8 * k]);
 }
 
-// `values` to the open file, value k at byte 8k; error 76 when the write fails.
+// `values` to the open file, value k at byte 8k, and nothing after them (the values of an earlier
+// run with a larger N must not stay past the N new ones); error 76 when the write fails.
 void StoreValues(const std::vector<double>& values) {
   std::vector<unsigned char> bytes(8 * values.size());
   for (size_t k = 0; k < values.size(); ++k) PutDoubleLE(&bytes[8 * k], values[k]);
   std::rewind(nbwFile);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), nbwFile) != bytes.size() || std::fflush(nbwFile) != 0)
+  if (std::fwrite(bytes.data(), 1, bytes.size(), nbwFile) != bytes.size() || std::fflush(nbwFile) != 0 ||
+      !platform::EndFileAt(nbwFile, static_cast<int64_t>(bytes.size())))
     throw BasicError(kPathNotFound);
 }
 
@@ -135,7 +137,7 @@ void NoiseBandwidth(int k, double hre, double him, NbwCommand command) {
     const bool held = nbwFile && committed.size() == static_cast<size_t>(S.N);
     if (fresh || !held) {
       DropFile();
-      OpenNbwFile(fresh);
+      OpenNbwFile();
     }
     recordingOpen = false;
     // A file that cannot be written or read is closed before its error is raised: nothing is

@@ -222,6 +222,13 @@ bool WriteFileAtomic(const std::string& dosName, const std::string& bytes) {
 
 bool RemoveFile(const std::string& dosName) { return std::remove(HostPath(dosName).c_str()) == 0; }
 
+bool EndFileAt(std::FILE* file, int64_t size) {
+  struct stat st {};
+  const int fd = fileno(file);
+  if (fd < 0 || fstat(fd, &st) != 0) return false;
+  return st.st_size <= size || ftruncate(fd, static_cast<off_t>(size)) == 0;
+}
+
 std::vector<ListedFile> ListFiles(const std::string& dosDir, const std::string& ext) {
   std::vector<ListedFile> files;
   std::string dir = HostPath(dosDir);

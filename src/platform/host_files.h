@@ -4,6 +4,7 @@
 // keeps the name given.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ NewFileResult WriteNewFile(const std::string& dosName, const std::string& bytes)
 // Creates the directory `dosDir` when it does not exist; true when it exists afterwards.
 bool MakeDirectory(const std::string& dosDir);
 bool RemoveFile(const std::string& dosName);
+// Makes the open file end at byte `size` when it is longer (it is flushed already); false on failure.
+bool EndFileAt(std::FILE* file, int64_t size);
 
 // A file found in a directory listing.
 struct ListedFile {
