@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "base/basic_text.h"
+#include "base/build_info.h"
 #include "base/errors.h"
 #include "driver/batch.h"
 #include "driver/fresh_start.h"
 #include "driver/run.h"
 #include "driver/startup.h"
 #include "driver/sweep.h"
+#include "driver/working_directory.h"
 #include "frontends/batch/batch_frontend.h"
 #include "frontends/end_signals.h"
 #include "frontends/headless/headless_frontend.h"
@@ -327,8 +329,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.version) {
-    std::printf("telvanor %s\n", TELVANOR_VERSION);
+    std::printf("telvanor %s (commit %s)\n", TELVANOR_VERSION, kBuildCommit);
     return 0;
+  }
+  if (o.init) {
+    std::string report;
+    const bool prepared = PrepareWorkingDirectory(o.initDir, report, error);
+    std::fputs(report.c_str(), stdout);
+    return prepared ? 0 : Fail(kExitError, "--init: " + error);
   }
   if (o.batch) return RunBatchFrontend(o);
   if (o.sweep || !o.sweepJob.empty()) return RunSweepFrontend(o);

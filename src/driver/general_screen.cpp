@@ -4,6 +4,7 @@
 #include "driver/rs_val.h"
 #include "driver/run.h"
 #include "driver/settings.h"
+#include "driver/working_directory.h"
 #include "graphics/adapter.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -95,6 +96,11 @@ void GeneralScreen() {
   Locate(13, 18);
   Color(S.ColorWarn);
   PrintLn("The graphic card of your computer is a " + AdapterName(S.Adapter));
+  if (!WorkingDirectoryHasStock()) {
+    // Without STOCK\ no canal can be restored or saved: say how to prepare the folder.
+    Locate(14, 10);
+    Print("No STOCK\\ folder here: telvanor --init prepares this directory");
+  }
   PrintLn();
   Color(7);
 

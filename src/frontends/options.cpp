@@ -138,6 +138,7 @@ bool ParsePlotOption(const std::string& option, const std::string& value, BatchP
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options();
   bool pngDirGiven = false, sixelGiven = false, onlyItems = false;
+  size_t initArguments = 0;  // the arguments --init took (the option and its folder)
   for (size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
     if (onlyItems || !LooksLikeOption(a)) {
@@ -183,6 +184,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (a == "--version") {
       if (!noValue()) return false;
       out.version = true;
+    } else if (a == "--init") {
+      out.init = true;
+      ++initArguments;
+      if (inlineValue) {
+        out.initDir = value;
+      } else if (i + 1 < args.size() && !LooksLikeOption(args[i + 1])) {
+        out.initDir = args[++i];
+        ++initArguments;
+      }
+      if (out.initDir.empty()) {
+        error = "option --init takes the folder to prepare, or none for the working directory";
+        return false;
+      }
     } else if (a == "--script") {
       if (!takeValue(out.scriptFile, false)) return false;
     } else if (a == "--keys") {
@@ -261,6 +275,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       return false;
     }
   }
+  if (out.init && args.size() > initArguments) {
+    error = "option --init takes no other option";
+    return false;
+  }
   if (!out.scriptFile.empty()) {
     if (out.headless) {
       error = "options --script and --keys exclude each other";
@@ -321,7 +339,9 @@ std::string UsageText() {
          "\n"
          "options:\n"
          "  -h, --help         show this help and exit\n"
-         "  --version          show the version and exit\n"
+         "  --version          show the version and the build's commit and exit\n"
+         "  --init [DIR]       prepare DIR (default: here) as a working directory: STOCK/ with\n"
+         "                     the example canals and tables, nothing that exists overwritten\n"
          "  --script FILE      headless: read the keys from the key-script FILE\n"
          "  --keys TEXT        headless: the key script given inline, e.g. \"{ENTER}{ESC}\"\n"
          "  --screen-log FILE  headless: append the screen to FILE at every key wait and at exit\n"

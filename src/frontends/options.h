@@ -20,6 +20,9 @@ struct BatchPlotOptions {
 struct Options {
   bool help = false;
   bool version = false;
+  // --init [DIR]: prepare DIR (default: the working directory) as a working directory.
+  bool init = false;
+  std::string initDir = ".";
   std::string scriptFile;  // --script FILE
   std::string keys;        // --keys TEXT
   bool headless = false;   // --script or --keys given

@@ -5,6 +5,7 @@
 #include "base/basic_text.h"
 #include "platform/frontend.h"
 #include "platform/host_files.h"
+#include "platform/program_files.h"
 #include "platform/text_screen.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -32,7 +33,7 @@ void PrintIndented(int row, int column, const std::string& line) {
 
 // Reads a file of the viewer whole; false, after a message naming the reason, when it cannot.
 bool ReadViewerFile(const std::string& file, std::string& text) {
-  const platform::ReadResult read = platform::ReadFile(file, text);
+  const platform::ReadResult read = platform::ReadFile(platform::ProgramFile(file), text);
   if (read == platform::ReadResult::kRead) return true;
   MessageBox("File " + file + " " + platform::ReadProblem(read));
   return false;

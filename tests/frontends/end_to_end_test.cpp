@@ -95,7 +95,7 @@ struct CommandLineCase {
 TEST_F(EndToEnd, CommandLineAnswersAsCommandLinePrograms) {
   const CommandLineCase cases[] = {
       {"--help", 0, "usage: telvanor", ""},
-      {"--version", 0, "telvanor " TELVANOR_VERSION "\n", ""},
+      {"--version", 0, "telvanor " TELVANOR_VERSION " (commit ", ""},
       {"--frobnicate", 2, "", "telvanor: unknown option --frobnicate\nusage: telvanor"},
       {"--script missing.txt", 2, "", "telvanor: cannot read key script missing.txt"},
       {"--script STOCK", 2, "", "telvanor: cannot read key script STOCK"},

@@ -92,6 +92,21 @@ TEST(OptionsTest, HelpAndVersion) {
   EXPECT_NE(UsageText().find("--script FILE"), std::string::npos);
 }
 
+TEST(OptionsTest, InitTakesAnOptionalFolder) {
+  const struct {
+    std::vector<std::string> args;
+    const char* dir;
+  } cases[] = {{{"--init"}, "."}, {{"--init", "study"}, "study"}, {{"--init=my dir"}, "my dir"}, {{"--init", "7"}, "7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(c.args, o, error)) << error;
+    EXPECT_TRUE(o.init);
+    EXPECT_EQ(o.initDir, c.dir);
+  }
+}
+
 struct Refused {
   std::vector<std::string> args;
   const char* message;
@@ -118,6 +133,10 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
       {{"--keys"}, "option --keys needs a value"},
       {{"--run"}, "option --run needs a value"},
       {{"--version=2"}, "option --version takes no value"},
+      {{"--init="}, "option --init takes the folder to prepare, or none for the working directory"},
+      {{"--init", "study", "--run", "X"}, "option --init takes no other option"},
+      {{"--run", "X", "--init"}, "option --init takes no other option"},
+      {{"--init", "a", "b"}, "option --init takes no other option"},
       {{"--script", "a", "--keys", "b"}, "options --script and --keys exclude each other"},
       {{"--run", "X", "--keys", "b"}, "option --run excludes --script and --keys"},
       {{"--run", "X", "14", "2"}, "option --run takes no colours or beep length"},
