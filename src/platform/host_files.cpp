@@ -249,18 +249,16 @@ std::vector<ListedFile> ListFiles(const std::string& dosDir, const std::string& 
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::string cur;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
-    }
+  const size_t n = text.size();
+  size_t start = 0;  // first character of the line being read
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.emplace_back(text, start, i - start);
+    if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    start = i + 1;
   }
-  if (!cur.empty()) lines.push_back(cur);
+  if (start < n) lines.emplace_back(text, start, n - start);
   return lines;
 }
 

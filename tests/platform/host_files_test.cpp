@@ -151,3 +151,28 @@ TEST(WriteFileAtomicTest, ReplacesAFileOrALinkAndNeverADirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines end with CR LF, LF or CR; an empty line counts, text after the last end is a line too.
+TEST(SplitLinesTest, EveryLineEndIsAccepted) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"\r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"one\rtwo\nthree\r\nfour", {"one", "two", "three", "four"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::SplitLines(c.text), c.lines) << "\"" << c.text << "\"";
+}
+
+}  // namespace
