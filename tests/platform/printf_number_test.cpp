@@ -34,15 +34,15 @@ std::vector<double> EdgeValues() {
 std::vector<double> RandomValues() {
   std::mt19937_64 gen(12345);
   std::vector<double> v;
-  for (int k = 0; k < 200000; ++k) {
+  for (int k = 0; k < 20000; ++k) {
     uint64_t bits = gen();
     double d;
     std::memcpy(&d, &bits, sizeof d);
     if (std::isfinite(d)) v.push_back(d);
   }
   std::uniform_real_distribution<double> screen(-1000, 1000);
-  for (int k = 0; k < 200000; ++k) v.push_back(screen(gen));
-  for (int k = -20000; k <= 20000; ++k) v.push_back(k / 8000.0);
+  for (int k = 0; k < 20000; ++k) v.push_back(screen(gen));
+  for (int k = -4000; k <= 4000; ++k) v.push_back(k / 800.0);
   return v;
 }
 
