@@ -2,9 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
+#include "driver/session.h"
 #include "dsp/fft.h"
 #include "frame/frame_fft.h"
 #include "state/state.h"
@@ -15,14 +17,14 @@
 
 namespace {
 
-// A frame of n samples holding a test signal, in the time domain.
+// A frame of n samples holding a test signal, in the time domain, in the arrays the program
+// allocates for a run (laid out as a run has them).
 void PrepareFrame(int n) {
   ResetState();
   S.N = n;
   S.dT = 1e-9;
   S.dF = 1 / (n * S.dT);
-  S.A.Redim(0, n - 1);
-  S.B.Redim(0, n - 1);
+  if (!AllocateFrame()) std::abort();
   for (int i = 0; i < n; ++i) {
     S.A(i) = std::cos(0.01 * i * i);
     S.B(i) = std::sin(0.3 * i);

@@ -1,10 +1,59 @@
 // Arrays with inclusive lower..upper bounds as the simulation state declares them.
 // Element access through operator() is checked and raises error 9 (subscript out of range).
 #pragma once
+#include <atomic>
 #include <cstddef>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "base/errors.h"
+
+// Storage of the arrays: a large one (4 KiB or more) starts at one of four offsets within a page,
+// taken in turn, so that arrays allocated one after another do not start at the same place of the
+// cache sets. The frame's real and imaginary parts (64 KiB each at N = 8192) lie one block apart,
+// and a transform that reads both at the same index would otherwise evict its own lines.
+template <class T>
+struct StaggeredAllocator {
+  using value_type = T;
+  static constexpr std::size_t kLargeBytes = 4096;
+  static constexpr std::size_t kAlignment = 64;
+  static constexpr std::size_t kStagger = 1088;  // 1 KiB and a cache line
+  static constexpr unsigned kTurns = 4;
+
+  StaggeredAllocator() = default;
+  template <class U>
+  StaggeredAllocator(const StaggeredAllocator<U>&) {}
+
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kLargeBytes) return static_cast<T*>(::operator new(bytes));
+    static std::atomic<unsigned> turn{0};
+    const std::size_t offset = kAlignment + kStagger * (turn.fetch_add(1, std::memory_order_relaxed) % kTurns);
+    char* block = static_cast<char*>(::operator new(bytes + offset, std::align_val_t{kAlignment}));
+    char* start = block + offset;
+    std::memcpy(start - sizeof offset, &offset, sizeof offset);  // read back by deallocate
+    return reinterpret_cast<T*>(start);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < kLargeBytes) {
+      ::operator delete(p);
+      return;
+    }
+    char* start = reinterpret_cast<char*>(p);
+    std::size_t offset;
+    std::memcpy(&offset, start - sizeof offset, sizeof offset);
+    ::operator delete(start - offset, std::align_val_t{kAlignment});
+  }
+  template <class U>
+  bool operator==(const StaggeredAllocator<U>&) const {
+    return true;
+  }
+  template <class U>
+  bool operator!=(const StaggeredAllocator<U>&) const {
+    return false;
+  }
+};
 
 template <class T>
 class Array {
@@ -16,7 +65,7 @@ class Array {
   // An upper bound below the lower bound gives an empty array.
   void Redim(int lower, int upper) {
     lower_ = lower;
-    std::vector<T>().swap(data_);
+    std::vector<T, StaggeredAllocator<T>>().swap(data_);
     if (upper >= lower) data_.assign(static_cast<std::size_t>(upper - lower + 1), T());
   }
   void Fill(const T& v) { data_.assign(data_.size(), v); }
@@ -37,7 +86,7 @@ class Array {
 
  private:
   int lower_ = 0;
-  std::vector<T> data_;
+  std::vector<T, StaggeredAllocator<T>> data_;
 };
 
 template <class T>

@@ -50,7 +50,7 @@ void TextMode() {
 
 // Closes what is open, back to the text screen, the quit help screen, then ends with `status`.
 [[noreturn]] void EndProgram(int status) {
-  CloseNoiseBandwidthFile();  // a filter's record left half done is of no use to anyone
+  CloseNoiseBandwidthFile();  // the records of the filters that ended; a half-done one is of no use
   TextMode();
   if (!quitting) {
     quitting = true;
@@ -234,6 +234,10 @@ std::vector<std::string> RunCanal(const std::string& mode, const std::vector<Res
   const int count = mode == "LOOP" ? S.CanalCount - 1 : S.CanalCount;
   S.NbwFirst = 1;
   ForgetNoiseBandwidth();
+  // A run left by an error or an end of the program still leaves the records made so far.
+  struct NoiseBandwidthAtTheEnd {
+    ~NoiseBandwidthAtTheEnd() { CloseNoiseBandwidthFile(); }
+  } noiseBandwidthAtTheEnd;
   if (S.FilterView == "ALL") {
     if (S.FilterRe.Size() != S.N) S.FilterRe.Redim(0, S.N - 1);
     S.FilterRe.Fill(1.0);
@@ -269,8 +273,12 @@ std::vector<std::string> RunCanal(const std::string& mode, const std::vector<Res
       if (wanted[k].position == position) results[k] = S.Result(wanted[k].number);
     KeepEarlierResults(earlier);
     // `mode` may be S.Pause itself, so a Ctrl-S during the run takes effect from the next module.
-    if (mode != "LOOP" && (mode.empty() || mode[0] != 'N')) NoticeCommentWait();
+    if (mode != "LOOP" && (mode.empty() || mode[0] != 'N')) {
+      WriteNoiseBandwidthRecords();
+      NoticeCommentWait();
+    }
   }
+  FinishNoiseBandwidth();
   return results;
 }
 

@@ -106,7 +106,7 @@ bool AllocateFrame() {
   S.FilterIm.Redim(0, 0);
   const bool arrays = S.Storage != "F";
   const int64_t need = static_cast<int64_t>(arrays ? 32 : 16) * S.N;
-  if (platform::FreeMemoryBytes() - need <= 2000) return false;
+  if (platform::FreeMemoryBytesOnce() - need <= 2000) return false;
   S.A.Redim(0, S.N - 1);
   S.B.Redim(0, S.N - 1);
   if (arrays) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/printf_number.h"
+
 namespace figures {
 
 namespace {
@@ -19,9 +21,7 @@ std::string Colour(uint32_t rgb) {
 
 std::string SvgNumber(double v, int decimals) {
   if (!std::isfinite(v)) v = 0;
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, v);
-  std::string s = text;
+  std::string s = FixedText(v, decimals);
   if (s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();

@@ -11,38 +11,55 @@
 
 namespace {
 
-// The NBW file while it is open (between a filter's "Y" and "C"), else nullptr, and its N values
-// held in memory meanwhile; they are written back whole at "C".
+// The NBW file from a run's first included filter to the end of the run, else nullptr. The values
+// live in memory: `recording` those of the filter between its "Y" and its "C", `committed` what the
+// file holds as of the last "C" (what the demodulation reads); the file is written with 1.0 at the
+// run's first "Y" (so a temporary-files directory that cannot take it fails there, in that
+// filter), and with the committed values once, when the run ends (at every "C" outside a run).
 std::FILE* nbwFile = nullptr;
-std::vector<double> nbwValues;
+bool recordingOpen = false;  // between a filter's "Y" and "C"
+std::vector<double> recording;
+std::vector<double> committed;
+// Since the start of a run (ForgetNoiseBandwidth) until its end: the file on disk is an earlier
+// run's, which this run never reads.
+bool runForgot = false;
 
-// Opens TempPath + "NBW" for update, creating it if needed, or emptied first when `fresh` (the
-// values of an earlier run with a larger N must not stay past the N new ones); error 76 when it
-// cannot be opened.
-void OpenNbwFile(bool fresh) {
-  CloseNoiseBandwidthFile();
+// Opens TempPath + "NBW" for update, creating it if needed; error 76 when it cannot be opened. An
+// existing file is overwritten in place, never emptied first: ext4 writes out at once, at its
+// close, a file that was emptied and written again.
+void OpenNbwFile() {
   std::string path = platform::HostPath(S.TempPath + "NBW");
-  if (!fresh) nbwFile = std::fopen(path.c_str(), "r+b");
+  nbwFile = std::fopen(path.c_str(), "r+b");
   if (!nbwFile) nbwFile = std::fopen(path.c_str(), "w+b");
   if (!nbwFile) throw BasicError(kPathNotFound);
 }
 
-// The N values of the open file into memory; error 62 when the file holds fewer.
-void LoadValues() {
+// The N values of the open file into `values`; error 62 when the file holds fewer.
+void LoadValues(std::vector<double>& values) {
   std::vector<unsigned char> bytes(8 * static_cast<size_t>(S.N));
   std::rewind(nbwFile);
   if (std::fread(bytes.data(), 1, bytes.size(), nbwFile) != bytes.size()) throw BasicError(kInputPastEnd);
-  nbwValues.resize(static_cast<size_t>(S.N));
-  for (size_t k = 0; k < nbwValues.size(); ++k) nbwValues[k] = GetDoubleLE(&bytes[8 * k]);
+  values.resize(static_cast<size_t>(S.N));
+  for (size_t k = 0; k < values.size(); ++k) values[k] = GetDoubleLE(&bytes[8 * k]);
 }
 
-// The values in memory to the file, value k at byte 8k; error 76 when the write fails.
-void StoreValues() {
-  std::vector<unsigned char> bytes(8 * nbwValues.size());
-  for (size_t k = 0; k < nbwValues.size(); ++k) PutDoubleLE(&bytes[8 * k], nbwValues[k]);
+// `values` to the open file, value k at byte 8k, and nothing after them (the values of an earlier
+// run with a larger N must not stay past the N new ones); error 76 when the write fails.
+void StoreValues(const std::vector<double>& values) {
+  std::vector<unsigned char> bytes(8 * values.size());
+  for (size_t k = 0; k < values.size(); ++k) PutDoubleLE(&bytes[8 * k], values[k]);
   std::rewind(nbwFile);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), nbwFile) != bytes.size() || std::fflush(nbwFile) != 0)
+  if (std::fwrite(bytes.data(), 1, bytes.size(), nbwFile) != bytes.size() || std::fflush(nbwFile) != 0 ||
+      !platform::EndFileAt(nbwFile, static_cast<int64_t>(bytes.size())))
     throw BasicError(kPathNotFound);
+}
+
+// Closes the file, and forgets the records, without writing anything.
+void DropFile() {
+  if (nbwFile) std::fclose(nbwFile);
+  nbwFile = nullptr;
+  recordingOpen = false;
+  recording.clear();
 }
 
 // s is the text t of `length` bytes (a test of the size and the bytes, no string comparison).
@@ -64,51 +81,92 @@ void RecordFilter(int k, double hre, double him) {
 
 }  // namespace
 
+void WriteNoiseBandwidthRecords() {
+  if (!nbwFile) return;
+  try {
+    StoreValues(committed);
+  } catch (...) {
+    DropFile();
+    throw;
+  }
+}
+
+void FinishNoiseBandwidth() {
+  const bool forgot = runForgot;
+  runForgot = false;
+  if (nbwFile) {
+    WriteNoiseBandwidthRecords();
+    DropFile();
+    return;
+  }
+  // No filter of the run was included: the file of an earlier run goes, so that nothing reads it
+  // as this run's.
+  const std::string name = S.TempPath + "NBW";
+  if (forgot && platform::FileExists(name) && !platform::RemoveFile(name)) throw BasicError(kPathNotFound);
+}
+
 void CloseNoiseBandwidthFile() {
-  if (nbwFile) std::fclose(nbwFile);
-  nbwFile = nullptr;
-  nbwValues.clear();
+  try {
+    FinishNoiseBandwidth();
+  } catch (const BasicError&) {
+    // Closing after an error or at a fresh start: a file that cannot take the records stays as it is.
+  }
 }
 
 void ForgetNoiseBandwidth() {
   CloseNoiseBandwidthFile();
-  const std::string name = S.TempPath + "NBW";
-  if (platform::FileExists(name) && !platform::RemoveFile(name)) throw BasicError(kPathNotFound);
+  committed.clear();
+  runForgot = true;
+}
+
+bool RecordedNoiseBandwidth(double& sum) {
+  if (nbwFile) {
+    sum = 0;
+    for (double v : committed) sum += v;
+    return true;
+  }
+  if (!runForgot) return false;
+  sum = 0;  // no filter of this run was included: there is no bandwidth to read
+  return true;
 }
 
 void NoiseBandwidth(int k, double hre, double him, NbwCommand command) {
   if (command == NbwCommand::kInclude) {
     PrintLn("This filter is included in the receiver (noise bandwidth )");
-    OpenNbwFile(S.NbwFirst == 1);
+    const bool fresh = S.NbwFirst == 1;
+    const bool held = nbwFile && committed.size() == static_cast<size_t>(S.N);
+    if (fresh || !held) {
+      DropFile();
+      OpenNbwFile();
+    }
+    recordingOpen = false;
     // A file that cannot be written or read is closed before its error is raised: nothing is
     // left open for the end of the program to try (and report) again.
     try {
-      if (S.NbwFirst == 1) {
+      if (fresh) {
         S.NbwFirst = 0;
-        nbwValues.assign(static_cast<size_t>(S.N), 1.0);
-        StoreValues();
-      } else {
-        LoadValues();
+        committed.assign(static_cast<size_t>(S.N), 1.0);
+        StoreValues(committed);
+      } else if (!held) {
+        LoadValues(committed);
       }
     } catch (...) {
-      CloseNoiseBandwidthFile();
+      DropFile();
+      committed.clear();
       throw;
     }
+    recording = committed;
+    recordingOpen = true;
   } else if (command == NbwCommand::kRecord) {
     if (!Is(S.Storage, "F", 1)) RecordFilter(k, hre, him);
-    if (nbwFile) {
-      if (k < 0 || k >= static_cast<int>(nbwValues.size())) throw BasicError(kSubscriptOutOfRange);
-      nbwValues[static_cast<size_t>(k)] *= hre * hre + him * him;
+    if (recordingOpen) {
+      if (k < 0 || k >= static_cast<int>(recording.size())) throw BasicError(kSubscriptOutOfRange);
+      recording[static_cast<size_t>(k)] *= hre * hre + him * him;
     }
   } else if (command == NbwCommand::kClose) {
-    if (nbwFile) {
-      try {
-        StoreValues();
-      } catch (...) {
-        CloseNoiseBandwidthFile();
-        throw;
-      }
-    }
-    CloseNoiseBandwidthFile();
+    if (recordingOpen) committed.swap(recording);
+    recordingOpen = false;
+    // Within a run the file is written once, at its end; a filter called outside a run writes it now.
+    if (!runForgot) WriteNoiseBandwidthRecords();
   }
 }

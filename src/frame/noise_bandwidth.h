@@ -25,9 +25,20 @@ inline void NoiseBandwidth(int k, double hre, double him, const char* command) {
 inline void NoiseBandwidth(int k, double hre, double him, const std::string& command) {
   NoiseBandwidth(k, hre, him, NbwCommandOf(command.data(), command.size()));
 }
-// Closes the NBW file if a filter left it open (a run ended by an error, tests).
-void CloseNoiseBandwidthFile();
-// A run starts with no bandwidth recorded: the NBW file of an earlier run is removed, so that a
-// canal without an included filter never reads another canal's bandwidth. Error 76 when it
-// stays (a directory of temporary files that cannot be written).
+// A run starts with no bandwidth recorded: nothing of an earlier run's NBW file is read in this
+// run, and the file itself is removed at the run's end when no filter of the run was included.
 void ForgetNoiseBandwidth();
+// The end of a run: the NBW file gets the values recorded by the included filters (it was
+// created at the first of them), or, when none was included, the file of an earlier run is
+// removed. Error 76 when the file cannot be written or stays.
+void FinishNoiseBandwidth();
+// The values recorded so far to the NBW file, which stays open (a pause between modules, where
+// the user may read it); error 76 when it cannot be written.
+void WriteNoiseBandwidthRecords();
+// The same as FinishNoiseBandwidth when a run is left by an error (and at a fresh start, in tests): what cannot be
+// written or removed is left as it is, without an error.
+void CloseNoiseBandwidthFile();
+// Sum of the N values of the current run's records (what the NBW file holds for it), value 0 to
+// N-1 in order, 0 when no filter of the run was included; false outside a run, where only the
+// file tells.
+bool RecordedNoiseBandwidth(double& sum);

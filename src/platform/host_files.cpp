@@ -59,6 +59,15 @@ std::string MatchInDirectory(const std::string& dir, const std::string& name) {
   return found.empty() ? name : found;
 }
 
+// The name with "/" for every "\": the host path when every component exists with this very case,
+// tried first because it needs no look-up of each component (a case-insensitive match prefers
+// the exact name anyway).
+std::string ExactPath(const std::string& dosName) {
+  std::string p = dosName;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p;
+}
+
 }  // namespace
 
 std::string HostPath(const std::string& dosName) {
@@ -79,8 +88,10 @@ std::string HostPath(const std::string& dosName) {
 }
 
 bool FileExists(const std::string& dosName) {
+  struct stat st {};
+  if (!dosName.empty() && stat(ExactPath(dosName).c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
   std::string p = HostPath(dosName);
-  return Exists(p) && !IsDirectory(p);
+  return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool IsPlainName(const std::string& name) {
@@ -95,7 +106,9 @@ bool IsPlainName(const std::string& name) {
 
 ReadResult ReadFile(const std::string& dosName, std::string& bytes) {
   // Opened without waiting, so that a FIFO without a writer does not block the open itself.
-  const int fd = open(HostPath(dosName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  int fd = dosName.empty() ? -1 : open(ExactPath(dosName).c_str(), kFlags);
+  if (fd < 0 && (dosName.empty() || errno == ENOENT || errno == ENOTDIR)) fd = open(HostPath(dosName).c_str(), kFlags);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed;
   struct stat st {};
   ReadResult result = ReadResult::kRead;
@@ -162,6 +175,13 @@ bool MakeDirectory(const std::string& dosDir) {
 
 bool RemoveFile(const std::string& dosName) { return std::remove(HostPath(dosName).c_str()) == 0; }
 
+bool EndFileAt(std::FILE* file, int64_t size) {
+  struct stat st {};
+  const int fd = fileno(file);
+  if (fd < 0 || fstat(fd, &st) != 0) return false;
+  return st.st_size <= size || ftruncate(fd, static_cast<off_t>(size)) == 0;
+}
+
 std::vector<ListedFile> ListFiles(const std::string& dosDir, const std::string& ext) {
   std::vector<ListedFile> files;
   std::string dir = HostPath(dosDir);
@@ -182,18 +202,16 @@ std::vector<ListedFile> ListFiles(const std::string& dosDir, const std::string& 
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::string cur;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
-    }
+  const size_t n = text.size();
+  size_t start = 0;  // first character of the line being read
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.emplace_back(text, start, i - start);
+    if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    start = i + 1;
   }
-  if (!cur.empty()) lines.push_back(cur);
+  if (start < n) lines.emplace_back(text, start, n - start);
   return lines;
 }
 
@@ -206,6 +224,11 @@ int64_t FreeMemoryBytes() {
     if (key == "MemAvailable:") return value * 1024;
   long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
   return pages > 0 && size > 0 ? static_cast<int64_t>(pages) * size : 0;
+}
+
+int64_t FreeMemoryBytesOnce() {
+  static const int64_t available = FreeMemoryBytes();
+  return available;
 }
 
 int64_t FreeDataBytes() {

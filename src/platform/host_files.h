@@ -4,6 +4,7 @@
 // keeps the name given.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ NewFileResult WriteNewFile(const std::string& dosName, const std::string& bytes)
 // Creates the directory `dosDir` when it does not exist; true when it exists afterwards.
 bool MakeDirectory(const std::string& dosDir);
 bool RemoveFile(const std::string& dosName);
+// Makes the open file end at byte `size` when it is longer (it is flushed already); false on failure.
+bool EndFileAt(std::FILE* file, int64_t size);
 
 // A file found in a directory listing.
 struct ListedFile {
@@ -49,8 +52,11 @@ std::vector<ListedFile> ListFiles(const std::string& dosDir, const std::string& 
 // Splits text into lines, accepting CR LF, LF or CR line ends.
 std::vector<std::string> SplitLines(const std::string& text);
 
-// Memory still available to the program, in bytes (the host's available memory).
+// Memory still available to the program, in bytes (the host's available memory, read now).
 int64_t FreeMemoryBytes();
+// The same as read once, at the first call: what the checks before an allocation compare with
+// (a frame is allocated at every run; the host's figure is read only once per process).
+int64_t FreeMemoryBytesOnce();
 // Free bytes inside the program's own heap: memory it already holds for its small data (texts,
 // tables), 0 where the C library does not tell.
 int64_t FreeDataBytes();

@@ -1,8 +1,8 @@
 #include "platform/plot_csv.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "base/printf_number.h"
 #include "platform/cp437.h"
 #include "platform/whole_file.h"
 
@@ -23,9 +23,7 @@ std::string Quoted(const std::string& cp437) {
 // computed as 99.99999999999999 reads 100.
 std::string Number(double v) {
   if (!std::isfinite(v)) return "";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return text;
+  return GeneralText(v, 15);
 }
 
 }  // namespace

@@ -27,10 +27,9 @@ std::vector<png_byte> PackRows(const IndexedImage& img) {
   for (int y = 0; y < img.height; ++y) {
     const uint8_t* src = img.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(img.width);
     png_byte* dst = packed.data() + static_cast<size_t>(y) * rowBytes;
-    for (int x = 0; x < img.width; ++x) {
-      const auto v = static_cast<png_byte>(src[x] & 15);
-      dst[x / 2] = static_cast<png_byte>(dst[x / 2] | ((x % 2 == 0) ? v << 4 : v));
-    }
+    const int pairs = img.width / 2;
+    for (int x = 0; x < pairs; ++x) dst[x] = static_cast<png_byte>((src[2 * x] & 15) << 4 | (src[2 * x + 1] & 15));
+    if (img.width % 2 != 0) dst[pairs] = static_cast<png_byte>((src[img.width - 1] & 15) << 4);
   }
   return packed;
 }

@@ -1,6 +1,8 @@
 #include "platform/text_screen.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 using std::size_t;
 
 namespace platform {
@@ -38,7 +40,16 @@ void TextScreen::PutText(int row, int col, const char* text, int count, uint8_t 
 }
 
 void TextScreen::Clear(uint8_t fg, uint8_t bg) {
-  cells_.assign(cells_.size(), Cell{' ', fg, bg});
+  // One blank cell, then the cleared part copied onto the rest in doubling blocks: a fill cell by
+  // cell of a three-byte cell is several times slower, and a run clears the screen at every module.
+  const size_t n = cells_.size();
+  Cell* cells = cells_.data();
+  if (n > 0) cells[0] = Cell{' ', fg, bg};
+  for (size_t done = 1; done < n;) {
+    const size_t count = std::min(done, n - done);
+    std::memcpy(cells + done, cells, count * sizeof(Cell));
+    done += count;
+  }
   ++version_;
 }
 

@@ -134,6 +134,22 @@ FileWrite RewriteInPlace(const std::string& path, const std::string& bytes) {
   return error == 0 ? Written() : Failed(error);
 }
 
+// Puts the file `temp` in the place of `path`, at once for anyone who opens it; 0 or the errno. A
+// rename onto an existing file makes ext4 write the new file's data out there and then (its guard
+// against files found empty after a crash of the system), about ten times the cost of the rest of
+// the write; an exchange of the two names, then the removal of the old file now under the
+// temporary name, replaces the file as atomically without that. Where the target does not exist or
+// the exchange is not supported, a plain rename.
+int PutInPlace(const std::string& temp, const std::string& path, bool exists) {
+#ifdef RENAME_EXCHANGE
+  if (exists && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    unlink(temp.c_str());
+    return 0;
+  }
+#endif
+  return rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
 // Replaces the regular file `path` (or makes it, `old` null) through a temporary file beside it
 // and a rename, the old file's mode, owner and group kept.
 FileWrite ReplaceThroughTemporary(const std::string& path, const std::string& bytes, const struct stat* old) {
@@ -149,7 +165,7 @@ FileWrite ReplaceThroughTemporary(const std::string& path, const std::string& by
     }
     if (chmod(temp.c_str(), mode) != 0) error = errno;  // the mode is exact, whatever the umask
   }
-  if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0) error = PutInPlace(temp, path, old != nullptr);
   if (error == 0) return w;
   unlink(temp.c_str());
   return Failed(error);

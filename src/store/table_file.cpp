@@ -87,7 +87,7 @@ bool ReadTable(const std::string& name, const std::string& ext, int& rows, int c
     return Refuse("Table file " + path + ":@number of rows" + Str(count) + " out of range 0 to" + Str(kMaxRows));
   int n = CInt(count);
   int64_t needed = static_cast<int64_t>(n) * columns;
-  if (needed * static_cast<int64_t>(sizeof(double)) > platform::FreeMemoryBytes())
+  if (needed * static_cast<int64_t>(sizeof(double)) > platform::FreeMemoryBytesOnce())
     return Refuse("Table file " + path + ":@not enough memory for" + Str(n) + " rows");
   if (static_cast<int64_t>(tokens.size()) - 1 < needed)
     return Refuse("Table file " + path + " is shorter than announced:@" + Str(n) + " rows of" + Str(columns) +

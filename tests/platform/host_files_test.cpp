@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "canal/canal_file.h"
@@ -99,6 +100,79 @@ TEST_F(HostFilesTest, CanalAndTableThatAreNoRegularFilesGetAMessage) {
       return !c.read() && front.Seen().find(c.message) != std::string::npos;
     }));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A whole-file write puts the new text in the place of a file, a symbolic link or nothing, leaves
+// no temporary file beside it, and never takes the place of a directory.
+TEST(WriteFileAtomicTest, ReplacesAFileOrALinkAndNeverADirectory) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;  // what stands at the target's name before
+    bool written;
+  };
+  const Case cases[] = {
+      {"no file", [](const fs::path&) {}, true},
+      {"a file", [](const fs::path& p) { std::ofstream(p) << "older and longer text"; }, true},
+      {"a link to a file", [](const fs::path& p) {
+         std::ofstream(p.parent_path() / "OTHER") << "other";
+         fs::create_symlink("OTHER", p);
+       }, true},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const fs::path target = dir.Path() / "OUT.TXT";
+    c.make(target);
+    EXPECT_EQ(platform::WriteFileAtomic("OUT.TXT", "new"), c.written);
+    if (c.written) {
+      std::string bytes;
+      EXPECT_TRUE(platform::ReadWholeFile("OUT.TXT", bytes));
+      EXPECT_EQ(bytes, "new");
+      EXPECT_FALSE(fs::is_symlink(target));
+    } else {
+      EXPECT_TRUE(fs::is_directory(target));
+    }
+    if (fs::exists(dir.Path() / "OTHER")) {
+      std::string other;
+      EXPECT_TRUE(platform::ReadWholeFile("OTHER", other));
+      EXPECT_EQ(other, "other");  // the file a link named is left as it was
+    }
+    int entries = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.Path()))
+      if (e.path().filename() != "STOCK") ++entries;
+    EXPECT_EQ(entries, 1 + (fs::exists(dir.Path() / "OTHER") ? 1 : 0)) << "no temporary file left";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines end with CR LF, LF or CR; an empty line counts, text after the last end is a line too.
+TEST(SplitLinesTest, EveryLineEndIsAccepted) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"\r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"one\rtwo\nthree\r\nfour", {"one", "two", "three", "four"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::SplitLines(c.text), c.lines) << "\"" << c.text << "\"";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "dsp/binary_double.h"
 #include "dsp/spectral.h"
 #include "frame/frame_spectral.h"
+#include "frame/noise_bandwidth.h"
 #include "modules/digital/error_rate.h"
 #include "modules/module_kit.h"
 #include "platform/host_files.h"
@@ -59,8 +60,11 @@ void Help() {
 
 void AtColumn(int column) { Locate(CsrLin(), column); }
 
-// Sum of the N power-response values of the NBW file; missing values count as 0.
+// Sum of the N power-response values of the NBW file (as this run recorded them, or, outside a
+// run, as the file holds them); missing values count as 0.
 double NoiseBandwidthFileSum() {
+  double recorded;
+  if (RecordedNoiseBandwidth(recorded)) return recorded;
   std::string bytes;
   if (!platform::ReadWholeFile(S.TempPath + "NBW", bytes)) return 0;
   size_t count = std::min(static_cast<size_t>(S.N), bytes.size() / 8);

@@ -36,9 +36,14 @@ struct SymbolFrame {
     b = S.B.Data();
   }
 
-  // Decision sample of symbol i for gain g, phase (cos c, sin s), offset o samples.
-  void Sample(int i, double g, double c, double s, int o, double& in, double& quad) const {
-    int k = ((i * samplesPerSymbol + o) % n + n) % n;
+  // Index of the decision sample of symbol 0 at offset o samples: (o mod n), never negative.
+  int FirstIndex(int o) const { return (o % n + n) % n; }
+  // Index of the next symbol's sample after index k: (k + samplesPerSymbol) mod n, as 0 <= k < n and samplesPerSymbol <= n.
+  int NextIndex(int k) const { return k + samplesPerSymbol >= n ? k + samplesPerSymbol - n : k + samplesPerSymbol; }
+
+  // Decision sample at index k (symbol i at offset o: k = (i samplesPerSymbol + o) mod n) for gain g and
+  // phase (cos c, sin s).
+  void Sample(int k, double g, double c, double s, double& in, double& quad) const {
     in = g * (a[k] * c - b[k] * s);
     int k2 = offset ? (k + samplesPerSymbol / 2) % n : k;
     quad = g * (a[k2] * s + b[k2] * c);
@@ -46,6 +51,47 @@ struct SymbolFrame {
 
   int Level(int i) const { return S.Symbols(i); }
   int QuadratureLevel(int i) const { return S.Symbols((i + ns / 2) % ns); }
+};
+
+// The modulation's ideal points, its descriptors read and checked once for all the symbols of a
+// frame; Point gives what ReferencePoint gives, by the same operations.
+class ReferenceRule {
+ public:
+  ReferenceRule() {
+    ns_ = S.SymbolCount;
+    if (ns_ < 1) throw BasicError(kIllegalFunctionCall);
+    if (S.ModType == "PM") {
+      kind_ = Kind::kPhase;
+      states_ = S.ModStates;
+      if (states_ == 0) throw BasicError(kDivisionByZero);
+      return;
+    }
+    levels_ = S.ModLevels;
+    if (levels_ < 2) throw BasicError(kIllegalFunctionCall);
+    kind_ = S.ModType == "QAM" ? Kind::kQuadrature : Kind::kAmplitude;
+    if (kind_ == Kind::kQuadrature) a_ = std::sqrt(2.0) * (levels_ - 1);
+  }
+
+  void Point(int i, double& in, double& quad) const {
+    int level = S.Symbols(i);
+    if (kind_ == Kind::kPhase) {
+      double phi = level * kPi / states_;
+      in = std::cos(phi);
+      quad = std::sin(phi);
+    } else if (kind_ == Kind::kQuadrature) {
+      in = level / a_;
+      quad = S.Symbols((i + ns_ / 2) % ns_) / a_;
+    } else {
+      in = static_cast<double>(level) / (levels_ - 1);
+      quad = 0;
+    }
+  }
+
+ private:
+  enum class Kind { kPhase, kQuadrature, kAmplitude };
+  Kind kind_ = Kind::kAmplitude;
+  int ns_ = 0, states_ = 0, levels_ = 0;
+  double a_ = 0;
 };
 
 // Probability that a decision on u (in units of half a level spacing) about level m goes wrong,
@@ -79,12 +125,13 @@ double PhaseBer(const SymbolFrame& fr, double g, double phi, int o, double s, in
   int m = S.ModStates;
   double c = std::cos(phi), sn = std::sin(phi);
   double cm = std::cos(kPi / m), sm = std::sin(kPi / m);
+  const bool turnEven = S.ModVariant != "NO";
   double sum = 0;
-  for (int i = 0; i < fr.ns; ++i) {
+  for (int i = 0, k = fr.FirstIndex(o); i < fr.ns; ++i, k = fr.NextIndex(k)) {
     double in, quad;
-    fr.Sample(i, g, c, sn, o, in, quad);
+    fr.Sample(k, g, c, sn, in, quad);
     int level = fr.Level(i);
-    if (S.ModVariant != "NO" && i % 2 == 0) {  // undo the extra pi/M of even symbols
+    if (turnEven && i % 2 == 0) {  // undo the extra pi/M of even symbols
       --level;
       double turnedIn = in * cm + quad * sm;
       quad = quad * cm - in * sm;
@@ -109,9 +156,9 @@ double AmplitudeBer(const SymbolFrame& fr, double g, double phi, int o, double s
   int h = CInt(l / 2.0 - 1);
   double c = std::cos(phi), sn = std::sin(phi);
   double sumIn = 0, sumQuad = 0;
-  for (int i = 0; i < fr.ns; ++i) {
+  for (int i = 0, k = fr.FirstIndex(o); i < fr.ns; ++i, k = fr.NextIndex(k)) {
     double in, quad;
-    fr.Sample(i, g, c, sn, o, in, quad);
+    fr.Sample(k, g, c, sn, in, quad);
     if (l == 2) {
       sumIn += SignDecision(in, fr.Level(i), s, errors);
       if (qam) sumQuad += SignDecision(quad, fr.QuadratureLevel(i), s, errors);
@@ -210,35 +257,19 @@ void TheoryConstants(double& k, double& aq, double& r) {
 }
 
 void ReferencePoint(int i, double& in, double& quad) {
-  int ns = S.SymbolCount;
-  if (ns < 1) throw BasicError(kIllegalFunctionCall);
-  int level = S.Symbols(i);
-  if (S.ModType == "PM") {
-    if (S.ModStates == 0) throw BasicError(kDivisionByZero);
-    double phi = level * kPi / S.ModStates;
-    in = std::cos(phi);
-    quad = std::sin(phi);
-    return;
-  }
-  int l = S.ModLevels;
-  if (l < 2) throw BasicError(kIllegalFunctionCall);
-  if (S.ModType == "QAM") {
-    double a = std::sqrt(2.0) * (l - 1);
-    in = level / a;
-    quad = S.Symbols((i + ns / 2) % ns) / a;
-  } else {
-    in = static_cast<double>(level) / (l - 1);
-    quad = 0;
-  }
+  if (S.SymbolCount < 1) throw BasicError(kIllegalFunctionCall);
+  static_cast<void>(S.Symbols(i));  // an index out of range is reported before the descriptors
+  ReferenceRule().Point(i, in, quad);
 }
 
 double RmsError(double g, double phi, int o) {
   SymbolFrame fr;
+  const ReferenceRule reference;
   double c = std::cos(phi), s = std::sin(phi), sum = 0;
-  for (int i = 0; i < fr.ns; ++i) {
+  for (int i = 0, k = fr.FirstIndex(o); i < fr.ns; ++i, k = fr.NextIndex(k)) {
     double in, quad, refIn, refQuad;
-    fr.Sample(i, g, c, s, o, in, quad);
-    ReferencePoint(i, refIn, refQuad);
+    fr.Sample(k, g, c, s, in, quad);
+    reference.Point(i, refIn, refQuad);
     sum += (in - refIn) * (in - refIn) + (quad - refQuad) * (quad - refQuad);
   }
   return std::sqrt(sum / fr.ns);
@@ -261,11 +292,12 @@ void SymbolBer(double g, double phi, int o, double b, double& ber, int& errors) 
 void TunePhaseGain(double& g, double& phi, const std::string& mode, double b) {
   if (mode == "ALG") {
     SymbolFrame fr;
+    const ReferenceRule reference;
     double s1 = 0, s2 = 0, s3 = 0;
     for (int i = 0; i < fr.ns; ++i) {
       PollBreak();
       double x = S.A(i * fr.samplesPerSymbol), y = S.B(i * fr.samplesPerSymbol), refIn, refQuad;
-      ReferencePoint(i, refIn, refQuad);
+      reference.Point(i, refIn, refQuad);
       s1 += refIn * x + refQuad * y;
       s2 += x * refQuad - y * refIn;
       s3 += x * x + y * y;

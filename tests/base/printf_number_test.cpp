@@ -1,0 +1,61 @@
+#include "base/printf_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Printed(const char* format, int precision, double v) {
+  char text[400];
+  std::snprintf(text, sizeof text, format, precision, v);
+  return text;
+}
+
+// Values where a writer could go wrong: zeros, halves at the last place kept, powers of ten at
+// the edge of the exponent form, the ends of the range, subnormals.
+std::vector<double> EdgeValues() {
+  std::vector<double> v = {0.0, -0.0, 0.5, -0.5, 0.0005, 0.0015, 0.0025, 1.0005, 2.5, 1e15, 1e16, 99999999999999.99,
+                           999999999999999.9, 1e-4, 1e-5, 0.00012345678901234567, 123456789012345678.0,
+                           99.99999999999999, 1599.9999999999998, 0.1, 0.2, 0.3, 1.0 / 3, 2.0 / 3,
+                           std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::denorm_min(), -1e300, 4503599627370496.5, 639.9995,
+                           -0.0004, -0.0005, 344.0005};
+  return v;
+}
+
+// Random doubles over the whole range of exponents, and screen coordinates on a fine grid.
+std::vector<double> RandomValues() {
+  std::mt19937_64 gen(12345);
+  std::vector<double> v;
+  for (int k = 0; k < 20000; ++k) {
+    uint64_t bits = gen();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) v.push_back(d);
+  }
+  std::uniform_real_distribution<double> screen(-1000, 1000);
+  for (int k = 0; k < 20000; ++k) v.push_back(screen(gen));
+  for (int k = -4000; k <= 4000; ++k) v.push_back(k / 800.0);
+  return v;
+}
+
+// The writer against printf itself, character for character, for the formats the plot files use
+// and a few neighbours.
+TEST(PrintfNumberTest, WritesWhatPrintfWrites) {
+  std::vector<double> values = EdgeValues();
+  const std::vector<double> random = RandomValues();
+  values.insert(values.end(), random.begin(), random.end());
+  for (double v : values) {
+    for (int decimals : {0, 3, 6}) ASSERT_EQ(FixedText(v, decimals), Printed("%.*f", decimals, v)) << v;
+    for (int digits : {1, 6, 15, 17}) ASSERT_EQ(GeneralText(v, digits), Printed("%.*g", digits, v)) << v;
+  }
+}
+
+}  // namespace
