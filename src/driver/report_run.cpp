@@ -16,6 +16,7 @@
 #include "modules/published_tables.h"
 #include "platform/cp437.h"
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "state/state.h"
 
 namespace {
@@ -131,7 +132,7 @@ bool RunReportWriter::Write(const std::string& dir, const frontends::BatchRecord
                         t.headers, t.rows});
   if (!LoggedResults().empty()) {
     r.tables.push_back(ResultsTable());
-    if (!platform::WriteFileAtomic(folder + "RESULTS.CSV", ResultsCsvText())) {
+    if (!platform::WriteWholeFile(folder + "RESULTS.CSV", ResultsCsvText())) {
       error = folder + "RESULTS.CSV cannot be written";
       return false;
     }
@@ -141,7 +142,7 @@ bool RunReportWriter::Write(const std::string& dir, const frontends::BatchRecord
     for (const char* name : {"LOOP.CSV", "LOOPMEAN.CSV"}) {
       std::string bytes;
       if (!platform::ReadWholeFile(S.TempPath + name, bytes)) continue;
-      if (!platform::WriteFileAtomic(folder + name, bytes)) {
+      if (!platform::WriteWholeFile(folder + name, bytes)) {
         error = folder + name + " cannot be written";
         return false;
       }
@@ -149,7 +150,7 @@ bool RunReportWriter::Write(const std::string& dir, const frontends::BatchRecord
     }
   }
   for (const frontends::BatchScreen& s : record.screens) r.screens.push_back({ScreenHeading(s.heading), s.rows});
-  if (!platform::WriteFileAtomic(folder + "index.html", ReportPageHtml(r))) {
+  if (!platform::WriteWholeFile(folder + "index.html", ReportPageHtml(r))) {
     error = folder + "index.html cannot be written";
     return false;
   }

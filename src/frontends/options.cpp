@@ -139,17 +139,6 @@ bool StoreKeys(Options& o, const std::string&, const std::string& value, std::st
   return true;
 }
 
-bool StoreInit(Options& o, const std::string&, const std::string& value, std::string& error) {
-  o.init = true;
-  if (value == "\n") return true;  // (no value: the working directory)
-  if (value.empty()) {
-    error = "option --init takes the folder to prepare, or none for the working directory";
-    return false;
-  }
-  o.initDir = value;
-  return true;
-}
-
 bool StoreRunNames(Options& o, const std::string&, const std::string& value, std::string& error) {
   if (AddRunNames(value, o.runNames)) return true;
   error = "option --run needs canal names separated by commas";
@@ -468,10 +457,6 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
   }
   if (!alone.empty() && args.size() > aloneArguments) {
     error = "option " + alone + " takes no other option";
-    return false;
-  }
-  if (out.init && args.size() > optionalArguments) {
-    error = "option --init takes no other option";
     return false;
   }
   out.headless = out.keysGiven || !out.scriptFile.empty();

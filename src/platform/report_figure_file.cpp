@@ -2,6 +2,7 @@
 
 #include "figures/report_figure.h"
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -12,7 +13,7 @@ bool DrawReportFigure(const figures::Figure& figure, figures::Format format, fig
     if (error.empty()) error = "the figure could not be drawn";
     return false;
   }
-  if (WriteFileAtomic(path, bytes)) return true;
+  if (WriteWholeFile(path, bytes)) return true;
   error = "cannot write " + path;
   return false;
 }

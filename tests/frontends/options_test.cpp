@@ -520,6 +520,8 @@ TEST(OptionsTest, ReadmeTableNamesTheOptions) {
       EXPECT_TRUE(known) << name;
     }
   }
+}
+
 TEST(OptionsTest, WindowScaleAndOpen) {
   Options o;
   std::string error;

@@ -328,6 +328,8 @@ TEST_F(LibraryContract, NoModuleComputesAtResult) {
     for (int i = 0; i < 32; ++i) ASSERT_EQ(S.A(i), 0.25);
     EXPECT_EQ(S.CurrentPos, 0);
   }
+}
+
 // The results files and the sweep tables name each result by what the module's results page keeps:
 // a module that publishes results ("*" title; only those are asked "RESULT") names every one of
 // them, at its default parameters.

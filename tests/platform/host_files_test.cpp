@@ -1,6 +1,7 @@
 // Reading files from disk: only regular files of a sane size are read; a FIFO, a device or a huge
 // file is refused at once with its reason, never waited on or read without end.
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -106,9 +107,9 @@ TEST_F(HostFilesTest, CanalAndTableThatAreNoRegularFilesGetAMessage) {
 
 namespace {
 
-// A whole-file write puts the new text in the place of a file, a symbolic link or nothing, leaves
-// no temporary file beside it, and never takes the place of a directory.
-TEST(WriteFileAtomicTest, ReplacesAFileOrALinkAndNeverADirectory) {
+// A whole-file write puts the new text in the place of a file or nothing, writes the file a
+// symbolic link names, leaves no temporary file beside it, and never takes the place of a directory.
+TEST(WholeFileWriteTest, ReplacesAFileWritesThroughALinkAndNeverReplacesADirectory) {
   namespace fs = std::filesystem;
   struct Case {
     const char* what;
@@ -129,19 +130,20 @@ TEST(WriteFileAtomicTest, ReplacesAFileOrALinkAndNeverADirectory) {
     ScratchDir dir;
     const fs::path target = dir.Path() / "OUT.TXT";
     c.make(target);
-    EXPECT_EQ(platform::WriteFileAtomic("OUT.TXT", "new"), c.written);
+    const bool link = fs::is_symlink(target);
+    EXPECT_EQ(static_cast<bool>(platform::WriteWholeFile("OUT.TXT", "new")), c.written);
     if (c.written) {
       std::string bytes;
       EXPECT_TRUE(platform::ReadWholeFile("OUT.TXT", bytes));
       EXPECT_EQ(bytes, "new");
-      EXPECT_FALSE(fs::is_symlink(target));
+      EXPECT_EQ(fs::is_symlink(target), link);
     } else {
       EXPECT_TRUE(fs::is_directory(target));
     }
     if (fs::exists(dir.Path() / "OTHER")) {
       std::string other;
       EXPECT_TRUE(platform::ReadWholeFile("OTHER", other));
-      EXPECT_EQ(other, "other");  // the file a link named is left as it was
+      EXPECT_EQ(other, "new");  // the file the link names is the one written
     }
     int entries = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(dir.Path()))

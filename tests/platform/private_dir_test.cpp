@@ -15,6 +15,10 @@
 
 namespace {
 
+bool WrittenWhole(const std::string& name, const std::string& bytes) {
+  return static_cast<bool>(platform::WriteWholeFile(name, bytes));
+}
+
 namespace fs = std::filesystem;
 
 TEST(PrivateWorkingDir, RunsInACopyOfStockAndTheTemporaryFiles) {
@@ -74,14 +78,14 @@ TEST(PrivateWorkingDir, EachEntryPutsTheCopyBackAsItWasMade) {
   std::string error;
   ASSERT_TRUE(copy.Enter("", error)) << error;
   const std::string inside = fs::current_path().string();
-  EXPECT_TRUE(platform::WriteFileAtomic("STOCK\\LINK.CAN", "edited"));  // replaced
+  EXPECT_TRUE(WrittenWhole("STOCK\\LINK.CAN", "edited"));  // replaced
   {
     std::ofstream inPlace("A.SIG", std::ios::binary | std::ios::in | std::ios::out);
     inPlace << "SIGNAL";  // the same size, written in place
   }
   fs::remove("STOCK/LOSS.TWT");
-  EXPECT_TRUE(platform::WriteFileAtomic("STOCK\\RECOVER.CAN", "kept"));
-  EXPECT_TRUE(platform::WriteFileAtomic("NBW", "made by the run"));
+  EXPECT_TRUE(WrittenWhole("STOCK\\RECOVER.CAN", "kept"));
+  EXPECT_TRUE(WrittenWhole("NBW", "made by the run"));
   fs::create_directories("STOCK/SUB/DIR");
   copy.Leave();
   EXPECT_EQ(fs::current_path(), work.Path());
