@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the benchmarks need; does nothing when all are there.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev googletest tmux locales console-setup-linux
-  libsdl2-dev libxtst-dev xvfb libxml2-utils dpkg-dev man-db ccache libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils)
+  libsdl2-dev libxtst-dev xvfb libxml2-utils dpkg-dev man-db ccache libcairo2-dev libfontconfig-dev fonts-dejavu-core
+  poppler-utils pybind11-dev python3-dev python3-numpy python3-pytest)
 [ "${1:-}" = "--bench" ] && packages+=(libbenchmark-dev libfftw3-dev)
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 missing=()

@@ -18,7 +18,9 @@
 #include "base/build_info.h"
 #include "base/errors.h"
 #include "driver/batch.h"
+#include "driver/batch_in_process.h"
 #include "driver/fresh_start.h"
+#include "driver/guarded.h"
 #include "driver/run.h"
 #include "driver/startup.h"
 #include "driver/sweep.h"
@@ -41,28 +43,6 @@ namespace {
 
 using frontends::kExitError;
 using frontends::kExitUsage;
-
-// Runs `body` and turns every way out of it into an exit status; `error` gets the message of an
-// error that ended the program outside a computation.
-int Guarded(const std::function<int()>& body, std::string& error) {
-  try {
-    return body();
-  } catch (const ProgramExit& e) {
-    return e.status;
-  } catch (const platform::ScriptExhausted&) {
-    return frontends::kScriptExhaustedStatus;
-  } catch (const platform::Terminated& t) {
-    KeepEditedCanal();  // ended by a signal: the work in memory is kept all the same
-    return 128 + t.signal;
-  } catch (const BasicError& e) {
-    error = "error " + std::to_string(e.number) + " (" + e.what() + ")";
-  } catch (const std::exception& e) {
-    error = e.what();
-  } catch (...) {
-    error = "unexpected failure";
-  }
-  return kExitError;
-}
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "telvanor: %s\n", message.c_str());
@@ -102,18 +82,13 @@ std::vector<int> RunInOneProcess(const std::vector<BatchRequest>& requests, std:
       statuses.push_back(128 + sig);
       break;
     }
-    ResetToFreshStart();
-    frontends::BatchFrontend front(out, pngDir, style);
-    platform::SetFrontend(&front);
-    std::string error;
-    int status = Guarded([&] { return RunBatch(request); }, error);
-    out.flush();
-    platform::SetFrontend(nullptr);
-    if (!error.empty())
-      status = Fail(status, error);
+    const InProcessRun run = RunBatchInProcess(request, out, pngDir, style);
+    int status = run.status;
+    if (!run.error.empty())
+      status = Fail(status, run.error);
     else if (out.rdbuf() && !out)  // (a stream without a buffer: the screens are not wanted)
       status = Fail(kExitError, "the screens could not be written to standard output");
-    else if (status == 0 && front.PlotLost())
+    else if (status == 0 && run.plotLost)
       status = kExitError;  // a plot asked for and not written
     statuses.push_back(status);
     if (status > 128) break;

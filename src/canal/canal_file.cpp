@@ -239,6 +239,16 @@ void ModuleHeading(int pos, std::string& title, int& count) {
 
 }  // namespace
 
+bool ReadCanalTitle(const std::string& name, std::string& title) {
+  std::string bytes, fault;
+  StoredCanal canal;
+  if (!platform::IsPlainName(name) || platform::ReadFile("STOCK\\" + name + ".CAN", bytes) != platform::ReadResult::kRead ||
+      !ParseCanal(bytes, "STOCK\\" + name + ".CAN", canal, fault))
+    return false;
+  title = canal.title;
+  return true;
+}
+
 bool LoadCanal(const std::string& name, std::vector<std::string>* damage) {
   if (!platform::IsPlainName(name)) {
     MessageBox("Canal name refused: " + name + "@Use 1 to 8 letters or digits, without path or extension");

@@ -10,6 +10,8 @@
 // texts of those messages. Returns false, leaving the canal in memory unchanged, when the name is
 // refused, the file is missing or it holds no canal.
 bool LoadCanal(const std::string& name, std::vector<std::string>* damage = nullptr);
+// The title line of STOCK\<name>.CAN; false when the name is refused or the file holds no canal.
+bool ReadCanalTitle(const std::string& name, std::string& title);
 // The save dialogue: file name (default `name`), former title, new title and comment, confirmation.
 void SaveCanal(const std::string& name);
 // The canal in memory as the text of a canal file under `title`; the module titles and parameter

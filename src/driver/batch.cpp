@@ -79,7 +79,7 @@ int Run(const BatchRequest& r) {
   S.Pause = "NO";
   if (!AllocateFrame()) return RefuseBatch("Lack of memory : decrease N or take 'Files' option");
 
-  const bool logged = sweepRun || !r.resultsFile.empty();
+  const bool logged = sweepRun || !r.resultsFile.empty() || r.keepResults;
   if (logged) OpenResultsLog();
   int status = Compute();
   if (status == kCleanRun && S.RunStopPosition > 0) {

@@ -7,6 +7,7 @@ struct BatchRequest {
   std::string canal;                 // STOCK\<canal>.CAN
   std::vector<std::string> changes;  // "P,K=TEXT": values set in the canal once it is read
   std::string resultsFile;           // host path of the results CSV, "" for none
+  bool keepResults = false;          // the results kept in the results log for the caller, without a file
   // One run of a sweep (runNumber above 0): made in a private copy of the working directory, and
   // written as one row of the sweep table to rowFile (host path).
   int runNumber = 0;

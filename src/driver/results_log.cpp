@@ -62,16 +62,22 @@ std::string ResultName(const std::vector<std::string>& names, int number) {
   return number >= 1 && number <= static_cast<int>(names.size()) ? names[static_cast<size_t>(number - 1)] : "";
 }
 
-std::string ResultsCsvText() {
-  std::string text = CsvRecord({CsvQuoted("Pass"), CsvQuoted("Position"), CsvQuoted("Module"), CsvQuoted("Result"),
-                                CsvQuoted("Name"), CsvQuoted("Value")});
+std::vector<NamedResult> NamedResults() {
+  std::vector<NamedResult> named;
   std::map<int, std::vector<std::string>> names;
   for (const LoggedResult& r : resultsLog.results) {
     if (!names.count(r.position)) names[r.position] = ResultNamesAt(r.position);
-    const std::string title = ShownTitle(S.LibName(S.CanalModule(r.position)));
-    text += CsvRecord({CsvNumber(r.pass), CsvNumber(r.position), CsvQuoted(platform::Cp437ToUtf8(title)),
-                       CsvNumber(r.number), CsvQuoted(platform::Cp437ToUtf8(ResultName(names[r.position], r.number))),
-                       CsvValue(r.value)});
+    named.push_back({r.pass, r.position, r.number, ShownTitle(S.LibName(S.CanalModule(r.position))),
+                     ResultName(names[r.position], r.number), r.value});
   }
+  return named;
+}
+
+std::string ResultsCsvText() {
+  std::string text = CsvRecord({CsvQuoted("Pass"), CsvQuoted("Position"), CsvQuoted("Module"), CsvQuoted("Result"),
+                                CsvQuoted("Name"), CsvQuoted("Value")});
+  for (const NamedResult& r : NamedResults())
+    text += CsvRecord({CsvNumber(r.pass), CsvNumber(r.position), CsvQuoted(platform::Cp437ToUtf8(r.module)),
+                       CsvNumber(r.number), CsvQuoted(platform::Cp437ToUtf8(r.name)), CsvValue(r.value)});
   return text;
 }

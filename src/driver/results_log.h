@@ -28,6 +28,14 @@ std::vector<std::string> ResultNamesAt(int position);
 // The name of result `number` among `names`, "" when there is none.
 std::string ResultName(const std::vector<std::string>& names, int number);
 
+// A logged result with the title of its module and its name (code page 437 texts).
+struct NamedResult {
+  int pass = 0, position = 0, number = 0;
+  std::string module, name, value;
+};
+// Every logged result, named, in the order logged.
+std::vector<NamedResult> NamedResults();
+
 // The log as CSV (UTF-8): a header row, then pass, position, module title, result number,
 // result name and value for every logged result.
 std::string ResultsCsvText();

@@ -58,6 +58,17 @@ if command -v man >/dev/null 2>&1; then
   MANWIDTH=80 man -l "$man_page" 2>"$work/man.err" | grep -q -- "--init" || fail "man -l does not read the page: $(cat "$work/man.err")"
 fi
 
+# The Python module, when the build made one, is installed with the installed program as its
+# sweeps' program, and runs a canal of the study folder.
+if ls "$build_dir"/python/telvanor/_core*.so >/dev/null 2>&1; then
+  site="$prefix/lib/python3/dist-packages"
+  ls "$site"/telvanor/_core*.so >/dev/null 2>&1 || fail "the Python module is not installed in $site"
+  got=$(cd "$work/study" && PYTHONPATH="$site" /usr/bin/python3 -c \
+    "import telvanor; r = telvanor.run('QPSK'); print(telvanor.program(), r.status, len(r.results))" 2>&1) ||
+    fail "the installed Python module: $got"
+  [ "$got" = "$prefix/bin/telvanor 0 7" ] || fail "the installed Python module gives: $got"
+fi
+
 # --version names the version and a commit.
 "$telvanor" --version | grep -Eq '^telvanor [0-9]+\.[0-9]+\.[0-9]+ \(commit [0-9a-f]+(-modified)?|unknown\)$' ||
   fail "--version: $("$telvanor" --version)"
