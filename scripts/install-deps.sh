@@ -3,8 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev googletest tmux locales console-setup-linux
   libsdl2-dev libxtst-dev xvfb libxml2-utils dpkg-dev man-db ccache clang libclang-rt-dev
-  pybind11-dev python3-dev python3-numpy python3-pytest libcairo2-dev fonts-dejavu-core poppler-utils chromium
-  slurm-wlm munge parallel)
+  pybind11-dev python3-dev python3-numpy python3-pytest libcairo2-dev libfontconfig-dev fonts-dejavu-core
+  poppler-utils chromium slurm-wlm munge parallel)
 [ "${1:-}" = "--bench" ] && packages+=(libbenchmark-dev libfftw3-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,6 @@ struct InProcessRun {
 
 // Runs `request` from the state a new process has (ResetToFreshStart) with a batch front end of its
 // own: the screens to `out` (none to a stream without a buffer), the plots to `pngDir` (none for
-// "", in `style`). The state is left as the run left it (the frame, the canal, the results log).
+// "") in `style`. The state is left as the run left it (the frame, the canal, the results log).
 InProcessRun RunBatchInProcess(const BatchRequest& request, std::ostream& out, const std::string& pngDir,
                                frontends::PlotStyle style = {});

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <mutex>
@@ -147,13 +148,29 @@ void CairoCanvas::Clip(double x, double y, double width, double height) {
 
 void CairoCanvas::Unclip() { cairo_restore(s_->cr); }
 
+namespace {
+
+// A small picture of its own on which texts are measured, with the same font and sizes as every
+// canvas draws. At the end of the program it goes, and cairo's font caches and fontconfig's
+// configuration with it (they would otherwise be left allocated).
+struct Measurer {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  std::mutex lock;
+  ~Measurer() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+
+}  // namespace
+
 double TextWidth(const std::string& text, const TextStyle& style, const std::string& raised) {
-  // Measured on a small picture of its own: the same font and sizes as every canvas draws.
-  static std::mutex lock;
-  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  static cairo_t* cr = cairo_create(surface);
-  std::lock_guard<std::mutex> hold(lock);
-  return Width(cr, text, style, raised);
+  static Measurer measurer;
+  std::lock_guard<std::mutex> hold(measurer.lock);
+  return Width(measurer.cr, text, style, raised);
 }
 
 }  // namespace figures
