@@ -14,9 +14,6 @@
 #include "platform/frontend.h"
 #include "state/state.h"
 
-namespace {
-
-// The module of canal position `p` with its parameters, labelled from its definitions at "BEGIN".
 ShownPosition DescribePosition(int p) {
   ShownPosition shown;
   shown.position = p;
@@ -33,8 +30,6 @@ ShownPosition DescribePosition(int p) {
     shown.parameters.push_back({S.FieldLabel(k), S.CanalParam(p, k), Trim(S.FieldUnit(k))});
   return shown;
 }
-
-}  // namespace
 
 bool DescribeCanal(const std::string& name, ShownCanal& canal) {
   ResetToFreshStart();

@@ -23,6 +23,9 @@ struct ShownCanal {
   std::vector<ShownPosition> positions;
 };
 
+// The module of position `p` (1..CanalCount) of the canal in memory with its parameters, labelled
+// from its definitions at "BEGIN" (the mailbox is put back).
+ShownPosition DescribePosition(int p);
 // Reads STOCK\<name>.CAN of the working directory as a batch run reads it (from the state a new
 // process has, the settings of RS.VAL, no screen; damage found is named on stderr) and describes
 // it; texts in code page 437. False, the message on stderr, when the canal cannot be read.

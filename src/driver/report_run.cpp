@@ -7,12 +7,11 @@
 #include "base/basic_text.h"
 #include "base/take_item.h"
 #include "canal/canal_file.h"
-#include "driver/kept_mailbox.h"
+#include "driver/canal_description.h"
 #include "driver/results_log.h"
 #include "driver/run.h"
 #include "figures/report_figure.h"
 #include "library/library.h"
-#include "library/library_build.h"
 #include "modules/published_tables.h"
 #include "platform/cp437.h"
 #include "platform/host_files.h"
@@ -27,32 +26,16 @@ std::string ModuleTitle(int position) {
 
 std::string Number(int v) { return LTrim(Str(v)); }
 
-// The parameters of canal position `pos`: label and unit from the module's definitions, as the
-// parameter screen shows them (the time and frequency units named), and the values stored.
+// The parameters of canal position `pos` as screen #3 shows them; a field the module skips (its
+// value "/////...") as not used.
 ReportModule ModuleOf(int pos) {
-  ReportModule m;
-  m.position = pos;
-  m.title = ModuleTitle(pos);
-  KeptMailbox kept;
-  const std::string label0 = S.FieldLabel(0), type0 = S.FieldType(0), unit0 = S.FieldUnit(0);
-  const int width0 = S.FieldWidth(0);
-  S.Action = "BEGIN";
-  std::string exists, header;
-  Dispatch(S.CanalModule(pos), exists, header);
-  for (int k = 1; k <= S.ParamCount && k <= State::MaxParams; ++k) {
-    ParseDefinition(0, S.Param(k));
-    ReportParameter p;
-    p.label = Trim(S.FieldLabel(0));
-    p.unit = Trim(S.FieldUnit(0));
-    p.value = Trim(S.CanalParam(pos, k));
-    p.skipped = !p.value.empty() && p.value[0] == '/';
-    if (p.skipped) p.value.clear();
-    m.parameters.push_back(p);
+  const ShownPosition shown = DescribePosition(pos);
+  ReportModule m{pos, shown.module, {}};
+  for (const ShownParameter& p : shown.parameters) {
+    const std::string value = Trim(p.value);
+    const bool skipped = !value.empty() && value[0] == '/';
+    m.parameters.push_back({Trim(p.label), skipped ? "" : value, p.unit, skipped});
   }
-  S.FieldLabel(0) = label0;
-  S.FieldType(0) = type0;
-  S.FieldUnit(0) = unit0;
-  S.FieldWidth(0) = width0;
   return m;
 }
 
