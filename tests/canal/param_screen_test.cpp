@@ -187,7 +187,7 @@ TEST_F(ParamScreenTest, EveryModuleKeepsItsFieldsInsideTheFrame) {
   const std::string border = "\xC8" + std::string(76, '\xCD') + "\xBC";
   int checked = 0;
   for (int entry = 1; entry <= State::LibCount; ++entry) {
-    const std::string& name = S.LibName(entry);
+    const std::string name = S.LibName(entry);  // a copy: SetUp() below makes the state anew
     if (name.empty() || name[0] == '@') continue;
     SCOPED_TRACE(name);
     SetUp();
