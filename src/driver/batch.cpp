@@ -6,6 +6,7 @@
 #include "base/basic_text.h"
 #include "base/errors.h"
 #include "base/take_item.h"
+#include "driver/batch_message.h"
 #include "driver/batch_start.h"
 #include "driver/report_run.h"
 #include "driver/results_log.h"

@@ -16,6 +16,3 @@ bool StartWithoutScreens();
 // holds no canal. Damage found in a file that could be read goes to stderr, one line a message,
 // and `damaged` tells whether there was any.
 bool ReadNamedCanal(const std::string& canal, bool& damaged);
-// A message box text as one line for stderr ("telvanor: " first): its "@"-separated lines joined by
-// blanks, `dosPath` named by its host path.
-std::string BatchMessageLine(std::string text, const std::string& dosPath = "");

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "canal/canal_file.h"
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "state/state.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "base/take_item.h"
 #include "canal/canal_file.h"
 #include "canal/param_screen.h"
-#include "driver/batch_start.h"
+#include "driver/batch_message.h"
 #include "driver/recovery_canal.h"
 #include "driver/results_log.h"
 #include "driver/run_lock.h"

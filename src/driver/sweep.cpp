@@ -97,7 +97,9 @@ int Gather(const SweepRequest& r, const Plan& plan, const std::vector<int>& shar
     std::fprintf(stderr, "telvanor: %s cannot be written\n", r.tableFile.c_str());
     return kSomeFailed;
   }
-  if (!r.figureFile.empty() && !WriteSweepFigure(r)) return kSomeFailed;
+  if (!r.figureFile.empty() &&
+      !WriteSweepFigure({r.canal, r.tableFile, static_cast<int>(r.axes.size()), r.figureFile, r.figureSize}))
+    return kSomeFailed;
   return status;
 }
 

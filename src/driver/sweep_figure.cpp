@@ -9,7 +9,7 @@
 #include "platform/report_figure_file.h"
 #include "state/state.h"
 
-bool WriteSweepFigure(const SweepRequest& r) {
+bool WriteSweepFigure(const SweepFigureRequest& r) {
   std::string text, error;
   figures::CsvTable table;
   if (!platform::ReadWholeFile(r.tableFile, text) || !figures::ParseCsvTable(text, table, error)) {
@@ -18,7 +18,7 @@ bool WriteSweepFigure(const SweepRequest& r) {
   }
   const std::string title = Trim(S.CanalTitle);
   const std::string subtitle = "Sweep of " + r.canal;
-  const figures::Figure figure = figures::SweepFigure(table, static_cast<int>(r.axes.size()),
+  const figures::Figure figure = figures::SweepFigure(table, r.axisCount,
                                                       platform::Cp437ToUtf8(title.empty() ? subtitle : title),
                                                       title.empty() ? "" : platform::Cp437ToUtf8(subtitle));
   if (figure.panels.empty()) {
@@ -26,7 +26,7 @@ bool WriteSweepFigure(const SweepRequest& r) {
     return false;
   }
   const figures::Format format = figures::FormatOfPath(r.figureFile).value_or(figures::Format::kSvg);
-  if (!platform::DrawReportFigure(figure, format, r.figureSize, r.figureFile, error)) {
+  if (!platform::DrawReportFigure(figure, format, r.size, r.figureFile, error)) {
     std::fprintf(stderr, "telvanor: %s\n", error.c_str());
     return false;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "platform/program_files.h"
 
 namespace {

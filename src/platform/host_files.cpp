@@ -14,7 +14,6 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -152,19 +151,6 @@ std::string ReadProblem(ReadResult result) {
 
 bool ReadWholeFile(const std::string& dosName, std::string& bytes) {
   return ReadFile(dosName, bytes) == ReadResult::kRead;
-}
-
-NewFileResult WriteNewFile(const std::string& dosName, const std::string& bytes) {
-  const std::string target = HostPath(dosName);
-  if (Exists(target)) return NewFileResult::kExists;
-  const std::string temp = target + ".tmp" + std::to_string(getpid());
-  if (!WriteFreshFile(temp, bytes)) return NewFileResult::kFailed;
-  // A hard link is made only when the name is free, so a file written meanwhile is never replaced.
-  const bool linked = link(temp.c_str(), target.c_str()) == 0;
-  const int error = errno;
-  std::remove(temp.c_str());
-  if (linked) return NewFileResult::kWritten;
-  return error == EEXIST ? NewFileResult::kExists : NewFileResult::kFailed;
 }
 
 bool MakeDirectory(const std::string& dosDir) {

@@ -30,10 +30,6 @@ std::string ReadProblem(ReadResult result);
 
 // A whole-file read; false on failure. (Whole-file writes: platform/whole_file.h.)
 bool ReadWholeFile(const std::string& dosName, std::string& bytes);
-// Writes a new file whole, never replacing one: kExists when a file of that name (in any case)
-// is there already, even one that appears while this is written.
-enum class NewFileResult { kWritten, kExists, kFailed };
-NewFileResult WriteNewFile(const std::string& dosName, const std::string& bytes);
 // Creates the directory `dosDir` when it does not exist; true when it exists afterwards.
 bool MakeDirectory(const std::string& dosDir);
 bool RemoveFile(const std::string& dosName);

@@ -228,4 +228,17 @@ FileWrite WriteFreshFile(const std::string& hostPath, const std::string& bytes, 
 
 void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
+NewFileResult WriteNewFile(const std::string& dosName, const std::string& bytes) {
+  const std::string target = HostPath(dosName);
+  if (access(target.c_str(), F_OK) == 0) return NewFileResult::kExists;
+  const std::string temp = target + ".tmp" + std::to_string(getpid());
+  if (!WriteFreshFile(temp, bytes)) return NewFileResult::kFailed;
+  // A hard link is made only when the name is free, so a file written meanwhile is never replaced.
+  const bool linked = link(temp.c_str(), target.c_str()) == 0;
+  const int error = errno;
+  std::remove(temp.c_str());
+  if (linked) return NewFileResult::kWritten;
+  return error == EEXIST ? NewFileResult::kExists : NewFileResult::kFailed;
+}
+
 }  // namespace platform

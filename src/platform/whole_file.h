@@ -38,4 +38,9 @@ FileWrite WriteFreshFile(const std::string& hostPath, const std::string& bytes, 
 // (SIGXFSZ ignored): called once at start by the programs.
 void IgnoreFileSizeSignal();
 
+// Writes a new file whole, never replacing one: kExists when a file of that name (in any case)
+// is there already, even one that appears while this is written.
+enum class NewFileResult { kWritten, kExists, kFailed };
+NewFileResult WriteNewFile(const std::string& dosName, const std::string& bytes);
+
 }  // namespace platform
