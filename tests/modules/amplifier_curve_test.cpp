@@ -131,6 +131,33 @@ TEST_F(AmplifierCurveTest, FarBelowSaturationTheInputIsScaledByTheSmallSignalGai
   EXPECT_EQ(ScreenRow(6).substr(0, 26), "Calculated output backoff ");
 }
 
+// The arithmetic alone shows nothing and gives the frame and figures the shown operation gives.
+TEST_F(AmplifierCurveTest, TheArithmeticShowsNothingAndMatchesTheShownOperation) {
+  std::vector<Complex> in;
+  for (int i = 0; i < S.N; ++i) in.push_back(std::polar(0.5 + 0.3 * (i % 4), 0.1 * i));
+  const auto load = [&] {
+    for (int i = 0; i < S.N; ++i) {
+      S.A(i) = in[i].real();
+      S.B(i) = in[i].imag();
+    }
+  };
+  load();
+  const std::string before = ScreenRow(5) + ScreenRow(6) + ScreenRow(7);
+  std::vector<long> counts;
+  const AmplifierOutcome quiet = AmplifyFrame(CurveOf(kTube), 0, [&](long n) { counts.push_back(n); });
+  EXPECT_EQ(ScreenRow(5) + ScreenRow(6) + ScreenRow(7), before);
+  EXPECT_EQ(counts.size(), static_cast<size_t>(S.N / 2));
+  EXPECT_EQ(counts.back(), S.N / 2);
+  std::vector<Complex> out;
+  for (int i = 0; i < S.N; ++i) out.push_back(Sample(i));
+  load();
+  const AmplifierOutcome shown = Apply(kTube, 0);
+  EXPECT_EQ(quiet.trespasses, shown.trespasses);
+  EXPECT_EQ(quiet.outputBackoff, shown.outputBackoff);
+  EXPECT_EQ(quiet.monocarrierBackoff, shown.monocarrierBackoff);
+  for (int i = 0; i < S.N; ++i) EXPECT_EQ(Sample(i), out[i]) << i;
+}
+
 TEST_F(AmplifierCurveTest, PeaksBeyondTheTableSaturateAndAreCountedOnTheScreen) {
   std::vector<Complex> in;
   for (int i = 0; i < S.N; ++i) in.push_back(std::polar(0.5 + 0.3 * (i % 4), 0.1 * i));  // two in four >= 0 dB

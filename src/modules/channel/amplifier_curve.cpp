@@ -1,6 +1,7 @@
 #include "modules/channel/amplifier_curve.h"
 
 #include <cmath>
+#include <functional>
 
 #include "base/basic_text.h"
 #include "base/constants.h"
@@ -81,22 +82,19 @@ bool EvaluateAmplifierCurve(const AmplifierCurve& curve, double level, double& y
   return false;
 }
 
-AmplifierOutcome ApplyAmplifierCurve(const AmplifierCurve& curve, double att) {
+AmplifierOutcome AmplifyFrame(const AmplifierCurve& curve, double att, const std::function<void(long)>& trespassed) {
   if (S.Domain == "F") FFT(S.A, S.B);
   AmplifierOutcome outcome;
   double y = 0, psi = 0;
   EvaluateAmplifierCurve(curve, -att, y, psi);
   outcome.monocarrierBackoff = -y;
-  PrintLn("Monocarrier output backoff, if Pe = 0 dB :" + Using("####.##", outcome.monocarrierBackoff) + " dB");
-  const int counterRow = CsrLin();
-
   for (int i = 0; i < S.N; ++i) {
     PollBreakQuick();
     const double a = S.A(i), b = S.B(i);
     double p = a * a + b * b;
     if (p == 0) p = kZeroPower;
-    if (EvaluateAmplifierCurve(curve, 10 * std::log10(p) - att, y, psi))
-      ShowTrespasses(counterRow, ++outcome.trespasses);
+    if (EvaluateAmplifierCurve(curve, 10 * std::log10(p) - att, y, psi) && trespassed)
+      trespassed(++outcome.trespasses);
     const double g = std::pow(10.0, y / 20);
     const double theta = PhaseOf(a, b) + psi * kPi / 180;
     S.A(i) = g * std::cos(theta);
@@ -108,6 +106,17 @@ AmplifierOutcome ApplyAmplifierCurve(const AmplifierCurve& curve, double att) {
   double mean = sum / S.N;
   if (mean == 0) mean = kZeroPower;
   outcome.outputBackoff = -10 * std::log10(mean);
+  return outcome;
+}
+
+AmplifierOutcome ApplyAmplifierCurve(const AmplifierCurve& curve, double att) {
+  if (S.Domain == "F") FFT(S.A, S.B);  // (the domain indicator before the figures, as always)
+  double y = 0, psi = 0;
+  EvaluateAmplifierCurve(curve, -att, y, psi);
+  PrintLn("Monocarrier output backoff, if Pe = 0 dB :" + Using("####.##", -y) + " dB");
+  const int counterRow = CsrLin();
+  const AmplifierOutcome outcome =
+      AmplifyFrame(curve, att, [counterRow](long count) { ShowTrespasses(counterRow, count); });
   // After the counter the line would be cut at the screen's edge: it goes on the next row.
   if (Pos() > 1) PrintLn();
   PrintLn("Calculated output backoff " + Using("####.##", outcome.outputBackoff) + " dB");

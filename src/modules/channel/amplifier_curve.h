@@ -6,6 +6,7 @@
 // Use: ReadAmplifierCurve once, then for each amplifier ApplyAmplifierCurve (and AmplifierPause,
 // the one-second look at its figures that both modules give).
 #pragma once
+#include <functional>
 #include <string>
 
 #include "base/array.h"
@@ -40,14 +41,18 @@ struct AmplifierOutcome {
   long trespasses = 0;            // samples driven at or beyond the next-to-last row
 };
 
-// Applies `curve` to A(), B() (elements 0..N-1) behind an input attenuation of att dB. The frame
-// is moved to the time domain first when it is in the frequency domain, and left there.
-// Prints, from the cursor: "Monocarrier output backoff, if Pe = 0 dB :" with its figure; the
-// trespass counter, kept up to date on the next row while the samples are processed (only when
+// The arithmetic of the operation, showing nothing: applies `curve` to A(), B() (elements
+// 0..N-1) behind an input attenuation of att dB and returns what it found. The frame is moved to
+// the time domain first when it is in the frequency domain, and left there. A sample of zero power
+// counts as 1E-200 (about -2000 dB, on the small-signal line); the mean output power counts as
+// 1E-200 when it is 0, so the back-off stays a number. `trespassed`, when given, is called with the
+// count so far at each sample driven at or beyond the next-to-last row.
+AmplifierOutcome AmplifyFrame(const AmplifierCurve& curve, double att, const std::function<void(long)>& trespassed);
+
+// The operation as the modules show it: AmplifyFrame, with what it found printed from the cursor:
+// "Monocarrier output backoff, if Pe = 0 dB :" with its figure; the trespass counter, kept up to date on the next row while the samples are processed (only when
 // there are trespasses); "Calculated output backoff " with its figure. Sets Result(1) to the
-// monocarrier back-off and Result(2) to the calculated back-off (free numeric format). A sample
-// of zero power counts as 1E-200 (about -2000 dB, on the small-signal line). The mean output
-// power counts as 1E-200 when it is 0, so the back-off stays a number.
+// monocarrier back-off and Result(2) to the calculated back-off (free numeric format).
 AmplifierOutcome ApplyAmplifierCurve(const AmplifierCurve& curve, double att);
 
 // One second to read the figures; a key (handed to the break check) ends it early. The clock of
