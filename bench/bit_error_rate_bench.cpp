@@ -8,6 +8,8 @@
 #include "library/library_build.h"
 #include "modules/digital/bit_error_rate.h"
 #include "modules/digital/digital_modulator.h"
+#include "library/library.h"
+#include "platform/frontend.h"
 #include "platform/scripted_frontend.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -28,7 +30,7 @@ void Modulate(const std::string& type, int ns) {
                                 "FLAT"};
   for (int k = 1; k <= 9; ++k) S.Param(k) = values[k - 1];
   S.Action = "COMPUTE";
-  DigitalModulator();
+  Perform(DigitalModulator());
   const double nech = static_cast<double>(S.N) / S.SymbolCount;
   for (int i = 0; i < S.N; ++i) {
     S.A(i) /= nech;
@@ -53,7 +55,7 @@ void BerTable(benchmark::State& state, const std::string& type) {
     S.Param(2) = "15";
     S.Action = "COMPUTE";
     Locate(5, 1);
-    BitErrorRate();
+    Perform(BitErrorRate());
     benchmark::DoNotOptimize(S.Result(15));
   }
   state.SetLabel(type + " degradation at 1E-15:" + S.Result(15));

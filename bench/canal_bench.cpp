@@ -11,6 +11,7 @@
 #include "canal/canal_file.h"
 #include "driver/run.h"
 #include "library/library_build.h"
+#include "platform/frontend.h"
 #include "platform/scripted_frontend.h"
 #include "state/state.h"
 #include "ui/console.h"
@@ -53,13 +54,13 @@ void BM_Qam16CanalRun(benchmark::State& state) {
     platform::SetFrontend(nullptr);
     return;
   }
-  std::string ber, unused2, unused3;
+  std::string ber;
   for (auto _ : state) {
     S.A.Redim(0, S.N - 1);  // the frame is allocated anew before every run
     S.B.Redim(0, S.N - 1);
     S.FilterRe.Redim(0, S.N - 1);
     S.FilterIm.Redim(0, S.N - 1);
-    RunCanal(S.Pause, 5, 5, ber, 0, 0, unused2, 0, 0, unused3);
+    ber = RunCanal(S.Pause, {{5, 5}})[0];
     benchmark::DoNotOptimize(ber);
   }
   state.SetLabel("BER" + ber);

@@ -15,6 +15,8 @@
 #include "modules/channel/two_rays_filter.h"
 #include "modules/digital/digital_modulator.h"
 #include "modules/digital/equalizer.h"
+#include "library/library.h"
+#include "platform/frontend.h"
 #include "platform/framebuffer.h"
 #include "platform/scripted_frontend.h"
 #include "state/state.h"
@@ -43,9 +45,9 @@ class ScratchWork {
 };
 
 // `module`'s defaults with (index, value) changes, then "COMPUTE".
-void Compute(void (*module)(), std::initializer_list<std::pair<int, const char*>> changes) {
+void Compute(ModuleDescription module, std::initializer_list<std::pair<int, const char*>> changes) {
   S.Action = "BEGIN";
-  module();
+  Perform(module());
   for (int k = 1; k <= S.ParamCount; ++k) {
     std::string text = S.Param(k), label, value;
     TakeItem(text, label, "\xB3");
@@ -55,7 +57,7 @@ void Compute(void (*module)(), std::initializer_list<std::pair<int, const char*>
   for (const auto& c : changes) S.Param(c.first) = c.second;
   Locate(5, 1);
   S.Action = "COMPUTE";
-  module();
+  Perform(module());
 }
 
 void BM_Signature(benchmark::State& state) {

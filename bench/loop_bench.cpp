@@ -13,6 +13,7 @@
 #include "driver/run.h"
 #include "driver/session.h"
 #include "library/library_build.h"
+#include "platform/frontend.h"
 #include "platform/scripted_frontend.h"
 #include "state/state.h"
 #include "ui/console.h"

@@ -12,6 +12,7 @@
 #include "graphics/plot_points.h"
 #include "graphics/plot_scale.h"
 #include "graphics/plot_settings.h"
+#include "platform/frontend.h"
 #include "platform/framebuffer.h"
 #include "platform/plot_csv.h"
 #include "platform/plot_figure.h"

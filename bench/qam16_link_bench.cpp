@@ -133,11 +133,10 @@ double BestCanalComputation(const std::string& canal, int runs) {
   if (BatchRun(canal, nowhere, "") != 0) return kInfinity;  // leaves the canal and frame in place
   frontends::BatchFrontend front(nowhere, "");
   platform::SetFrontend(&front);
-  std::string out1, out2, out3;
   double best = kInfinity;
   for (int k = 0; k < runs; ++k) {
     auto start = std::chrono::steady_clock::now();
-    RunCanal("NO", 0, 0, out1, 0, 0, out2, 0, 0, out3);
+    RunCanal("NO");
     best = std::min(best, Since(start));
   }
   platform::SetFrontend(nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/sweep.h"
+#include "platform/frontend.h"
 #include "platform/scripted_frontend.h"
 #include "state/state.h"
 #include "ui/console.h"

@@ -5,7 +5,9 @@
 # runs each a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh -DTELVANOR_WERROR=ON
+# The benchmarks are built too (never run here), so that they keep building.
+./scripts/install-deps.sh --bench
+./scripts/build.sh -DTELVANOR_WERROR=ON -DTELVANOR_BENCH=ON
 (cd build && ctest --output-on-failure -j"$(nproc)")
 # A sweep spread by GNU parallel and by a scratch Slurm cluster, once, in the normal build only.
 ./scripts/test-parallel.sh build/telvanor
