@@ -19,22 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   frontends::Options options;
   std::string error;
   if (!frontends::ParseOptions(args, options, error)) return 0;
-  for (const std::string& spec : options.sets) {
+  for (const std::string& assignment : options.sets) {
     CanalChange change;
-    ParseCanalChange(spec, change, error);
+    ParseCanalChange(assignment, change, error);
   }
   std::vector<SweepAxis> axes;
   size_t runs = 1;
-  for (const std::string& spec : options.vary) {
+  for (const std::string& assignment : options.vary) {
     SweepAxis axis;
-    if (!ParseSweepAxis(spec, axis, error)) continue;
+    if (!ParseSweepAxis(assignment, axis, error)) continue;
     runs *= axis.values.size();
     axes.push_back(axis);
   }
   if (runs <= 1000) SweepRuns(axes);
-  for (const std::string& spec : options.resultColumns) {
+  for (const std::string& assignment : options.resultColumns) {
     ResultColumn column;
-    ParseResultColumn(spec, column, error);
+    ParseResultColumn(assignment, column, error);
   }
   return 0;
 }

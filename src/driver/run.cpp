@@ -336,6 +336,14 @@ void RunCanalForLoop(const std::string& mode, int position1, int result1, std::s
   text3 = texts[2];
 }
 
+// A module's own parameter screen (the graphics module's, for one): the screen calls the module with
+// its own actions, and the run that opened it goes on computing afterwards.
+void ParamScreenDuringRun(int pos, std::string& move) {
+  const std::string action = S.Action;
+  ParamScreen(pos, move);
+  S.Action = action;
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -344,7 +352,7 @@ void InstallProgramHooks() {
   ui.runningCanal = RunningCanal;
   InstallUiHooks(ui);
   ModuleHooks modules;
-  modules.paramScreen = ParamScreen;
+  modules.paramScreen = ParamScreenDuringRun;
   modules.runCanal = RunCanalForLoop;
   InstallModuleHooks(modules);
 }

@@ -1,7 +1,5 @@
 #include "modules/module_hooks.h"
 
-#include "state/state.h"
-
 namespace {
 
 ModuleHooks installed;
@@ -12,11 +10,7 @@ void InstallModuleHooks(const ModuleHooks& hooks) { installed = hooks; }
 
 void HookParamScreen(int pos, std::string& move) {
   move.clear();
-  if (!installed.paramScreen) return;
-  // The screen calls the module with its own actions; the run that opened it goes on computing.
-  const std::string action = S.Action;
-  installed.paramScreen(pos, move);
-  S.Action = action;
+  if (installed.paramScreen) installed.paramScreen(pos, move);
 }
 
 void HookRunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,

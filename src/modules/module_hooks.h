@@ -4,7 +4,8 @@
 #include <string>
 
 struct ModuleHooks {
-  // Screen #3 for canal position pos; move returns "-", "+" or "".
+  // Screen #3 for canal position pos; move returns "-", "+" or "". The mailbox (the action of a
+  // run under way) is as it was when it returns.
   void (*paramScreen)(int pos, std::string& move) = nullptr;
   // The run routine: mode, then three (position, result number, output text) requests.
   void (*runCanal)(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2,
