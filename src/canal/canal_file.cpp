@@ -1,5 +1,6 @@
 #include "canal/canal_file.h"
 
+#include <utility>
 #include <vector>
 
 #include "base/basic_text.h"
@@ -66,7 +67,8 @@ int LibraryEntryOf(const std::string& title) {
   for (int e = 1; e <= State::LibCount; ++e) {
     const std::string& name = S.LibName(e);
     if (name.empty() || name[0] == '@') continue;
-    if (ShownTitle(name) == title) found = e;
+    const size_t star = name[0] == '*' ? 1 : 0;  // what ShownTitle leaves out
+    if (name.size() - star == title.size() && name.compare(star, std::string::npos, title) == 0) found = e;
   }
   return found;
 }
@@ -166,7 +168,7 @@ bool ReadPosition(LineReader& in, const std::string& path, int pos, StoredCanal&
     CompleteWithDefaults(p);
     if (static_cast<int>(p.values.size()) > count)
       canal.completed.push_back(static_cast<int>(canal.positions.size()) + 1);
-    canal.positions.push_back(p);
+    canal.positions.push_back(std::move(p));
   }
   return whole;
 }

@@ -1,6 +1,5 @@
 #include "driver/batch.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "base/basic_text.h"
@@ -15,6 +14,7 @@
 #include "driver/sweep_plan.h"
 #include "driver/sweep_table.h"
 #include "dsp/random.h"
+#include "platform/frontend.h"
 #include "platform/private_dir.h"
 #include "platform/whole_file.h"
 #include "state/state.h"
@@ -48,7 +48,7 @@ bool ReadColumns(const std::vector<std::string>& columnTexts, std::vector<Result
 bool WriteOutput(const std::string& path, const std::string& text) {
   const platform::FileWrite w = platform::WriteWholeFile(path, text);
   if (w) return true;
-  std::fprintf(stderr, "telvanor: %s cannot be written: %s\n", path.c_str(), w.Problem().c_str());
+  BatchErrorLine(path + " cannot be written: " + w.Problem());
   return false;
 }
 
@@ -97,13 +97,12 @@ int Run(const BatchRequest& r) {
     const int pos = S.RunStopPosition;
     const std::string module = pos <= S.CanalCount ? ShownTitle(S.LibName(S.CanalModule(pos))) : "";
     const std::string message = S.RunStopMessage.empty() ? "the module ended the run" : S.RunStopMessage;
-    std::fprintf(stderr, "%s\n",
-                 BatchMessageLine("position " + Trim(Str(pos)) + " (" + module + "): " + message).c_str());
+    platform::Front().Report(BatchMessageLine("position " + Trim(Str(pos)) + " (" + module + "): " + message));
   }
   if (status == kCleanRun && (S.RunStopPosition > 0 || damaged)) status = kExitRunStopped;
   CloseResultsLog();
   if (report && !report->Write(r.reportDir, *r.record, status, error)) {
-    std::fprintf(stderr, "telvanor: %s\n", error.c_str());
+    BatchErrorLine(error);
     if (status == kCleanRun) status = kRunFailed;
   }
   if (!r.resultsFile.empty() && !WriteOutput(r.resultsFile, ResultsCsvText()) && status == kCleanRun)

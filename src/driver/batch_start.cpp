@@ -2,18 +2,20 @@
 
 #include "driver/batch_message.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "base/basic_text.h"
 #include "canal/canal_file.h"
 #include "driver/startup.h"
 #include "library/library_build.h"
+#include "platform/frontend.h"
 #include "platform/host_files.h"
 #include "state/state.h"
 
+void BatchErrorLine(const std::string& message) { platform::Front().Report("telvanor: " + message); }
+
 int RefuseBatch(const std::string& message) {
-  std::fprintf(stderr, "telvanor: %s\n", message.c_str());
+  BatchErrorLine(message);
   return kBatchRefused;
 }
 
@@ -39,7 +41,7 @@ bool ReadNamedCanal(const std::string& canal, bool& damaged) {
     RefuseBatch("canal " + platform::HostPath(dosPath) + " cannot be read");
     return false;
   }
-  for (const std::string& message : damage) std::fprintf(stderr, "%s\n", BatchMessageLine(message, dosPath).c_str());
+  for (const std::string& message : damage) platform::Front().Report(BatchMessageLine(message, dosPath));
   damaged = !damage.empty();
   return true;
 }

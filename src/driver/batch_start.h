@@ -7,7 +7,9 @@
 // Exit status of a batch request refused before anything is run.
 constexpr int kBatchRefused = 2;
 
-// "telvanor: " and `message` on stderr; returns kBatchRefused.
+// "telvanor: " and `message` on stderr, after the screens written so far (the front end's Report).
+void BatchErrorLine(const std::string& message);
+// BatchErrorLine(message); returns kBatchRefused.
 int RefuseBatch(const std::string& message);
 // Settings from RS.VAL (no command-line items) and the library built; false after the message
 // when no graphics mode can be set.

@@ -96,7 +96,7 @@ void ApplySettingsText(const std::string& text) {
 
 bool ReadSettingsFile() {
   std::string text;
-  if (!platform::FileExists(kFileName) || !platform::ReadWholeFile(kFileName, text)) return false;
+  if (!platform::ReadWholeFile(kFileName, text)) return false;  // (missing, or no regular file)
   ApplySettingsText(text);
   return true;
 }

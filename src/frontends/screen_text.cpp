@@ -1,6 +1,8 @@
 #include "frontends/screen_text.h"
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -39,17 +41,23 @@ int ShownLength(const platform::TextScreen& screen, int row) {
   return last;
 }
 
-// Row `row` as UTF-8, trailing blanks removed, appended to `out`.
-void AppendRow(std::string& out, const platform::TextScreen& screen, int row) {
+// The UTF-8 bytes of the first `shown` cells of a row written at `out`, which has room for 3
+// bytes more than they take (every character is copied as 4 bytes, the pointer moved by its
+// length); returns the end of what was written.
+char* WriteCells(char* out, const platform::Cell* cells, int shown) {
   const Utf8Cells& t = Utf8Table();
-  const int shown = ShownLength(screen, row);
-  const platform::Cell* cells = screen.RowCells(row);
-  char buffer[platform::TextScreen::kCols * 4];
-  size_t used = 0;
   for (int col = 0; col < shown; ++col) {
     const uint8_t ch = cells[col].ch;
-    for (int b = 0; b < t.length[ch]; ++b) buffer[used++] = t.bytes[ch][b];
+    std::memcpy(out, t.bytes[ch], 4);
+    out += t.length[ch];
   }
+  return out;
+}
+
+// Row `row` as UTF-8, trailing blanks removed, appended to `out`.
+void AppendRow(std::string& out, const platform::TextScreen& screen, int row) {
+  char buffer[platform::TextScreen::kCols * 4 + 4];
+  const size_t used = static_cast<size_t>(WriteCells(buffer, screen.RowCells(row), ShownLength(screen, row)) - buffer);
   out.append(buffer, used);
 }
 
@@ -74,15 +82,23 @@ std::string RowAttributes(const platform::TextScreen& screen, int row) {
 }
 
 std::string ScreenText(const platform::TextScreen& screen, bool dropEmptyTail) {
-  int rows = screen.Rows();
-  if (dropEmptyTail)
-    while (rows >= 1 && ShownLength(screen, rows) == 0) --rows;
-  std::string out;
-  out.reserve(static_cast<size_t>(rows) * 40);
+  const int rows = screen.Rows();
+  std::vector<int> shown(static_cast<size_t>(rows > 0 ? rows : 0));
+  int kept = 0, cells = 0;  // rows written, and the cells shown on them
   for (int row = 1; row <= rows; ++row) {
-    AppendRow(out, screen, row);
-    out += '\n';
+    const int length = ShownLength(screen, row);
+    shown[static_cast<size_t>(row - 1)] = length;
+    cells += length;
+    if (length > 0 || !dropEmptyTail) kept = row;
   }
+  // At most 4 bytes a cell and a line end a row, and the 3 bytes of room the last copy may use.
+  std::string out(static_cast<size_t>(cells) * 4 + static_cast<size_t>(kept) + 3, '\0');
+  char* end = out.data();
+  for (int row = 1; row <= kept; ++row) {
+    end = WriteCells(end, screen.RowCells(row), shown[static_cast<size_t>(row - 1)]);
+    *end++ = '\n';
+  }
+  out.resize(static_cast<size_t>(end - out.data()));
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ namespace platform {
 
 namespace {
 constexpr int kRetryMs = 10;  // between two tries while waiting
+constexpr char kFileName[] = "TELVANOR.LCK";
 }
 
 DirectoryLock::~DirectoryLock() {
@@ -25,9 +27,28 @@ DirectoryLock::~DirectoryLock() {
 }
 
 bool DirectoryLock::Open(const std::string& dosDir) {
-  path_ = HostPath(dosDir + "TELVANOR.LCK");
-  fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  dosName_ = dosDir + kFileName;
+  // The file is nearly always there under this very name, left by an earlier run: opened so, it
+  // needs no look-up; otherwise it is found (whatever its case) or made as the path says.
+  fd_ = open(ExactPath(dosName_).c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0) fd_ = open(HostPath(dosName_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   return fd_ >= 0;
+}
+
+std::string DirectoryLock::Path() const { return HostPath(dosName_); }
+
+bool DirectoryLock::IsFileOf(const std::string& dosDir) const {
+  if (fd_ < 0) return false;
+  struct stat st {};
+  if (!identified_) {
+    if (fstat(fd_, &st) != 0) return false;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    identified_ = true;
+  }
+  const std::string name = dosDir + kFileName;
+  if (stat(ExactPath(name).c_str(), &st) != 0 && stat(HostPath(name).c_str(), &st) != 0) return false;
+  return st.st_dev == device_ && st.st_ino == inode_;
 }
 
 bool DirectoryLock::TryLock() {

@@ -1,6 +1,8 @@
 // An exclusive advisory lock (flock) on a directory, through its lock file TELVANOR.LCK: two
 // programs that share a directory of temporary files take turns instead of mixing their files.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 
 namespace platform {
@@ -20,16 +22,25 @@ class DirectoryLock {
   bool TryLock();
   // Waits for the lock at most `milliseconds` of real time; true when taken.
   bool WaitLock(int milliseconds);
+  // True while this object holds the lock.
+  bool Held() const { return held_; }
   // Who holds the lock, as its holder wrote it; "" when it does not say.
   std::string Holder() const;
   // The host path of the lock file.
-  const std::string& Path() const { return path_; }
+  std::string Path() const;
+  // True when the lock file of `dosDir` is the very file this object has open: `dosDir` names
+  // the same directory, and the file was neither removed nor replaced since.
+  bool IsFileOf(const std::string& dosDir) const;
 
  private:
   void WriteHolder();
   int fd_ = -1;
   bool held_ = false;
-  std::string path_;
+  std::string dosName_;  // the lock file as the program names it
+  // The identity of the open file (device, inode), read at the first IsFileOf.
+  mutable bool identified_ = false;
+  mutable dev_t device_ = 0;
+  mutable ino_t inode_ = 0;
 };
 
 }  // namespace platform

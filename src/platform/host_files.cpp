@@ -58,16 +58,13 @@ std::string MatchInDirectory(const std::string& dir, const std::string& name) {
   return found.empty() ? name : found;
 }
 
-// The name with "/" for every "\": the host path when every component exists with this very case,
-// tried first because it needs no look-up of each component (a case-insensitive match prefers
-// the exact name anyway).
+}  // namespace
+
 std::string ExactPath(const std::string& dosName) {
   std::string p = dosName;
   std::replace(p.begin(), p.end(), '\\', '/');
   return p;
 }
-
-}  // namespace
 
 std::string HostPath(const std::string& dosName) {
   std::string cur = !dosName.empty() && (dosName[0] == '/' || dosName[0] == '\\') ? "/" : "";
@@ -106,9 +103,19 @@ bool IsPlainName(const std::string& name) {
 ReadResult ReadFile(const std::string& dosName, std::string& bytes) {
   // Opened without waiting, so that a FIFO without a writer does not block the open itself.
   constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-  int fd = dosName.empty() ? -1 : open(ExactPath(dosName).c_str(), kFlags);
-  if (fd < 0 && (dosName.empty() || errno == ENOENT || errno == ENOTDIR)) fd = open(HostPath(dosName).c_str(), kFlags);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed;
+  const std::string exact = ExactPath(dosName);
+  int fd = dosName.empty() ? -1 : open(exact.c_str(), kFlags);
+  int error = dosName.empty() ? ENOENT : errno;
+  if (fd < 0 && (error == ENOENT || error == ENOTDIR)) {
+    // Not there with this very case: looked up component by component (no second try of a path
+    // the look-up found nothing else for).
+    const std::string host = HostPath(dosName);
+    if (dosName.empty() || host != exact) {
+      fd = open(host.c_str(), kFlags);
+      error = errno;
+    }
+  }
+  if (fd < 0) return error == ENOENT || error == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed;
   struct stat st {};
   ReadResult result = ReadResult::kRead;
   if (fstat(fd, &st) != 0) {
@@ -118,15 +125,20 @@ ReadResult ReadFile(const std::string& dosName, std::string& bytes) {
   } else if (st.st_size > kMaxReadBytes) {
     result = ReadResult::kTooLarge;
   }
+  // A read asks for a byte more than the file has left: an answer short of what was asked that
+  // brings the size fstat gave is the end of the file, without one more read that returns 0.
+  const size_t size = result == ReadResult::kRead ? static_cast<size_t>(st.st_size) : 0;
   std::string data;
   while (result == ReadResult::kRead) {
     char buffer[65536];
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+    const size_t want = data.size() < size && size - data.size() < sizeof buffer ? size - data.size() + 1 : sizeof buffer;
+    const ssize_t got = read(fd, buffer, want);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) result = ReadResult::kFailed;
     if (got <= 0) break;
     data.append(buffer, static_cast<size_t>(got));
     if (static_cast<int64_t>(data.size()) > kMaxReadBytes) result = ReadResult::kTooLarge;  // grew meanwhile
+    if (static_cast<size_t>(got) < want && data.size() == size) break;
   }
   close(fd);
   if (result == ReadResult::kRead) bytes.swap(data);

@@ -9,13 +9,27 @@ namespace platform {
 
 namespace {
 const Cell kBlank{};
+
+// Every cell of cells[0..n) set to `c`: one cell, then the part done copied onto the rest in
+// doubling blocks (a fill cell by cell of a three-byte cell is several times slower, and the screen
+// is cleared at every module and every mode switch).
+void Fill(Cell* cells, size_t n, Cell c) {
+  if (n == 0) return;
+  cells[0] = c;
+  for (size_t done = 1; done < n;) {
+    const size_t count = std::min(done, n - done);
+    std::memcpy(cells + done, cells, count * sizeof(Cell));
+    done += count;
+  }
 }
+}  // namespace
 
 TextScreen::TextScreen() { SetRows(25); }
 
 void TextScreen::SetRows(int rows) {
   rows_ = rows;
-  cells_.assign(static_cast<size_t>(rows_ * kCols), Cell{});
+  cells_.resize(static_cast<size_t>(rows_ * kCols));
+  Fill(cells_.data(), cells_.size(), Cell{});
   cursorRow_ = cursorCol_ = 1;
   ++version_;
 }
@@ -34,22 +48,23 @@ void TextScreen::Put(int row, int col, Cell c) {
 void TextScreen::PutText(int row, int col, const char* text, int count, uint8_t fg, uint8_t bg) {
   if (row < 1 || row > rows_) return;
   Cell* cells = &cells_[static_cast<size_t>((row - 1) * kCols)];
-  for (int k = 0; k < count; ++k)
-    if (col + k >= 1 && col + k <= kCols) cells[col + k - 1] = Cell{static_cast<uint8_t>(text[k]), fg, bg};
+  // Only the characters k with 1 <= col + k <= kCols land on the row.
+  const int64_t c = col;
+  const int64_t first = std::max<int64_t>(0, 1 - c), end = std::min<int64_t>(count, kCols + 1 - c);
+  for (int64_t k = first; k < end; ++k) cells[c + k - 1] = Cell{static_cast<uint8_t>(text[k]), fg, bg};
   ++version_;
 }
 
 void TextScreen::Clear(uint8_t fg, uint8_t bg) {
-  // One blank cell, then the cleared part copied onto the rest in doubling blocks: a fill cell by
-  // cell of a three-byte cell is several times slower, and a run clears the screen at every module.
-  const size_t n = cells_.size();
+  Fill(cells_.data(), cells_.size(), Cell{' ', fg, bg});
+  ++version_;
+}
+
+void TextScreen::ScrollUp(int last, Cell blank) {
+  if (last < 1 || last > rows_) return;
   Cell* cells = cells_.data();
-  if (n > 0) cells[0] = Cell{' ', fg, bg};
-  for (size_t done = 1; done < n;) {
-    const size_t count = std::min(done, n - done);
-    std::memcpy(cells + done, cells, count * sizeof(Cell));
-    done += count;
-  }
+  std::memmove(cells, cells + kCols, static_cast<size_t>((last - 1) * kCols) * sizeof(Cell));
+  Fill(cells + static_cast<size_t>((last - 1) * kCols), kCols, blank);
   ++version_;
 }
 

@@ -38,6 +38,9 @@ class TextScreen {
   // row's end are left out.
   void PutText(int row, int col, const char* text, int count, uint8_t fg, uint8_t bg);
   void Clear(uint8_t fg, uint8_t bg);
+  // Rows 2..last move up one row and row `last` becomes `blank` cells (the rows below stay); nothing
+  // for a `last` outside the screen.
+  void ScrollUp(int last, Cell blank);
 
   int CursorRow() const { return cursorRow_; }
   int CursorCol() const { return cursorCol_; }

@@ -1,5 +1,7 @@
 #include "ui/console.h"
 
+#include <algorithm>
+
 #include "base/basic_text.h"
 #include "platform/text_screen.h"
 
@@ -13,21 +15,14 @@ ConsoleState console;
 
 platform::TextScreen& Screen() { return platform::Text(); }
 
-// Scrolls rows 1..last-1 up by one line, the new line blank in the current colours.
-void ScrollUp() {
-  auto& s = Screen();
-  int last = s.Rows() - 1;
-  for (int r = 1; r < last; ++r)
-    for (int c = 1; c <= platform::TextScreen::kCols; ++c) s.Put(r, c, s.At(r + 1, c));
-  for (int c = 1; c <= platform::TextScreen::kCols; ++c) s.Put(last, c, platform::Cell{' ', console.fg, console.bg});
-}
-
+// Moves the cursor to the start of the next line; from the last row but one (or below) the rows
+// above it scroll up by one line instead, the new line blank in the current colours.
 void LineFeed() {
   auto& s = Screen();
   int row = s.CursorRow();
   int last = s.Rows() - 1;
   if (row >= last) {
-    ScrollUp();
+    s.ScrollUp(last, platform::Cell{' ', console.fg, console.bg});
     s.SetCursor(last, 1);
   } else {
     s.SetCursor(row + 1, 1);
@@ -72,7 +67,22 @@ int CurrentFg() { return console.fg; }
 int CurrentBg() { return console.bg; }
 
 void Print(const std::string& text) {
-  for (unsigned char ch : text) PutChar(ch);
+  // What PutChar does character by character, a row's worth of characters at a time: a line feed
+  // before a character that finds the cursor past the last column, the cells outside the screen
+  // left out, the cursor one column on for every character.
+  auto& s = Screen();
+  const char* next = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    if (s.CursorCol() > platform::TextScreen::kCols) LineFeed();
+    const int row = s.CursorRow(), col = s.CursorCol();
+    const size_t room = static_cast<size_t>(platform::TextScreen::kCols + 1 - col);
+    const int count = static_cast<int>(std::min(left, room));
+    s.PutText(row, col, next, count, console.fg, console.bg);
+    s.SetCursor(row, col + count);
+    next += count;
+    left -= static_cast<size_t>(count);
+  }
 }
 
 void PutTextAt(int row, int col, const char* text, int count) {

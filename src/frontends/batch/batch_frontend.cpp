@@ -29,7 +29,21 @@ std::vector<std::string> ScreenRows(const platform::TextScreen& screen) {
   return rows;
 }
 
+bool StandardOutputIsTerminal() {
+  static const bool terminal = isatty(STDOUT_FILENO) == 1;
+  return terminal;
+}
+
 }  // namespace
+
+BatchFrontend::~BatchFrontend() {
+  WriteOutScreens();
+  if (progress_) progress_->Finish();  // a Loop ended by an error: its line is not left open
+}
+
+void BatchFrontend::WriteOutScreens() {
+  if (out_.rdbuf()) out_.flush();
+}
 
 void BatchFrontend::Snapshot(const std::string& heading) {
   platform::EndIfRequested();
@@ -37,7 +51,14 @@ void BatchFrontend::Snapshot(const std::string& heading) {
   if (!out_.rdbuf()) return;  // screens nobody reads (a sweep's runs) are not even composed
   if (!heading.empty()) out_ << platform::Cp437ToUtf8(heading) << "\n";
   out_ << ScreenText(platform::Text(), true);
-  out_.flush();
+  // On a terminal a person watches the screens come; elsewhere they go out with the stream's buffer
+  // (and before anything written on standard error, which stays in order with them).
+  if (StandardOutputIsTerminal()) out_.flush();
+}
+
+void BatchFrontend::Report(const std::string& line) {
+  WriteOutScreens();
+  Frontend::Report(line);
 }
 
 bool BatchFrontend::PlotReady(const std::string& name) {
@@ -50,6 +71,7 @@ bool BatchFrontend::PlotReady(const std::string& name) {
                                                : SavePlotPng(pngDir_, name, error) &&
                                                      (!figure || SavePlotSvgAndCsv(pngDir_, name, error));
   if (!written) {
+    WriteOutScreens();
     std::cerr << "telvanor: " << error << "\n";
     plotLost_ = true;
   } else if (record_) {
@@ -59,7 +81,8 @@ bool BatchFrontend::PlotReady(const std::string& name) {
 }
 
 void BatchFrontend::Progress(const std::string& what, int done, int total, bool ended) {
-  if (isatty(STDOUT_FILENO)) return;  // the screens are written to the terminal: no line between them
+  if (StandardOutputIsTerminal()) return;  // the screens are written to the terminal: no line between them
+  WriteOutScreens();
   if (!progress_) progress_ = std::make_unique<platform::ProgressLine>(STDERR_FILENO, what, total);
   progress_->Update(done, 0);
   if (!ended) return;

@@ -28,9 +28,8 @@ class BatchFrontend : public platform::Frontend {
   BatchFrontend(std::ostream& out, const std::string& pngDir, PlotStyle style = PlotStyle(),
                 BatchRecord* record = nullptr)
       : out_(out), pngDir_(pngDir), style_(style), record_(record) {}
-  ~BatchFrontend() override {
-    if (progress_) progress_->Finish();  // a Loop ended by an error: its line is not left open
-  }
+  // Writes out the screens still in the stream's buffer.
+  ~BatchFrontend() override;
 
   bool Poll(platform::KeyEvent& key) override {
     platform::EndIfRequested();
@@ -50,8 +49,12 @@ class BatchFrontend : public platform::Frontend {
   }
   double Seconds() override { return clock_; }
   bool Batch() const override { return true; }
-  // Writes `heading` (when not empty) and the text screen without trailing blanks or empty rows.
+  // Writes `heading` (when not empty) and the text screen without trailing blanks or empty rows;
+  // flushed at once when standard output is a terminal, else at the end of the run or before a
+  // line on standard error.
   void Snapshot(const std::string& heading) override;
+  // The screens written out first, so that the line comes after them.
+  void Report(const std::string& line) override;
   // Writes the screen as <pngDir>/<name>.png and the plot on it as <name>.svg and <name>.csv
   // beside it (platform/plot_figure.h), nothing without a folder; in the report style a plot of
   // the plot engine as <name>.svg, .png and .pdf report figures and <name>.csv. The plot screen is
@@ -64,6 +67,7 @@ class BatchFrontend : public platform::Frontend {
   bool PlotLost() const { return plotLost_; }
 
  private:
+  void WriteOutScreens();
   std::ostream& out_;
   std::string pngDir_;
   PlotStyle style_;
