@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "driver/fresh_start.h"
 #include "driver/rs_val.h"
 #include "driver/run.h"
+#include "driver/run_lock.h"
 #include "frontends/batch/batch_frontend.h"
 #include "platform/frontend.h"
 #include "state/state.h"
@@ -114,9 +116,13 @@ int BatchRun(const std::string& canal, std::ostream& out, const std::string& png
   return status;
 }
 
-// Microseconds per batch run of `canal`, the best of `runs` runs; infinity when one fails.
-double BestBatchRun(const std::string& canal, int runs, const std::string& pngDir = "") {
+// Microseconds per batch run of `canal`, the best of `runs` runs made as the runs of one --run
+// list (the lock of the temporary files kept from the first to the last), or with `alone` each as
+// the only run of its list; infinity when one fails.
+double BestBatchRun(const std::string& canal, int runs, const std::string& pngDir = "", bool alone = false) {
   std::ofstream screens("/dev/null");
+  std::optional<RunListLock> list;
+  if (!alone) list.emplace();
   double best = kInfinity;
   for (int k = 0; k < runs; ++k) {
     auto start = std::chrono::steady_clock::now();
@@ -125,6 +131,9 @@ double BestBatchRun(const std::string& canal, int runs, const std::string& pngDi
   }
   return best;
 }
+
+// Microseconds per batch run of `canal` made as `telvanor --run` makes a list of one.
+double BestLoneBatchRun(const std::string& canal, int runs) { return BestBatchRun(canal, runs, "", true); }
 
 // Microseconds of the modules' computation alone (the canal loaded, the frame allocated, the
 // screens going nowhere), the best of `runs` runs.
@@ -222,18 +231,23 @@ void BM_Qam16RunsAgainstNumpy(benchmark::State& state) {
 BENCHMARK(BM_Qam16RunsAgainstNumpy)->Arg(256)->Arg(8192)->Iterations(5)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The fixed cost of a run: a whole batch run of the link at N = 32 (fixed_us, arithmetic included),
-// next to the run of its modules alone (modules_us) and what the start, canal read and screens add.
+// next to the run of its modules alone (modules_us) and what the start, canal read and screens add;
+// lone_run_us is the whole run as the only run of its list (it takes the lock of the temporary
+// files and lets it go).
 void BM_FixedCostOfARun(benchmark::State& state) {
   WorkingDir dir(32);
-  double whole = kInfinity, modules = kInfinity;
+  double whole = kInfinity, modules = kInfinity, lone = kInfinity;
   for (auto _ : state) {
     whole = std::min(whole, BestBatchRun("QAM16", 200));
     modules = std::min(modules, BestCanalComputation("QAM16", 200));
+    lone = std::min(lone, BestLoneBatchRun("QAM16", 200));
   }
-  if (whole == kInfinity || modules == kInfinity) state.SkipWithError("a run of QAM16 did not end with status 0");
+  if (whole == kInfinity || modules == kInfinity || lone == kInfinity)
+    state.SkipWithError("a run of QAM16 did not end with status 0");
   state.counters["fixed_us"] = whole;
   state.counters["modules_us"] = modules;
   state.counters["around_modules_us"] = whole - modules;
+  state.counters["lone_run_us"] = lone;
 }
 BENCHMARK(BM_FixedCostOfARun)->Iterations(10)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

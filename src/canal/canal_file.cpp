@@ -1,5 +1,7 @@
 #include "canal/canal_file.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,23 +39,38 @@ struct StoredCanal {
   std::string damage;                // first fault found after the header; empty when whole
 };
 
+// `line` without the blanks at its start, at its end, or both (the lines are read in place, as
+// views of the file's text).
+std::string_view LTrimmed(std::string_view line) {
+  const size_t b = line.find_first_not_of(' ');
+  return b == std::string_view::npos ? std::string_view() : line.substr(b);
+}
+std::string_view Trimmed(std::string_view line) {
+  const size_t e = line.find_last_not_of(' ');
+  return LTrimmed(e == std::string_view::npos ? std::string_view() : line.substr(0, e + 1));
+}
+
 // Reads a number line: blanks, an optional sign and 1..9 digits, blanks. False for anything else.
-bool ReadNumberLine(const std::string& line, int& value) {
-  std::string t = Trim(line);
-  size_t digits = t.size() - (t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1);
+bool ReadNumberLine(std::string_view line, int& value) {
+  const std::string_view t = Trimmed(line);
+  const bool signed_ = !t.empty() && (t[0] == '-' || t[0] == '+');
+  const size_t digits = t.size() - (signed_ ? 1 : 0);
   if (digits == 0 || digits > 9) return false;
-  for (size_t i = t.size() - digits; i < t.size(); ++i)
+  int magnitude = 0;
+  for (size_t i = t.size() - digits; i < t.size(); ++i) {
     if (t[i] < '0' || t[i] > '9') return false;
-  value = static_cast<int>(Val(t));
+    magnitude = magnitude * 10 + (t[i] - '0');
+  }
+  value = t[0] == '-' ? -magnitude : magnitude;
   return true;
 }
 
 // The text of a quoted-text line: between its first and its last double quote (so a value holding
 // a quote survives); a line without an opening quote is taken whole, trimmed.
-std::string QuotedText(const std::string& line) {
-  std::string t = LTrim(line);
-  if (t.empty() || t[0] != '"') return Trim(t);
-  size_t close = t.rfind('"');
+std::string_view QuotedText(std::string_view line) {
+  const std::string_view t = LTrimmed(line);
+  if (t.empty() || t[0] != '"') return Trimmed(t);
+  const size_t close = t.rfind('"');
   return close == 0 ? t.substr(1) : t.substr(1, close - 1);
 }
 
@@ -73,18 +90,28 @@ int LibraryEntryOf(const std::string& title) {
   return found;
 }
 
+// The lines of a text one after another, as views of it: lines end with CR LF, LF or CR, and a
+// last line without an end counts when it is not empty (the lines platform::SplitLines gives).
 class LineReader {
  public:
-  explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  bool AtEnd() const { return next_ >= lines_.size(); }
+  explicit LineReader(std::string_view text) : text_(text) {}
+  bool AtEnd() const { return at_ >= text_.size(); }
   // The next line; call only when not AtEnd().
-  const std::string& Next() { return lines_[next_++]; }
+  std::string_view Next() {
+    size_t end = at_;
+    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    const std::string_view line = text_.substr(at_, end - at_);
+    at_ = end + (end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n' ? 2 : 1);
+    ++number_;
+    return line;
+  }
   // Number (from 1) of the line that Next() gives.
-  int LineNumber() const { return static_cast<int>(next_) + 1; }
+  int LineNumber() const { return number_; }
 
  private:
-  std::vector<std::string> lines_;
-  size_t next_ = 0;
+  std::string_view text_;
+  size_t at_ = 0;    // where the next line begins
+  int number_ = 1;
 };
 
 std::string CutShort(const std::string& path, int lineNumber) {
@@ -103,7 +130,7 @@ bool ReadHeader(LineReader& in, const std::string& path, StoredCanal& canal, int
     return false;
   }
   canal.title = in.Next();
-  while (!in.AtEnd() && in.LineNumber() < kCountLine - 1) canal.comment.push_back(Left(in.Next(), 80));
+  while (!in.AtEnd() && in.LineNumber() < kCountLine - 1) canal.comment.emplace_back(in.Next().substr(0, 80));
   for (int* number : {&canal.savedN, &count}) {
     if (in.AtEnd()) {
       fault = CutShort(path, in.LineNumber()) + "@It holds no canal";
@@ -136,7 +163,7 @@ bool ReadPosition(LineReader& in, const std::string& path, int pos, StoredCanal&
     canal.damage = CutShort(path, in.LineNumber());
     return false;
   }
-  std::string title = QuotedText(in.Next());
+  const std::string title(QuotedText(in.Next()));
   StoredPosition p;
   p.entry = LibraryEntryOf(title);
   if (p.entry == 0) canal.unknown.push_back(QuotedLine(title) + " (position" + Str(pos) + ")");
@@ -161,7 +188,7 @@ bool ReadPosition(LineReader& in, const std::string& path, int pos, StoredCanal&
       canal.damage = CutShort(path, in.LineNumber());
       whole = false;
     } else {
-      p.values.push_back(Trim(QuotedText(in.Next())));
+      p.values.emplace_back(Trimmed(QuotedText(in.Next())));
     }
   }
   if (p.entry != 0) {
@@ -175,7 +202,7 @@ bool ReadPosition(LineReader& in, const std::string& path, int pos, StoredCanal&
 
 // Parses a whole canal file. False with `fault` when it holds no canal.
 bool ParseCanal(const std::string& bytes, const std::string& path, StoredCanal& canal, std::string& fault) {
-  LineReader in(platform::SplitLines(bytes));
+  LineReader in(bytes);
   int count = 0;
   if (!ReadHeader(in, path, canal, count, fault)) return false;
   for (int pos = 1; pos <= count; ++pos)
@@ -195,10 +222,13 @@ void StoreCanal(const StoredCanal& canal) {
   for (int p = 1; p <= S.CanalCount; ++p) {
     const StoredPosition& stored = canal.positions[static_cast<size_t>(p - 1)];
     S.CanalModule(p) = stored.entry;
-    // A file may hold "n" where the screen would have stored "N": values are kept as typed ones.
+    // A file may hold "n" where the screen would have stored "N": values are kept as typed ones
+    // (which changes only small letters: a value without one is kept as it is, unlooked at).
     for (size_t k = 0; k < stored.values.size(); ++k) {
       const int param = static_cast<int>(k) + 1;
-      S.CanalParam(p, param) = AsFieldHolds(LibraryFieldType(stored.entry, param), stored.values[k]);
+      const std::string& value = stored.values[k];
+      const bool small = std::any_of(value.begin(), value.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      S.CanalParam(p, param) = small ? AsFieldHolds(LibraryFieldType(stored.entry, param), value) : value;
     }
   }
 }

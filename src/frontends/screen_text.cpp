@@ -36,22 +36,27 @@ const Utf8Cells& Utf8Table() {
 int ShownLength(const platform::TextScreen& screen, int row) {
   const bool* blank = Utf8Table().blank;
   const platform::Cell* cells = screen.RowCells(row);
-  int last = cells ? platform::TextScreen::kCols : 0;
+  int last = cells ? screen.WrittenLength(row) : 0;  // (only ' ' after it)
   while (last >= 1 && blank[cells[last - 1].ch]) --last;
   return last;
 }
 
-// The UTF-8 bytes of the first `shown` cells of a row written at `out`, which has room for 3
-// bytes more than they take (every character is copied as 4 bytes, the pointer moved by its
+// The UTF-8 bytes of the code page 437 characters ch(0..count) written at `out`, which has room
+// for 3 bytes more than they take (every character is copied as 4 bytes, the pointer moved by its
 // length); returns the end of what was written.
-char* WriteCells(char* out, const platform::Cell* cells, int shown) {
-  const Utf8Cells& t = Utf8Table();
-  for (int col = 0; col < shown; ++col) {
-    const uint8_t ch = cells[col].ch;
-    std::memcpy(out, t.bytes[ch], 4);
-    out += t.length[ch];
+template <typename Char>
+char* WriteUtf8(char* out, const Utf8Cells& t, int count, Char ch) {
+  for (int k = 0; k < count; ++k) {
+    const uint8_t c = ch(k);
+    std::memcpy(out, t.bytes[c], 4);
+    out += t.length[c];
   }
   return out;
+}
+
+// The first `shown` cells of a row as WriteUtf8 writes them.
+char* WriteCells(char* out, const platform::Cell* cells, int shown) {
+  return WriteUtf8(out, Utf8Table(), shown, [cells](int col) { return cells[col].ch; });
 }
 
 // Row `row` as UTF-8, trailing blanks removed, appended to `out`.
@@ -82,6 +87,10 @@ std::string RowAttributes(const platform::TextScreen& screen, int row) {
 }
 
 std::string ScreenText(const platform::TextScreen& screen, bool dropEmptyTail) {
+  return HeadedScreenText("", screen, dropEmptyTail);
+}
+
+std::string HeadedScreenText(const std::string& heading, const platform::TextScreen& screen, bool dropEmptyTail) {
   const int rows = screen.Rows();
   std::vector<int> shown(static_cast<size_t>(rows > 0 ? rows : 0));
   int kept = 0, cells = 0;  // rows written, and the cells shown on them
@@ -91,9 +100,15 @@ std::string ScreenText(const platform::TextScreen& screen, bool dropEmptyTail) {
     cells += length;
     if (length > 0 || !dropEmptyTail) kept = row;
   }
-  // At most 4 bytes a cell and a line end a row, and the 3 bytes of room the last copy may use.
-  std::string out(static_cast<size_t>(cells) * 4 + static_cast<size_t>(kept) + 3, '\0');
+  // At most 4 bytes a character and a line end a line, and the 3 bytes of room the last copy may use.
+  const size_t headingBytes = heading.empty() ? 0 : heading.size() * 4 + 1;
+  std::string out(headingBytes + static_cast<size_t>(cells) * 4 + static_cast<size_t>(kept) + 3, '\0');
   char* end = out.data();
+  if (!heading.empty()) {
+    const int count = static_cast<int>(heading.size());
+    end = WriteUtf8(end, Utf8Table(), count, [&heading](int k) { return static_cast<uint8_t>(heading[k]); });
+    *end++ = '\n';
+  }
   for (int row = 1; row <= kept; ++row) {
     end = WriteCells(end, screen.RowCells(row), shown[static_cast<size_t>(row - 1)]);
     *end++ = '\n';

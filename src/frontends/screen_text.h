@@ -14,5 +14,8 @@ std::string RowAttributes(const platform::TextScreen& screen, int row);
 // The whole screen, one line per row ending in "\n", trailing blanks removed; with `dropEmptyTail`
 // the empty rows at the bottom are left out.
 std::string ScreenText(const platform::TextScreen& screen, bool dropEmptyTail);
+// `heading` (code page 437) as UTF-8 on a line of its own when it is not empty, then
+// ScreenText(screen, dropEmptyTail).
+std::string HeadedScreenText(const std::string& heading, const platform::TextScreen& screen, bool dropEmptyTail);
 
 }  // namespace frontends

@@ -30,6 +30,7 @@ void TextScreen::SetRows(int rows) {
   rows_ = rows;
   cells_.resize(static_cast<size_t>(rows_ * kCols));
   Fill(cells_.data(), cells_.size(), Cell{});
+  written_.assign(static_cast<size_t>(rows_), 0);
   cursorRow_ = cursorCol_ = 1;
   ++version_;
 }
@@ -42,6 +43,7 @@ const Cell& TextScreen::At(int row, int col) const {
 void TextScreen::Put(int row, int col, Cell c) {
   if (row < 1 || row > rows_ || col < 1 || col > kCols) return;
   cells_[static_cast<size_t>((row - 1) * kCols + col - 1)] = c;
+  Written(row, col);
   ++version_;
 }
 
@@ -52,11 +54,13 @@ void TextScreen::PutText(int row, int col, const char* text, int count, uint8_t 
   const int64_t c = col;
   const int64_t first = std::max<int64_t>(0, 1 - c), end = std::min<int64_t>(count, kCols + 1 - c);
   for (int64_t k = first; k < end; ++k) cells[c + k - 1] = Cell{static_cast<uint8_t>(text[k]), fg, bg};
+  if (end > first) Written(row, static_cast<int>(c + end - 1));
   ++version_;
 }
 
 void TextScreen::Clear(uint8_t fg, uint8_t bg) {
   Fill(cells_.data(), cells_.size(), Cell{' ', fg, bg});
+  std::fill(written_.begin(), written_.end(), 0);
   ++version_;
 }
 
@@ -65,22 +69,38 @@ void TextScreen::ScrollUp(int last, Cell blank) {
   Cell* cells = cells_.data();
   std::memmove(cells, cells + kCols, static_cast<size_t>((last - 1) * kCols) * sizeof(Cell));
   Fill(cells + static_cast<size_t>((last - 1) * kCols), kCols, blank);
+  std::memmove(written_.data(), written_.data() + 1, static_cast<size_t>(last - 1));
+  written_[static_cast<size_t>(last - 1)] = blank.ch == ' ' ? 0 : kCols;
   ++version_;
+}
+
+void TextScreen::Reset() {
+  SetRows(25);
+  cursorVisible_ = true;
+  for (Page& p : pages_) {
+    p.cells.clear();  // (its memory kept for the next save)
+    p.written.clear();
+  }
 }
 
 void TextScreen::CopyToPage(int page) {
   if (page < 1 || page >= kPages) return;
-  pages_[static_cast<size_t>(page)] = cells_;
+  Page& p = pages_[static_cast<size_t>(page)];
+  p.cells = cells_;
+  p.written = written_;
 }
 
 void TextScreen::CopyFromPage(int page) {
   if (page < 1 || page >= kPages) return;
-  const auto& p = pages_[static_cast<size_t>(page)];
-  if (p.empty()) {
+  const Page& p = pages_[static_cast<size_t>(page)];
+  if (p.cells.empty()) {
     Clear(7, 0);
     return;
   }
-  for (size_t i = 0; i < cells_.size() && i < p.size(); ++i) cells_[i] = p[i];
+  // A page saved with another number of rows gives the rows both have.
+  const size_t n = std::min(cells_.size(), p.cells.size());
+  std::memcpy(cells_.data(), p.cells.data(), n * sizeof(Cell));
+  std::memcpy(written_.data(), p.written.data(), n / kCols);
   ++version_;
 }
 
@@ -92,5 +112,5 @@ TextScreen& Text() {
   return screen;
 }
 
-void ResetTextScreen() { Text() = TextScreen(); }
+void ResetTextScreen() { Text().Reset(); }
 }  // namespace platform

@@ -33,6 +33,13 @@ class TextScreen {
   const Cell* RowCells(int row) const {
     return row < 1 || row > rows_ ? nullptr : &cells_[static_cast<std::size_t>((row - 1) * kCols)];
   }
+  // The last column of row `row` that may hold a character other than ' ' (the cells after it
+  // hold ' ' in some colours): 0 for a row written with blanks only since its last clear, and
+  // for a row outside the screen. A bound kept as the cells are written, so that the text of a
+  // row is found without looking at every cell of it.
+  int WrittenLength(int row) const {
+    return row < 1 || row > rows_ ? 0 : written_[static_cast<std::size_t>(row - 1)];
+  }
   void Put(int row, int col, Cell c);
   // count cells from (row, col) on holding the bytes of text in colours fg, bg; cells past the
   // row's end are left out.
@@ -51,6 +58,10 @@ class TextScreen {
   bool CursorVisible() const { return cursorVisible_; }
   void SetCursorVisible(bool v) { cursorVisible_ = v; }
 
+  // As made: 25 blank rows, the cursor at the top left and shown, no saved page (the version
+  // still goes on increasing).
+  void Reset();
+
   // Page 0 is the visible screen; pages 1..kPages-1 hold saved 80 x 25 copies.
   void CopyToPage(int page);
   void CopyFromPage(int page);
@@ -63,8 +74,18 @@ class TextScreen {
   int cursorRow_ = 1, cursorCol_ = 1;
   bool cursorVisible_ = true;
   uint64_t version_ = 0;
+  // The rows' cells go with the rows' written lengths, on the screen and in every saved page.
+  struct Page {
+    std::vector<Cell> cells;
+    std::vector<uint8_t> written;
+  };
+  void Written(int row, int length) {
+    uint8_t& w = written_[static_cast<std::size_t>(row - 1)];
+    if (length > w) w = static_cast<uint8_t>(length);
+  }
   std::vector<Cell> cells_;
-  std::array<std::vector<Cell>, kPages> pages_;
+  std::vector<uint8_t> written_;  // WrittenLength of every row
+  std::array<Page, kPages> pages_;
 };
 
 }  // namespace platform

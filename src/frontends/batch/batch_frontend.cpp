@@ -7,7 +7,6 @@
 
 #include "frontends/screen_png.h"
 #include "frontends/screen_text.h"
-#include "platform/cp437.h"
 #include "platform/plot_figure.h"
 #include "platform/text_screen.h"
 
@@ -49,8 +48,7 @@ void BatchFrontend::Snapshot(const std::string& heading) {
   platform::EndIfRequested();
   if (record_) record_->screens.push_back({heading, ScreenRows(platform::Text())});
   if (!out_.rdbuf()) return;  // screens nobody reads (a sweep's runs) are not even composed
-  if (!heading.empty()) out_ << platform::Cp437ToUtf8(heading) << "\n";
-  out_ << ScreenText(platform::Text(), true);
+  out_ << HeadedScreenText(heading, platform::Text(), true);
   // On a terminal a person watches the screens come; elsewhere they go out with the stream's buffer
   // (and before anything written on standard error, which stays in order with them).
   if (StandardOutputIsTerminal()) out_.flush();
