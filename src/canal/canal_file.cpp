@@ -1,6 +1,7 @@
 #include "canal/canal_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -98,8 +99,12 @@ class LineReader {
   bool AtEnd() const { return at_ >= text_.size(); }
   // The next line; call only when not AtEnd().
   std::string_view Next() {
-    size_t end = at_;
-    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    const char* begin = text_.data() + at_;
+    const size_t left = text_.size() - at_;
+    const void* lf = std::memchr(begin, '\n', left);
+    const size_t beforeLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : left;
+    const void* cr = std::memchr(begin, '\r', beforeLf);
+    const size_t end = at_ + (cr ? static_cast<size_t>(static_cast<const char*>(cr) - begin) : beforeLf);
     const std::string_view line = text_.substr(at_, end - at_);
     at_ = end + (end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n' ? 2 : 1);
     ++number_;

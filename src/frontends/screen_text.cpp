@@ -33,8 +33,8 @@ const Utf8Cells& Utf8Table() {
 
 // The number of cells of row `row` up to its last one that is not blank (0 for a blank row or
 // one outside the screen).
-int ShownLength(const platform::TextScreen& screen, int row) {
-  const bool* blank = Utf8Table().blank;
+int ShownLength(const platform::TextScreen& screen, int row, const Utf8Cells& t = Utf8Table()) {
+  const bool* blank = t.blank;
   const platform::Cell* cells = screen.RowCells(row);
   int last = cells ? screen.WrittenLength(row) : 0;  // (only ' ' after it)
   while (last >= 1 && blank[cells[last - 1].ch]) --last;
@@ -55,8 +55,8 @@ char* WriteUtf8(char* out, const Utf8Cells& t, int count, Char ch) {
 }
 
 // The first `shown` cells of a row as WriteUtf8 writes them.
-char* WriteCells(char* out, const platform::Cell* cells, int shown) {
-  return WriteUtf8(out, Utf8Table(), shown, [cells](int col) { return cells[col].ch; });
+char* WriteCells(char* out, const platform::Cell* cells, int shown, const Utf8Cells& t = Utf8Table()) {
+  return WriteUtf8(out, t, shown, [cells](int col) { return cells[col].ch; });
 }
 
 // Row `row` as UTF-8, trailing blanks removed, appended to `out`.
@@ -91,11 +91,12 @@ std::string ScreenText(const platform::TextScreen& screen, bool dropEmptyTail) {
 }
 
 std::string HeadedScreenText(const std::string& heading, const platform::TextScreen& screen, bool dropEmptyTail) {
+  const Utf8Cells& t = Utf8Table();
   const int rows = screen.Rows();
   std::vector<int> shown(static_cast<size_t>(rows > 0 ? rows : 0));
   int kept = 0, cells = 0;  // rows written, and the cells shown on them
   for (int row = 1; row <= rows; ++row) {
-    const int length = ShownLength(screen, row);
+    const int length = ShownLength(screen, row, t);
     shown[static_cast<size_t>(row - 1)] = length;
     cells += length;
     if (length > 0 || !dropEmptyTail) kept = row;
@@ -106,11 +107,11 @@ std::string HeadedScreenText(const std::string& heading, const platform::TextScr
   char* end = out.data();
   if (!heading.empty()) {
     const int count = static_cast<int>(heading.size());
-    end = WriteUtf8(end, Utf8Table(), count, [&heading](int k) { return static_cast<uint8_t>(heading[k]); });
+    end = WriteUtf8(end, t, count, [&heading](int k) { return static_cast<uint8_t>(heading[k]); });
     *end++ = '\n';
   }
   for (int row = 1; row <= kept; ++row) {
-    end = WriteCells(end, screen.RowCells(row), shown[static_cast<size_t>(row - 1)]);
+    end = WriteCells(end, screen.RowCells(row), shown[static_cast<size_t>(row - 1)], t);
     *end++ = '\n';
   }
   out.resize(static_cast<size_t>(end - out.data()));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -182,6 +183,57 @@ TEST_F(CanalFileTest, LineFeedOnlyFilesAreRead) {
   ASSERT_TRUE(Load("UNIX"));
   EXPECT_EQ(S.CanalCount, 3);
   EXPECT_EQ(S.CanalParam(3, 1), "440");
+}
+
+// Whatever ends its lines (CR LF, LF, CR, mixed, none after the last), a file gives the canal the
+// CR LF file gives; CR CR LF is a line end and an empty line, which shifts what follows.
+TEST_F(CanalFileTest, EveryLineEndGivesTheSameCanal) {
+  std::vector<std::string> lines = GoodLines();
+  lines[3] = "a comment line reaching past the eightieth column, which is cut there when it is read again..";
+  dir.Write("STOCK/CRLF.CAN", JoinCrLf(lines));
+  ASSERT_TRUE(Load("CRLF"));
+  auto canalNow = [] {
+    std::vector<std::string> c = {S.CanalTitle, std::to_string(S.CanalCount)};
+    for (int k = 1; k <= 24; ++k) c.push_back(S.CanalComment(k));
+    for (int p = 1; p <= S.CanalCount; ++p)
+      for (int k = 1; k <= State::MaxParams; ++k) c.push_back(std::to_string(S.CanalModule(p)) + ":" + S.CanalParam(p, k));
+    return c;
+  };
+  const std::vector<std::string> expected = canalNow();
+  ASSERT_EQ(expected[4].size(), 80u);
+  const char* ends[] = {"\r", "\n", "\r\n"};
+  struct Case {
+    const char* what;
+    std::function<std::string(size_t)> end;  // the end of line i
+    bool lastEnded;
+  };
+  const Case cases[] = {
+      {"CR", [](size_t) { return std::string("\r"); }, true},
+      {"mixed", [&](size_t i) { return std::string(ends[i % 3]); }, true},
+      {"mixed, the last line without an end", [&](size_t i) { return std::string(ends[(i + 1) % 3]); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() || c.lastEnded ? c.end(i) : "");
+    dir.Write("STOCK/ENDS.CAN", text);
+    ResetState();
+    canal_test::ResetWithTestLibrary();
+    ASSERT_TRUE(Load("ENDS"));
+    EXPECT_EQ(canalNow(), expected);
+  }
+  std::vector<std::string> oneLess = lines;
+  oneLess.erase(oneLess.begin() + 24);  // the last comment line
+  std::string shifted = JoinCrLf(oneLess);
+  shifted.replace(shifted.find("c1\r\n"), 4, "c1\r\r\n");  // an empty comment line instead, after c1
+  dir.Write("STOCK/SHIFTED.CAN", shifted);
+  ASSERT_TRUE(Load("SHIFTED"));
+  EXPECT_EQ(S.CanalComment(1), "c1");
+  EXPECT_EQ(S.CanalComment(2), "");
+  EXPECT_EQ(S.CanalComment(3), "c2");
+  EXPECT_EQ(S.CanalComment(4), lines[3].substr(0, 80));
+  EXPECT_EQ(S.CanalComment(24), "c23");
+  EXPECT_EQ(S.CanalCount, 3);
 }
 
 TEST_F(CanalFileTest, LastMatchingLibraryTitleWins) {

@@ -44,6 +44,41 @@ TEST_F(BatchTest, SnapshotWritesHeadingAndRowsWithoutTrailingBlanksOrEmptyTail) 
             "  Module # 2\n\nB = 2.5 MHz   \xC2\xB5s\n");
 }
 
+// A stream buffer that hands on what it holds only when flushed.
+class HeldBack : public std::streambuf {
+ public:
+  HeldBack() { setp(buffer_, buffer_ + sizeof buffer_); }
+  std::string written;
+
+ protected:
+  int sync() override {
+    written.append(pbase(), static_cast<size_t>(pptr() - pbase()));
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return 0;
+  }
+
+ private:
+  char buffer_[1 << 16];
+};
+
+// The screens go out before a line on standard error, and all of them by the end of the run.
+TEST_F(BatchTest, ScreensAreWrittenOutBeforeALineOnStandardErrorAndAtTheEnd) {
+  HeldBack held;
+  std::ostream out(&held);
+  {
+    BatchFrontend f(out, "");
+    Put(1, 1, "first");
+    f.Snapshot("--- one ---");
+    ::testing::internal::CaptureStderr();
+    f.Report("telvanor: a line");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "telvanor: a line\n");
+    EXPECT_EQ(held.written, "--- one ---\nfirst\n");
+    Put(2, 1, "second");
+    f.Snapshot("--- two ---");
+  }
+  EXPECT_EQ(held.written, "--- one ---\nfirst\n--- two ---\nfirst\nsecond\n");
+}
+
 TEST_F(BatchTest, NoKeyIsEverReadAndNoTimePasses) {
   BatchFrontend f(out_, "plots");
   EXPECT_TRUE(f.Batch());

@@ -76,6 +76,24 @@ TEST_F(HostFilesTest, OnlyRegularFilesOfASaneSizeAreRead) {
   }
 }
 
+// A file is read whole whatever its size beside the reads' buffer (the read that finds the size
+// fstat gave stops there), and found whatever the case of its name.
+TEST_F(HostFilesTest, FilesOfEverySizeAreReadWhole) {
+  for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{200000}}) {
+    SCOPED_TRACE(size);
+    std::string text(size, 'x');
+    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i * 131 % 26);
+    dir.Write("STOCK/Sized.TXT", text);
+    std::string bytes = "old";
+    EXPECT_EQ(platform::ReadFile("STOCK\\SIZED.TXT", bytes), platform::ReadResult::kRead);
+    EXPECT_EQ(bytes, text);
+  }
+  std::string bytes = "old";
+  EXPECT_EQ(platform::ReadFile("stock\\none.txt", bytes), platform::ReadResult::kMissing);
+  EXPECT_EQ(platform::ReadFile("", bytes), platform::ReadResult::kMissing);
+  EXPECT_EQ(bytes, "old");
+}
+
 TEST_F(HostFilesTest, CanalAndTableThatAreNoRegularFilesGetAMessage) {
   struct Case {
     const char* what;
