@@ -233,8 +233,10 @@ int Sweep(const SweepRequest& r) {
   }
   std::vector<int> statuses;
   if (request.mode == SweepRequest::Mode::kRun) {
-    // A row left by an earlier sweep in the same folder must not stand for a run that fails now.
-    for (int run = 1; run <= runs; ++run) platform::RemoveFile(RowFile(request.rowDir, run));
+    // A row left by an earlier sweep in the same folder must not stand for a run that fails now
+    // (a row folder of the sweep's own is new).
+    if (!r.rowDir.empty())
+      for (int run = 1; run <= runs; ++run) platform::RemoveFile(RowFile(request.rowDir, run));
     const std::string work = scratch + "/WORK";
     if (!platform::MakeDirectories(work)) return RefuseBatch("the folder " + work + " cannot be made");
     platform::ProgressLine progress(2, "runs", runs);
