@@ -164,14 +164,13 @@ bool PrivateWorkingDir::WriteBack(const std::string& relative) {
   Copied& copy = copied_.at(relative);
   const std::string target = dir_ + "/" + relative;
   struct stat from {};
-  std::string bytes, now;
   if (stat(copy.source.c_str(), &from) != 0 || !S_ISREG(from.st_mode) || from.st_mode != copy.mode ||
-      !ReadBytes(copy.source, bytes) || !ReadBytes(target, now))
+      !ReadBytes(copy.source, sourceBytes_) || !ReadBytes(target, copyBytes_))
     return CopyIn(copy.source, relative);
-  if (bytes != now) {
+  if (sourceBytes_ != copyBytes_) {
     const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return CopyIn(copy.source, relative);
-    const bool written = WriteAll(fd, bytes);
+    const bool written = WriteAll(fd, sourceBytes_);
     if (close(fd) != 0 || !written) return CopyIn(copy.source, relative);
   }
   const timespec times[2] = {from.st_atim, from.st_mtim};

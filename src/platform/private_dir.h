@@ -70,6 +70,7 @@ class PrivateWorkingDir {
   std::map<std::string, Copied> copied_;  // by path relative to dir_ ("STOCK/X.CAN", "A.SIG")
   long long madeNs_ = 0;                  // the clock of the file system when the copy was made
   ChangeWatch watch_;                     // what the runs change in the copy
+  std::string sourceBytes_, copyBytes_;   // a file written back and its source (kept: no memory churn)
 };
 
 }  // namespace platform
