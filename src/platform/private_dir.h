@@ -40,7 +40,7 @@ class PrivateWorkingDir {
   ~PrivateWorkingDir();
   // Makes the copy the working directory. The first time (or for another `tempPath`, a program
   // path such as "TEMP\", "" for the working directory) the copy is made; later what a run added
-  // is removed and what it changed or removed is copied again. A file that vanishes from the
+  // is removed and what it changed or removed is put back from its source. A file that vanishes from the
   // working directory while it is copied is left out. False, with a message in `error`, when
   // that cannot be done (nothing is left behind).
   bool Enter(const std::string& tempPath, std::string& error);
