@@ -164,13 +164,19 @@ struct RemovedAtEnd {
 void RunShares(const SweepRequest& r, int runs, const std::string& scratch, std::vector<int>& statuses,
                platform::ProgressLine& progress) {
   const int shares = r.workers < runs ? r.workers : runs;
-  std::vector<std::vector<std::string>> commands;
-  for (int k = 1; k <= shares; ++k) commands.push_back(ShareCommand(r, k, shares));
   std::vector<bool> found(static_cast<size_t>(runs));
   const auto tick = [&] {
     if (progress.Shown()) progress.Update(RowsLeft(r.rowDir, found), 0);
   };
-  statuses = platform::RunProcesses(commands, shares, {"TMPDIR=" + scratch}, tick);
+  const std::vector<std::string> environment = {"TMPDIR=" + scratch};
+  if (r.share) {
+    const auto work = [&](int index) { return r.share(r, index + 1, shares); };
+    statuses = platform::RunForked(shares, shares, work, environment, tick);
+  } else {
+    std::vector<std::vector<std::string>> commands;
+    for (int k = 1; k <= shares; ++k) commands.push_back(ShareCommand(r, k, shares));
+    statuses = platform::RunProcesses(commands, shares, environment, tick);
+  }
   if (const int sig = platform::endRequest.load()) {
     std::fprintf(stderr, "telvanor: the sweep was ended by signal%s; its workers are ended\n", Str(sig).c_str());
     throw ProgramExit{128 + sig};
