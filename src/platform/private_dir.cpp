@@ -168,9 +168,11 @@ bool PrivateWorkingDir::WriteBack(const std::string& relative) {
       !ReadBytes(copy.source, sourceBytes_) || !ReadBytes(target, copyBytes_))
     return CopyIn(copy.source, relative);
   if (sourceBytes_ != copyBytes_) {
-    const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    // Written over where it is, cut only when longer: its blocks are kept, not freed and taken again.
+    const int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return CopyIn(copy.source, relative);
-    const bool written = WriteAll(fd, sourceBytes_);
+    const bool written = WriteAll(fd, sourceBytes_) &&
+                         (copyBytes_.size() <= sourceBytes_.size() || ftruncate(fd, static_cast<off_t>(sourceBytes_.size())) == 0);
     if (close(fd) != 0 || !written) return CopyIn(copy.source, relative);
   }
   const timespec times[2] = {from.st_atim, from.st_mtim};

@@ -128,12 +128,14 @@ TEST(PrivateWorkingDir, EveryChangeIsPutBackHoweverItWasMade) {
   fs::last_write_time("STOCK/LINK.CAN", longAgo);  // ... and the same time
   std::ofstream("NBW", std::ios::binary) << "another bandwidth";  // written over in place
   std::ofstream("A.SIG", std::ios::binary) << "signal";            // the same bytes written again
+  std::ofstream("STOCK/LOSS.TWT", std::ios::binary) << "t";         // cut short
   std::ofstream("TELVANOR.LCK");                                    // what a run's lock leaves
   copy.Leave();
   ASSERT_TRUE(copy.Enter("", error)) << error;
   EXPECT_EQ(read("STOCK\\LINK.CAN"), "canal");
   EXPECT_EQ(read("NBW"), "bandwidth");
   EXPECT_EQ(read("A.SIG"), "signal");
+  EXPECT_EQ(read("STOCK\\LOSS.TWT"), "table");
   for (const char* f : {"NBW", "A.SIG"})
     EXPECT_EQ(fs::last_write_time(f), longAgo) << f << ": the source's time, as a fresh copy has it";
   EXPECT_TRUE(fs::exists("TELVANOR.LCK"));
