@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 
 namespace platform {
@@ -77,6 +78,9 @@ bool ChangeWatch::Changed(std::set<std::string>& names) {
         names_.erase(it);
       }
     }
+    // A read stops short of the buffer only when the next report would not fit or there is none:
+    // with room for the longest left over, none was waiting.
+    if (static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer) break;
   }
   return !lost_;
 }

@@ -176,11 +176,10 @@ bool PrivateWorkingDir::WriteBack(const std::string& relative) {
     if (close(fd) != 0 || !written) return CopyIn(copy.source, relative);
   }
   const timespec times[2] = {from.st_atim, from.st_mtim};
-  struct stat to {};
-  if (utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0 || lstat(target.c_str(), &to) != 0)
-    return CopyIn(copy.source, relative);
-  copy.size = static_cast<unsigned long long>(to.st_size);
-  copy.mtimeNs = MtimeNs(to);
+  if (utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) return CopyIn(copy.source, relative);
+  // (A file system that keeps coarser times than these makes the copy look changed: looked at again.)
+  copy.size = sourceBytes_.size();
+  copy.mtimeNs = MtimeNs(from);
   return true;
 }
 
