@@ -53,18 +53,19 @@ std::vector<std::string> Names(const fs::path& dir) {
   return names;
 }
 
-// The bytes of the host file `path` (a regular file, not followed when a link, of at most
-// kMaxReadBytes); false when it cannot be read whole.
-bool ReadBytes(const std::string& path, std::string& bytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// The bytes of the host file `path` (a regular file of at most kMaxReadBytes; a symbolic link
+// followed only when `follow`) and what it is, into `st`; false when it cannot be read whole.
+bool ReadBytes(const std::string& path, bool follow, std::string& bytes, struct stat& st) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
   if (fd < 0) return false;
-  struct stat st {};
   bool whole = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxReadBytes;
-  bytes.assign(whole ? static_cast<size_t>(st.st_size) + 1 : 0, '\0');  // one more: a file that grew is seen
+  const size_t size = whole ? static_cast<size_t>(st.st_size) : 0;
+  bytes.resize(size + 1);  // one more: a file that grew is seen
   size_t got = 0;
   while (whole) {
     if (got == bytes.size()) bytes.resize(2 * got);
-    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    const size_t asked = bytes.size() - got;
+    const ssize_t n = read(fd, bytes.data() + got, asked);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       whole = n == 0;
@@ -72,6 +73,7 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
     }
     got += static_cast<size_t>(n);
     whole = got <= static_cast<size_t>(kMaxReadBytes);
+    if (static_cast<size_t>(n) < asked && got == size) break;  // (a regular file reads short only at its end)
   }
   close(fd);
   bytes.resize(got);
@@ -163,9 +165,9 @@ bool PrivateWorkingDir::CopyIn(std::string source, const std::string& relative) 
 bool PrivateWorkingDir::WriteBack(const std::string& relative) {
   Copied& copy = copied_.at(relative);
   const std::string target = dir_ + "/" + relative;
-  struct stat from {};
-  if (stat(copy.source.c_str(), &from) != 0 || !S_ISREG(from.st_mode) || from.st_mode != copy.mode ||
-      !ReadBytes(copy.source, sourceBytes_) || !ReadBytes(target, copyBytes_))
+  struct stat from {}, to {};
+  if (!ReadBytes(copy.source, true, sourceBytes_, from) || from.st_mode != copy.mode ||
+      !ReadBytes(target, false, copyBytes_, to))
     return CopyIn(copy.source, relative);
   if (sourceBytes_ != copyBytes_) {
     // Written over where it is, cut only when longer: its blocks are kept, not freed and taken again.
