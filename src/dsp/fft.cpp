@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "dsp/fft_avx2.h"
+#include "dsp/fft_avx512.h"
 #include "dsp/fft_stages.h"
 
 namespace {
@@ -20,7 +21,9 @@ bool IsPowerOfFour(int n) { return IsPowerOfTwo(n) && (n & 0x55555555) != 0; }
 
 void FftTransform(double* re, double* im, int n, int sign, bool radix4, double scale, FftPoll poll) {
   if (!IsPowerOfTwo(n) || (radix4 && !IsPowerOfFour(n))) throw BasicError(kIllegalFunctionCall);
-  if (FftUsesAvx2())
+  if (FftUsesAvx512())
+    FftStagesAvx512(re, im, n, sign, radix4, scale, poll);
+  else if (FftUsesAvx2())
     FftStagesAvx2(re, im, n, sign, radix4, scale, poll);
   else
     RunStages<Pair>(re, im, n, sign, radix4, scale, poll);

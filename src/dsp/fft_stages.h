@@ -1,5 +1,5 @@
 // The stages of the two transforms, written once for any vector width. Included by one source file
-// per instruction set (plain SSE2, AVX2); each gets its own copy (internal linkage), so code built
+// per instruction set (plain SSE2, AVX2, AVX-512); each gets its own copy (internal linkage), so code built
 // for a wider instruction set is only ever called when the processor has it. Every vector operation
 // is element by element, so a result has the same bits whatever the width.
 #pragma once
@@ -57,10 +57,11 @@ void Reorder(double* re, double* im, const Reordering& r, double scale) {
   }
 }
 
-// Two or four doubles processed together (GCC/Clang vector extension: element-wise IEEE
+// Two, four or eight doubles processed together (GCC/Clang vector extension: element-wise IEEE
 // arithmetic, the same bits as the scalar operations; plain scalar code on targets without SIMD).
 typedef double Pair __attribute__((vector_size(16)));
 typedef double Quad __attribute__((vector_size(32)));
+typedef double Oct __attribute__((vector_size(64)));
 
 // The number of doubles in V.
 template <class V>
@@ -83,7 +84,7 @@ inline void Store(double* p, V v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
-// The radix-2 butterfly: a <- a + b, b <- (a - b)(c + j d); V is double, Pair or Quad.
+// The radix-2 butterfly: a <- a + b, b <- (a - b)(c + j d); V is double or a vector.
 template <class V>
 inline void Butterfly(V& ar, V& ai, V& br, V& bi, V c, V d) {
   V dr = ar - br, di = ai - bi;
@@ -105,13 +106,15 @@ inline void Radix2Butterflies(double* re, double* im, int s, int u, const double
   Store<V>(im + u + s, bi);
 }
 
-// f(V-wide step at u) for u = from, from + lanes, ... below to, W-wide while W fits, then Pair-wide
-// (from and to even).
+// f(V-wide step at u) for u = from, from + lanes, ... below to: the widest vector up to W while it
+// fits, then the narrower ones down to Pair (from and to even).
 template <class W, class F>
 inline void ForEachStep(int from, int to, F f) {
   int u = from;
-  if constexpr (kLanes < W >> 2)
-    for (; u + kLanes<W> <= to; u += kLanes<W>) f(W{}, u);
+  if constexpr (kLanes<W> >= 8)
+    for (; u + 8 <= to; u += 8) f(Oct{}, u);
+  if constexpr (kLanes<W> >= 4)
+    for (; u + 4 <= to; u += 4) f(Quad{}, u);
   for (; u < to; u += 2) f(Pair{}, u);
 }
 
@@ -194,7 +197,7 @@ inline PairOfPairs operator-(PairOfPairs a) { return {-a.lo, -a.hi}; }
 
 // Four lanes for a stage copy whose widest vector is W.
 template <class W>
-using Row4 = std::conditional_t<kLanes<W> == 4, Quad, PairOfPairs>;
+using Row4 = std::conditional_t<kLanes<W> >= 4, Quad, PairOfPairs>;
 
 // v in every lane.
 inline void Fill(Quad& r, double v) { r = Quad{v, v, v, v}; }

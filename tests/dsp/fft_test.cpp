@@ -1,5 +1,6 @@
 #include "dsp/fft.h"
 #include "dsp/fft_avx2.h"
+#include "dsp/fft_avx512.h"
 #include "dsp/literal_fft.h"
 #include "frame/frame_fft.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/scripted_frontend.h"
@@ -40,6 +42,26 @@ Array<double> ToArray(const std::vector<double>& v) {
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The copies of the stages a test runs: the widest the processor has, then each narrower one.
+struct Width {
+  const char* name;
+  bool avx512, avx2;
+};
+constexpr Width kWidths[] = {{"widest", true, true}, {"AVX2 at most", false, true}, {"SSE2", false, false}};
+
+// Allows the copies of the stages up to w while it lives, all of them again afterwards.
+class WidthLimit {
+ public:
+  explicit WidthLimit(const Width& w) {
+    FftAllowAvx512(w.avx512);
+    FftAllowAvx2(w.avx2);
+  }
+  ~WidthLimit() {
+    FftAllowAvx512(true);
+    FftAllowAvx2(true);
+  }
+};
 
 // The 9 cells of the domain indicator, row 2 columns 71..79.
 std::string IndicatorCells() {
@@ -90,13 +112,14 @@ class FftTest : public FreshState<PollWatch> {
 
 constexpr int kSizes[] = {32, 64, 128, 256, 512, 1024, 2048, 4096, 8192};
 
-// Both variants of the stages: four butterflies side by side (where the processor has AVX2) and two.
+// Every copy of the stages: eight butterflies side by side (where the processor has AVX-512), four
+// (where it has AVX2) and two.
 TEST_F(FftTest, BitIdenticalToTheLiteralRecipeInBothDirections) {
-  for (bool avx2 : {true, false})
+  for (const Width& width : kWidths)
     for (int n : kSizes) {
       for (const char* domain : {"T", "F"}) {
-        SCOPED_TRACE(::testing::Message() << "N = " << n << ", from " << domain << (avx2 ? ", AVX2 allowed" : ""));
-        FftAllowAvx2(avx2);
+        SCOPED_TRACE(::testing::Message() << "N = " << n << ", from " << domain << ", " << width.name);
+        WidthLimit limit(width);
         std::vector<double> x = TestSignal(n, 1), y = TestSignal(n, 2);
         Load(x, y, domain);
         FFT(S.A, S.B);
@@ -113,21 +136,20 @@ TEST_F(FftTest, BitIdenticalToTheLiteralRecipeInBothDirections) {
         EXPECT_EQ(differing, 0);
       }
     }
-  FftAllowAvx2(true);
 }
 
 // The kernel for every length from 2 on, both variants where they apply, both directions and
-// both vector widths, scaled by a factor that rounds: the short lengths take other paths.
+// every vector width, scaled by a factor that rounds: the short lengths take other paths.
 TEST_F(FftTest, KernelBitIdenticalToTheLiteralRecipeForEveryLength) {
   const double scale = 0.3;
-  for (bool avx2 : {true, false})
+  for (const Width& width : kWidths)
     for (int n = 2; n <= 8192; n *= 2)
       for (bool radix4 : {false, true})
         for (double sigma : {-1.0, 1.0}) {
           if (radix4 && !IsPowerOfFour(n)) continue;
           SCOPED_TRACE(::testing::Message() << "N = " << n << (radix4 ? ", radix 4" : ", radix 2") << ", sign " << sigma
-                                            << (avx2 ? ", AVX2 allowed" : ""));
-          FftAllowAvx2(avx2);
+                                            << ", " << width.name);
+          WidthLimit limit(width);
           std::vector<double> x = TestSignal(n, 9), y = TestSignal(n, 10);
           std::vector<double> re = x, im = y;
           FftTransform(re.data(), im.data(), n, static_cast<int>(sigma), radix4, scale, nullptr);
@@ -140,7 +162,59 @@ TEST_F(FftTest, KernelBitIdenticalToTheLiteralRecipeForEveryLength) {
             if (!SameBits(re[k], x[k] * scale) || !SameBits(im[k], y[k] * scale)) ++differing;
           EXPECT_EQ(differing, 0);
         }
-  FftAllowAvx2(true);
+}
+
+// Signals whose transforms go through the values where x * 1 - y * 0 is not x: signed zeros,
+// overflow to infinity, subnormal products, an infinity or a NaN in the input. Element k of
+// each is a test value at a stride prime to the length over a quiet pseudo-random background.
+std::vector<double> HardSignal(int n, int kind, unsigned seed) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> v = TestSignal(n, seed);
+  switch (kind) {
+    case 0:  // zeros of both signs only
+      for (int k = 0; k < n; ++k) v[k] = (seed * 7 + k * 5) % 3 == 0 ? -0.0 : 0.0;
+      break;
+    case 1:  // huge values: sums overflow
+      for (double& e : v) e *= 1.7e308;
+      break;
+    case 2:  // subnormal values and zeros of both signs
+      for (int k = 0; k < n; ++k) v[k] = k % 3 == 0 ? (k % 2 ? -0.0 : 0.0) : v[k] * 1e-310;
+      break;
+    case 3:  // one infinity of each sign
+      v[n / 3] = inf;
+      v[(2 * n) / 3] = -inf;
+      break;
+    default:  // one NaN
+      v[n / 5] = nan;
+      break;
+  }
+  return v;
+}
+
+// The AVX-512 stages give the same bits as the plain SSE2 ones on those signals, for both
+// variants and both signs, at the lengths where each of their paths is taken.
+TEST_F(FftTest, Avx512StagesGiveThePlainBitsOnHardValues) {
+  if (!FftUsesAvx512()) GTEST_SKIP() << "the processor has no AVX-512 or the AVX-512 stages are not built";
+  for (int n : {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192})
+    for (bool radix4 : {false, true})
+      for (int sign : {-1, 1})
+        for (int kind = 0; kind < 5; ++kind) {
+          if (radix4 && !IsPowerOfFour(n)) continue;
+          SCOPED_TRACE(::testing::Message() << "N = " << n << (radix4 ? ", radix 4" : ", radix 2") << ", sign " << sign
+                                            << ", signal " << kind);
+          const std::vector<double> x = HardSignal(n, kind, 1), y = HardSignal(n, kind, 2);
+          std::vector<double> wideRe = x, wideIm = y, plainRe = x, plainIm = y;
+          FftTransform(wideRe.data(), wideIm.data(), n, sign, radix4, 0.3, nullptr);
+          {
+            WidthLimit limit(kWidths[2]);
+            FftTransform(plainRe.data(), plainIm.data(), n, sign, radix4, 0.3, nullptr);
+          }
+          int differing = 0;
+          for (int k = 0; k < n; ++k)
+            if (!SameBits(wideRe[k], plainRe[k]) || !SameBits(wideIm[k], plainIm[k])) ++differing;
+          EXPECT_EQ(differing, 0);
+        }
 }
 
 TEST_F(FftTest, MatchesADirectTransformForEverySize) {
