@@ -16,8 +16,8 @@ using fft_detail::Radix2Tables;
 using fft_detail::Radix4Tables;
 using fft_detail::Reordering;
 
-// The keyboard poll of the transform. Every butterfly counts; the poll (a test of the front end's
-// attention flag, and only when it is up a key read handed to the break handler) is made before
+// The keyboard poll of the transform. Every butterfly counts; the poll (a test of the poll's flag,
+// and only when it is up a call: a key read handed to the break handler) is made before
 // the first butterfly and then once per kPollInterval butterflies (about 0.1 us apart), so that it
 // costs nothing next to the arithmetic.
 constexpr int kPollInterval = 64;
@@ -30,7 +30,7 @@ class PollCountdown {
     left_ -= butterflies;
     if (left_ < 0) {
       left_ += kPollInterval;
-      if (poll_) poll_();
+      if (poll_.call && (!poll_.flag || poll_.flag->load(std::memory_order_relaxed))) poll_.call();
     }
   }
 

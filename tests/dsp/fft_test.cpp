@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <complex>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -342,6 +343,36 @@ TEST_F(FftTest, PollsTheKeyboardThroughoutTheTransform) {
     EXPECT_GE(front.polls, (c.butterflies + 63) / 64);
     EXPECT_LE(front.polls, c.butterflies);
   }
+}
+
+// The kernel's poll: its call at every poll without a flag, only while the flag is up with one.
+TEST_F(FftTest, KernelPollCallsOnlyWhileItsFlagIsUp) {
+  static long calls;
+  static std::atomic<bool> flag;
+  struct Case {
+    const char* name;
+    const std::atomic<bool>* flag;
+    bool up;
+    bool called;
+  };
+  static const Case kCases[] = {{"no flag", nullptr, false, true}, {"flag down", &flag, false, false},
+                                {"flag up", &flag, true, true}};
+  for (const Case& c : kCases)
+    for (bool radix4 : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (radix4 ? ", radix 4" : ", radix 2"));
+      const int n = 4096;
+      const long butterflies = radix4 ? n / 4 * 6 : n / 2 * 12;
+      std::vector<double> re = TestSignal(n, 11), im = TestSignal(n, 12);
+      calls = 0;
+      flag = c.up;
+      FftTransform(re.data(), im.data(), n, -1, radix4, 1.0, FftPoll(c.flag, [] { ++calls; }));
+      if (c.called) {
+        EXPECT_GE(calls, (butterflies + 63) / 64);
+        EXPECT_LE(calls, butterflies);
+      } else {
+        EXPECT_EQ(calls, 0);
+      }
+    }
 }
 
 TEST_F(FftTest, TypedAheadKeysReachTheBreakHandler) {
