@@ -457,9 +457,56 @@ inline void Radix4Butterfly(double* r0, double* q0, int s, int e, const Twiddles
   Store<V>(q3 + e, xi[3]);
 }
 
+// Eight lanes made of two runs of four, and the reverse (templates: made only in the copy that
+// has eight-lane vectors).
+template <class H>
+inline Oct Join(H a, H b) {
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+template <class O>
+inline Quad Low(O v) {
+  return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+template <class O>
+inline Quad High(O v) {
+  return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+
+// The radix-4 stage s = 4 with eight lanes: the four butterflies of two neighbouring blocks of 16
+// elements side by side (lanes 0..3 the block at p, lanes 4..7 the one at p + 16).
+template <int Sigma>
+void Radix4StageOfFourPairs(double* re, double* im, int span, const Radix4Tables& t, size_t tw, PollCountdown& poll) {
+  Twiddles<Quad> w4(t, tw);
+  Oct wr = Join(w4.wr, w4.wr), wi = Join(w4.wi, w4.wi), w2r = Join(w4.w2r, w4.w2r), w2i = Join(w4.w2i, w4.w2i);
+  Oct w3r = Join(w4.w3r, w4.w3r), w3i = Join(w4.w3i, w4.w3i);
+  for (int p = 0; p < span; p += 32) {
+    poll.Before(8);
+    Oct xr[4], xi[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      xr[q] = Join(Load<Quad>(re + p + 4 * q), Load<Quad>(re + p + 16 + 4 * q));
+      xi[q] = Join(Load<Quad>(im + p + 4 * q), Load<Quad>(im + p + 16 + 4 * q));
+    }
+    Radix4Core<Sigma, Oct>(xr, xi, wr, wi, w2r, w2i, w3r, w3i);
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      Store<Quad>(re + p + 4 * q, Low(xr[q]));
+      Store<Quad>(re + p + 16 + 4 * q, High(xr[q]));
+      Store<Quad>(im + p + 4 * q, Low(xi[q]));
+      Store<Quad>(im + p + 16 + 4 * q, High(xi[q]));
+    }
+  }
+}
+
 // One radix-4 stage (quarter-block s) over `span` elements; tw: index of the stage's twiddles.
 template <class W, int Sigma>
 void Radix4Stage(double* re, double* im, int span, int s, const Radix4Tables& t, size_t tw, PollCountdown& poll) {
+  if constexpr (kLanes<W> >= 8) {
+    if (s == 4 && span % 32 == 0) {
+      Radix4StageOfFourPairs<Sigma>(re, im, span, t, tw, poll);
+      return;
+    }
+  }
   if (s >= kShortBlock) {
     // Long blocks: contiguous runs of butterflies, each with its own twiddles.
     for (int p = 0; p < span; p += 4 * s)
