@@ -1,6 +1,4 @@
 #include "dsp/fft.h"
-#include "dsp/fft_avx2.h"
-#include "dsp/fft_avx512.h"
 #include "dsp/literal_fft.h"
 #include "frame/frame_fft.h"
 
@@ -47,21 +45,16 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // The copies of the stages a test runs: the widest the processor has, then each narrower one.
 struct Width {
   const char* name;
-  bool avx512, avx2;
+  FftWidth widest;
 };
-constexpr Width kWidths[] = {{"widest", true, true}, {"AVX2 at most", false, true}, {"SSE2", false, false}};
+constexpr Width kWidths[] = {
+    {"AVX-512 at most", FftWidth::kAvx512}, {"AVX2 at most", FftWidth::kAvx2}, {"SSE2", FftWidth::kSse2}};
 
 // Allows the copies of the stages up to w while it lives, all of them again afterwards.
 class WidthLimit {
  public:
-  explicit WidthLimit(const Width& w) {
-    FftAllowAvx512(w.avx512);
-    FftAllowAvx2(w.avx2);
-  }
-  ~WidthLimit() {
-    FftAllowAvx512(true);
-    FftAllowAvx2(true);
-  }
+  explicit WidthLimit(const Width& w) { FftLimitWidth(w.widest); }
+  ~WidthLimit() { FftLimitWidth(FftWidth::kAvx512); }
 };
 
 // The 9 cells of the domain indicator, row 2 columns 71..79.
@@ -196,7 +189,7 @@ std::vector<double> HardSignal(int n, int kind, unsigned seed) {
 // The AVX-512 stages give the same bits as the plain SSE2 ones on those signals, for both
 // variants and both signs, at the lengths where each of their paths is taken.
 TEST_F(FftTest, Avx512StagesGiveThePlainBitsOnHardValues) {
-  if (!FftUsesAvx512()) GTEST_SKIP() << "the processor has no AVX-512 or the AVX-512 stages are not built";
+  if (FftWidthInUse() != FftWidth::kAvx512) GTEST_SKIP() << "the processor has no AVX-512 or the AVX-512 stages are not built";
   for (int n : {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192})
     for (bool radix4 : {false, true})
       for (int sign : {-1, 1})
