@@ -186,8 +186,14 @@ std::vector<double> HardSignal(int n, int kind, unsigned seed) {
   return v;
 }
 
-// The AVX-512 stages give the same bits as the plain SSE2 ones on those signals, for both
-// variants and both signs, at the lengths where each of their paths is taken.
+// The same bits, or both NaN. The sign of a NaN made from two NaNs is not the operations': the
+// compiler may put the operands of a sum in either order and the processor keeps the first one's
+// (the sanitizer build orders some of them otherwise than the normal one, in every copy).
+bool SameBitsOrBothNaN(double a, double b) { return (std::isnan(a) && std::isnan(b)) || SameBits(a, b); }
+
+// The AVX-512 stages give the same bits as the plain SSE2 ones on those signals (signed zeros and
+// infinities included), for both variants and both signs, at the lengths where each of their
+// paths is taken.
 TEST_F(FftTest, Avx512StagesGiveThePlainBitsOnHardValues) {
   if (FftWidthInUse() != FftWidth::kAvx512) GTEST_SKIP() << "the processor has no AVX-512 or the AVX-512 stages are not built";
   for (int n : {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192})
@@ -206,7 +212,7 @@ TEST_F(FftTest, Avx512StagesGiveThePlainBitsOnHardValues) {
           }
           int differing = 0;
           for (int k = 0; k < n; ++k)
-            if (!SameBits(wideRe[k], plainRe[k]) || !SameBits(wideIm[k], plainIm[k])) ++differing;
+            if (!SameBitsOrBothNaN(wideRe[k], plainRe[k]) || !SameBitsOrBothNaN(wideIm[k], plainIm[k])) ++differing;
           EXPECT_EQ(differing, 0);
         }
 }
