@@ -1,22 +1,26 @@
 #include "frame/noise_bandwidth.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "dsp/binary_double.h"
 #include "platform/host_files.h"
+#include "platform/rewritten_file.h"
 #include "state/state.h"
 #include "ui/console.h"
 
 namespace {
 
-// The NBW file from a run's first included filter to the end of the run, else nullptr. The values
+// The NBW file from a run's first included filter to the end of the run, else closed. The values
 // live in memory: `recording` those of the filter between its "Y" and its "C", `committed` what the
-// file holds as of the last "C" (what the demodulation reads); the file is written with 1.0 at the
-// run's first "Y" (so a temporary-files directory that cannot take it fails there, in that
-// filter), and with the committed values once, when the run ends (at every "C" outside a run).
-std::FILE* nbwFile = nullptr;
+// file holds as of the last "C" (what the demodulation reads). Within a run the file is opened (so
+// a temporary-files directory that cannot take it fails there, in that filter) and reset to 1.0 at
+// the first "Y", and written with the committed values once, when the run ends or pauses; the
+// reset itself is written only if the file is read or closed before that (`onesPending`), since
+// no one reads the file in between. Outside a run every "C" writes it.
+platform::RewrittenFile nbwFile;
+bool onesPending = false;  // the file should hold `onesCount` values 1.0 that were not written yet
+size_t onesCount = 0;
 bool recordingOpen = false;  // between a filter's "Y" and "C"
 std::vector<double> recording;
 std::vector<double> committed;
@@ -28,36 +32,36 @@ bool runForgot = false;
 // existing file is overwritten in place, never emptied first: ext4 writes out at once, at its
 // close, a file that was emptied and written again.
 void OpenNbwFile() {
-  std::string path = platform::HostPath(S.TempPath + "NBW");
-  nbwFile = std::fopen(path.c_str(), "r+b");
-  if (!nbwFile) nbwFile = std::fopen(path.c_str(), "w+b");
-  if (!nbwFile) throw BasicError(kPathNotFound);
-}
-
-// The N values of the open file into `values`; error 62 when the file holds fewer.
-void LoadValues(std::vector<double>& values) {
-  std::vector<unsigned char> bytes(8 * static_cast<size_t>(S.N));
-  std::rewind(nbwFile);
-  if (std::fread(bytes.data(), 1, bytes.size(), nbwFile) != bytes.size()) throw BasicError(kInputPastEnd);
-  values.resize(static_cast<size_t>(S.N));
-  for (size_t k = 0; k < values.size(); ++k) values[k] = GetDoubleLE(&bytes[8 * k]);
+  if (!nbwFile.Open(platform::HostPath(S.TempPath + "NBW"))) throw BasicError(kPathNotFound);
 }
 
 // `values` to the open file, value k at byte 8k, and nothing after them (the values of an earlier
 // run with a larger N must not stay past the N new ones); error 76 when the write fails.
 void StoreValues(const std::vector<double>& values) {
+  onesPending = false;
   std::vector<unsigned char> bytes(8 * values.size());
   for (size_t k = 0; k < values.size(); ++k) PutDoubleLE(&bytes[8 * k], values[k]);
-  std::rewind(nbwFile);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), nbwFile) != bytes.size() || std::fflush(nbwFile) != 0 ||
-      !platform::EndFileAt(nbwFile, static_cast<int64_t>(bytes.size())))
-    throw BasicError(kPathNotFound);
+  if (!nbwFile.Rewrite(bytes.data(), bytes.size())) throw BasicError(kPathNotFound);
+}
+
+// The reset of the run's first "Y" written, when it was left for later.
+void StorePendingOnes() {
+  if (onesPending) StoreValues(std::vector<double>(onesCount, 1.0));
+}
+
+// The N values of the open file into `values`; error 62 when the file holds fewer.
+void LoadValues(std::vector<double>& values) {
+  StorePendingOnes();
+  std::vector<unsigned char> bytes(8 * static_cast<size_t>(S.N));
+  if (!nbwFile.ReadStart(bytes.data(), bytes.size())) throw BasicError(kInputPastEnd);
+  values.resize(static_cast<size_t>(S.N));
+  for (size_t k = 0; k < values.size(); ++k) values[k] = GetDoubleLE(&bytes[8 * k]);
 }
 
 // Closes the file, and forgets the records, without writing anything.
 void DropFile() {
-  if (nbwFile) std::fclose(nbwFile);
-  nbwFile = nullptr;
+  nbwFile.Close();
+  onesPending = false;
   recordingOpen = false;
   recording.clear();
 }
@@ -82,7 +86,7 @@ void RecordFilter(int k, double hre, double him) {
 }  // namespace
 
 void WriteNoiseBandwidthRecords() {
-  if (!nbwFile) return;
+  if (!nbwFile.IsOpen()) return;
   try {
     StoreValues(committed);
   } catch (...) {
@@ -94,7 +98,7 @@ void WriteNoiseBandwidthRecords() {
 void FinishNoiseBandwidth() {
   const bool forgot = runForgot;
   runForgot = false;
-  if (nbwFile) {
+  if (nbwFile.IsOpen()) {
     WriteNoiseBandwidthRecords();
     DropFile();
     return;
@@ -120,7 +124,7 @@ void ForgetNoiseBandwidth() {
 }
 
 bool RecordedNoiseBandwidth(double& sum) {
-  if (nbwFile) {
+  if (nbwFile.IsOpen()) {
     sum = 0;
     for (double v : committed) sum += v;
     return true;
@@ -134,27 +138,37 @@ void NoiseBandwidth(int k, double hre, double him, NbwCommand command) {
   if (command == NbwCommand::kInclude) {
     PrintLn("This filter is included in the receiver (noise bandwidth )");
     const bool fresh = S.NbwFirst == 1;
-    const bool held = nbwFile && committed.size() == static_cast<size_t>(S.N);
+    const bool held = nbwFile.IsOpen() && committed.size() == static_cast<size_t>(S.N);
+    // A file that cannot be written or read is closed before its error is raised: nothing is
+    // left open for the end of the program to try (and report) again.
+    auto dropOnError = [](auto&& action) {
+      try {
+        action();
+      } catch (...) {
+        DropFile();
+        committed.clear();
+        throw;
+      }
+    };
+    // The file is read again below: it first gets the reset it is owed.
+    if (!fresh && !held && nbwFile.IsOpen()) dropOnError(StorePendingOnes);
     if (fresh || !held) {
       DropFile();
       OpenNbwFile();
     }
     recordingOpen = false;
-    // A file that cannot be written or read is closed before its error is raised: nothing is
-    // left open for the end of the program to try (and report) again.
-    try {
+    dropOnError([&] {
       if (fresh) {
         S.NbwFirst = 0;
         committed.assign(static_cast<size_t>(S.N), 1.0);
-        StoreValues(committed);
+        onesPending = true;
+        onesCount = committed.size();
+        // Outside a run the reset is written at once; within it the end of the run writes the file.
+        if (!runForgot) StoreValues(committed);
       } else if (!held) {
         LoadValues(committed);
       }
-    } catch (...) {
-      DropFile();
-      committed.clear();
-      throw;
-    }
+    });
     recording = committed;
     recordingOpen = true;
   } else if (command == NbwCommand::kRecord) {

@@ -159,6 +159,57 @@ TEST_F(NoiseBandwidthTest, AnUnwritableDirectoryRaisesPathNotFound) {
   EXPECT_EQ(S.FilterRe(3), 0.5);
 }
 
+// Within a run the file gets the run's records when the run ends, whatever an earlier run left.
+TEST_F(NoiseBandwidthTest, ARunWritesItsRecordsAtItsEnd) {
+  RunFilter("Y", {{2, {0.5, 0}}, {9, {0.5, 0}}});  // an earlier run's file
+  CloseNoiseBandwidthFile();
+  ForgetNoiseBandwidth();
+  S.NbwFirst = 1;
+  RunFilter("Y", {{3, {0.5, 0}}});
+  RunFilter("Y", {{3, {0, 2}}, {4, {0.1, 0}}});
+  double sum = 0;
+  ASSERT_TRUE(RecordedNoiseBandwidth(sum));
+  EXPECT_DOUBLE_EQ(sum, 30 + 0.25 * 4 + 0.1 * 0.1);
+  FinishNoiseBandwidth();
+  std::vector<double> v = FileValues();
+  ASSERT_EQ(v.size(), 32u);
+  for (int k = 0; k < 32; ++k) {
+    const double expected = k == 3 ? 1.0 : k == 4 ? 0.1 * 0.1 : 1.0;
+    EXPECT_DOUBLE_EQ(v[static_cast<size_t>(k)], expected) << k;
+  }
+}
+
+// A run's first included filter fails in a directory that cannot take the file, as outside a run.
+TEST_F(NoiseBandwidthTest, WithinARunAnUnwritableDirectoryFailsAtTheFirstIncludedFilter) {
+  ForgetNoiseBandwidth();
+  S.TempPath = "NOWHERE\\";
+  try {
+    NoiseBandwidth(0, 0, 0, "Y");
+    ADD_FAILURE() << "no error";
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.number, kPathNotFound);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "NOWHERE"));
+}
+
+// The frame size changing within a run: the included filter reads the file again, which holds the
+// run's reset to 1.0 (of the earlier size), never an earlier run's values.
+TEST_F(NoiseBandwidthTest, ReadingTheFileAgainWithinARunReadsTheRunsReset) {
+  RunFilter("Y", {{2, {0.5, 0}}});  // an earlier run's file: 0.25 at bin 2
+  CloseNoiseBandwidthFile();
+  ForgetNoiseBandwidth();
+  S.N = 64;
+  S.FilterRe.Redim(0, 63);
+  S.FilterIm.Redim(0, 63);
+  S.NbwFirst = 1;
+  RunFilter("Y", {{40, {0.5, 0}}});
+  S.N = 32;
+  RunFilter("Y", {{5, {0.5, 0}}});
+  double sum = 0;
+  ASSERT_TRUE(RecordedNoiseBandwidth(sum));
+  EXPECT_DOUBLE_EQ(sum, 31 + 0.25);
+}
+
 // Only "Y", "" and "C" act, byte for byte and by their whole length.
 TEST(NbwCommandTest, TheCommandTextGivesTheAction) {
   struct Case {
