@@ -1,6 +1,6 @@
 // Rnd: the one program-wide uniform generator, values in [0, 1).
-// The generator is the 32-bit Mersenne Twister MT19937 (std::mt19937); each value is the 24 high
-// bits of one output divided by 2^24, so it is exact in single precision.
+// The generator is the 32-bit Mersenne Twister MT19937 (the outputs of std::mt19937); each value
+// is the 24 high bits of one output divided by 2^24, so it is exact in single precision.
 #pragma once
 
 double Rnd();
