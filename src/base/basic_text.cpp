@@ -111,19 +111,20 @@ std::string FreeFormat(double v, int precision, char letter) {
   return text;
 }
 
-// The parts of a numeric picture: literal text before and after, '#' before and after the point.
+// The parts of a numeric picture: literal text before and after, '#' before and after the point
+// (the texts are parts of the picture itself).
 struct Picture {
-  std::string prefix, suffix;
+  std::string_view prefix, suffix;
   int intPlaces = 0;
   int decimals = 0;
   bool point = false;
   bool exponent = false;
 };
 
-Picture ParsePicture(const std::string& pic) {
+Picture ParsePicture(std::string_view pic) {
   Picture p;
   size_t i = pic.find_first_of("#.");
-  if (i == std::string::npos) {
+  if (i == std::string_view::npos) {
     p.prefix = pic;
     return p;
   }
@@ -141,43 +142,61 @@ Picture ParsePicture(const std::string& pic) {
   return p;
 }
 
-// Fixed-point field: rounded to the picture's decimals, right-aligned, "%" + number when too wide.
-std::string FixedField(const Picture& p, double v) {
+// Fixed-point field: rounded to the picture's decimals, right-aligned, "%" + number when too wide;
+// appended to `out`.
+void AppendFixedField(std::string& out, const Picture& p, double v) {
   char buffer[400];
   auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed, p.decimals);
-  std::string text = written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
+  const std::string_view text =
+      written.ec == std::errc() ? std::string_view(buffer, static_cast<size_t>(written.ptr - buffer)) : "0";
   const bool negative = std::signbit(v) && v != 0;
-  std::string intPart = text.substr(0, text.find('.'));
-  std::string fraction = p.decimals > 0 ? text.substr(text.find('.') + 1) : "";
+  std::string_view intPart = text.substr(0, text.find('.'));
+  const std::string_view fraction = p.decimals > 0 ? text.substr(text.find('.') + 1) : std::string_view();
   const int width = p.intPlaces + (p.point ? 1 : 0) + p.decimals;
   // A zero integer part is dropped when the picture has no room for it beside the sign.
-  if (intPart == "0" && p.intPlaces <= (negative ? 1 : 0)) intPart.clear();
-  std::string shown = (negative ? "-" : "") + intPart + (p.point ? "." + fraction : "");
-  if (static_cast<int>(shown.size()) > width) return "%" + shown;
-  return std::string(width - shown.size(), ' ') + shown;
+  if (intPart == "0" && p.intPlaces <= (negative ? 1 : 0)) intPart = {};
+  const size_t size = (negative ? 1 : 0) + intPart.size() + (p.point ? 1 + fraction.size() : 0);
+  if (static_cast<int>(size) > width) {
+    out += '%';
+  } else {
+    out.append(static_cast<size_t>(width) - size, ' ');
+  }
+  if (negative) out += '-';
+  out += intPart;
+  if (p.point) {
+    out += '.';
+    out += fraction;
+  }
 }
 
-// Exponent field: the first '#' is kept for the sign, the others hold the mantissa's digits.
-std::string ExponentField(const Picture& p, double v) {
+// Exponent field: the first '#' is kept for the sign, the others hold the mantissa's digits;
+// appended to `out`.
+void AppendExponentField(std::string& out, const Picture& p, double v) {
   const int before = p.intPlaces > 0 ? p.intPlaces - 1 : 0;
   int digits = before + p.decimals;
   if (digits < 1) digits = 1;
   const bool negative = v < 0;
-  std::string all;
+  std::string zeros;
+  std::string_view all;
+  Decimal d;
   int exponent = before - 1;
   if (v == 0) {
-    all.assign(static_cast<size_t>(digits), '0');
+    zeros.assign(static_cast<size_t>(digits), '0');
+    all = zeros;
   } else {
-    const Decimal d = ToDecimal(std::fabs(v), digits);
+    d = ToDecimal(std::fabs(v), digits);
     all = d.Digits();
     exponent = d.exponent;
   }
-  std::string shown = negative ? "-" : (p.intPlaces > 0 ? " " : "");
-  shown += all.substr(0, static_cast<size_t>(before));
-  if (p.point || before == 0) shown += ".";
-  shown += all.substr(std::min(static_cast<size_t>(before), all.size()));
-  AppendExponent(shown, 'E', exponent - (before - 1));
-  return shown;
+  if (negative) {
+    out += '-';
+  } else if (p.intPlaces > 0) {
+    out += ' ';
+  }
+  out += all.substr(0, static_cast<size_t>(before));
+  if (p.point || before == 0) out += '.';
+  out += all.substr(std::min(static_cast<size_t>(before), all.size()));
+  AppendExponent(out, 'E', exponent - (before - 1));
 }
 
 void RequireCount(int n) {
@@ -197,10 +216,19 @@ std::string NumText(double v) { return Str(v) + " "; }
 std::string NumTextSingle(double v) { return StrSingle(v) + " "; }
 
 std::string Using(const std::string& picture, double v) {
-  Picture p = ParsePicture(picture);
-  if (p.intPlaces == 0 && !p.point) return p.prefix + "%" + LTrim(Str(v));
-  if (!std::isfinite(v)) return p.prefix + "%" + Trim(NonFiniteText(v)) + p.suffix;
-  return p.prefix + (p.exponent ? ExponentField(p, v) : FixedField(p, v)) + p.suffix;
+  const Picture p = ParsePicture(picture);
+  std::string text(p.prefix);
+  if (p.intPlaces == 0 && !p.point) return text + "%" + LTrim(Str(v));
+  if (!std::isfinite(v)) {
+    text += '%';
+    text += Trim(NonFiniteText(v));
+  } else if (p.exponent) {
+    AppendExponentField(text, p, v);
+  } else {
+    AppendFixedField(text, p, v);
+  }
+  text += p.suffix;
+  return text;
 }
 
 double Val(const std::string& text) {
