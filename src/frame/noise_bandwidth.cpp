@@ -11,14 +11,19 @@
 
 namespace {
 
-// The NBW file from a run's first included filter to the end of the run, else closed. The values
+// The NBW file from a run's first included filter to the end of the run (`active`). The values
 // live in memory: `recording` those of the filter between its "Y" and its "C", `committed` what the
 // file holds as of the last "C" (what the demodulation reads). Within a run the file is opened (so
 // a temporary-files directory that cannot take it fails there, in that filter) and reset to 1.0 at
 // the first "Y", and written with the committed values once, when the run ends or pauses; the
 // reset itself is written only if the file is read or closed before that (`onesPending`), since
 // no one reads the file in between. Outside a run every "C" writes it.
+// Between runs the file stays open, inactive: the next run takes it again without opening it when
+// its name still leads to the same file, with the same owner and permissions.
 platform::RewrittenFile nbwFile;
+bool active = false;
+std::string openedAs;     // the name the open file was opened by
+bool exactName = false;   // and that name is the host path itself (no letter case looked up)
 bool onesPending = false;  // the file should hold `onesCount` values 1.0 that were not written yet
 size_t onesCount = 0;
 bool recordingOpen = false;  // between a filter's "Y" and "C"
@@ -28,11 +33,28 @@ std::vector<double> committed;
 // run's, which this run never reads.
 bool runForgot = false;
 
+// The host path of a name when every part of it exists with this very case.
+std::string ExactHostPath(std::string name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  return name;
+}
+
 // Opens TempPath + "NBW" for update, creating it if needed; error 76 when it cannot be opened. An
 // existing file is overwritten in place, never emptied first: ext4 writes out at once, at its
 // close, a file that was emptied and written again.
 void OpenNbwFile() {
-  if (!nbwFile.Open(platform::HostPath(S.TempPath + "NBW"))) throw BasicError(kPathNotFound);
+  const std::string name = S.TempPath + "NBW";
+  if (nbwFile.IsOpen() && exactName && name == openedAs && nbwFile.StillNamed(ExactHostPath(name))) {
+    active = true;
+    return;
+  }
+  nbwFile.Close();
+  const std::string hostPath = platform::HostPath(name);
+  if (!nbwFile.Open(hostPath)) throw BasicError(kPathNotFound);
+  openedAs = name;
+  exactName = hostPath == ExactHostPath(name);
+  active = true;
 }
 
 // `values` to the open file, value k at byte 8k, and nothing after them (the values of an earlier
@@ -58,12 +80,19 @@ void LoadValues(std::vector<double>& values) {
   for (size_t k = 0; k < values.size(); ++k) values[k] = GetDoubleLE(&bytes[8 * k]);
 }
 
-// Closes the file, and forgets the records, without writing anything.
-void DropFile() {
-  nbwFile.Close();
+// Ends the file's use, and forgets the records, without writing anything; the file stays open
+// for the next run.
+void SetFileAside() {
+  active = false;
   onesPending = false;
   recordingOpen = false;
   recording.clear();
+}
+
+// The same, the file closed.
+void DropFile() {
+  SetFileAside();
+  nbwFile.Close();
 }
 
 // s is the text t of `length` bytes (a test of the size and the bytes, no string comparison).
@@ -85,8 +114,10 @@ void RecordFilter(int k, double hre, double him) {
 
 }  // namespace
 
-void WriteNoiseBandwidthRecords() {
-  if (!nbwFile.IsOpen()) return;
+namespace {
+
+// The committed values to the file in use; error 76 (the file closed) when it cannot take them.
+void StoreCommitted() {
   try {
     StoreValues(committed);
   } catch (...) {
@@ -95,16 +126,25 @@ void WriteNoiseBandwidthRecords() {
   }
 }
 
+}  // namespace
+
+void WriteNoiseBandwidthRecords() {
+  if (!active) return;
+  StoreCommitted();
+  nbwFile.ForgetSize();  // the user may change the file before it is written again
+}
+
 void FinishNoiseBandwidth() {
   const bool forgot = runForgot;
   runForgot = false;
-  if (nbwFile.IsOpen()) {
-    WriteNoiseBandwidthRecords();
-    DropFile();
+  if (active) {
+    StoreCommitted();
+    SetFileAside();
     return;
   }
   // No filter of the run was included: the file of an earlier run goes, so that nothing reads it
   // as this run's.
+  if (forgot) DropFile();
   const std::string name = S.TempPath + "NBW";
   if (forgot && platform::FileExists(name) && !platform::RemoveFile(name)) throw BasicError(kPathNotFound);
 }
@@ -124,7 +164,7 @@ void ForgetNoiseBandwidth() {
 }
 
 bool RecordedNoiseBandwidth(double& sum) {
-  if (nbwFile.IsOpen()) {
+  if (active) {
     sum = 0;
     for (double v : committed) sum += v;
     return true;
@@ -138,7 +178,7 @@ void NoiseBandwidth(int k, double hre, double him, NbwCommand command) {
   if (command == NbwCommand::kInclude) {
     PrintLn("This filter is included in the receiver (noise bandwidth )");
     const bool fresh = S.NbwFirst == 1;
-    const bool held = nbwFile.IsOpen() && committed.size() == static_cast<size_t>(S.N);
+    const bool held = active && committed.size() == static_cast<size_t>(S.N);
     // A file that cannot be written or read is closed before its error is raised: nothing is
     // left open for the end of the program to try (and report) again.
     auto dropOnError = [](auto&& action) {
@@ -151,9 +191,9 @@ void NoiseBandwidth(int k, double hre, double him, NbwCommand command) {
       }
     };
     // The file is read again below: it first gets the reset it is owed.
-    if (!fresh && !held && nbwFile.IsOpen()) dropOnError(StorePendingOnes);
+    if (!fresh && !held && active) dropOnError(StorePendingOnes);
     if (fresh || !held) {
-      DropFile();
+      SetFileAside();
       OpenNbwFile();
     }
     recordingOpen = false;
