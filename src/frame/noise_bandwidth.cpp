@@ -95,6 +95,16 @@ void DropFile() {
   nbwFile.Close();
 }
 
+// The committed values to the file in use; error 76 (the file closed) when it cannot take them.
+void StoreCommitted() {
+  try {
+    StoreValues(committed);
+  } catch (...) {
+    DropFile();
+    throw;
+  }
+}
+
 // s is the text t of `length` bytes (a test of the size and the bytes, no string comparison).
 bool Is(const std::string& s, const char* t, size_t length) {
   return s.size() == length && std::memcmp(s.data(), t, length) == 0;
@@ -109,20 +119,6 @@ void RecordFilter(int k, double hre, double him) {
   } else {
     S.FilterRe(k) = hre;
     S.FilterIm(k) = him;
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// The committed values to the file in use; error 76 (the file closed) when it cannot take them.
-void StoreCommitted() {
-  try {
-    StoreValues(committed);
-  } catch (...) {
-    DropFile();
-    throw;
   }
 }
 
