@@ -61,7 +61,8 @@ void OpenNbwFile() {
 // run with a larger N must not stay past the N new ones); error 76 when the write fails.
 void StoreValues(const std::vector<double>& values) {
   onesPending = false;
-  std::vector<unsigned char> bytes(8 * values.size());
+  static std::vector<unsigned char> bytes;  // kept from one write to the next
+  bytes.resize(8 * values.size());
   for (size_t k = 0; k < values.size(); ++k) PutDoubleLE(&bytes[8 * k], values[k]);
   if (!nbwFile.Rewrite(bytes.data(), bytes.size())) throw BasicError(kPathNotFound);
 }
