@@ -28,7 +28,7 @@ Decimal ToDecimal(double magnitude, int digits) {
   // A whole number with no more digits than asked is its own digits, then zeros, as the
   // correctly rounded conversion gives it.
   if (digits <= 60 && magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
-    char whole[24];
+    char whole[24] = {};
     auto end = std::to_chars(whole, whole + sizeof whole, static_cast<unsigned long long>(magnitude)).ptr;
     const int length = static_cast<int>(end - whole);
     if (length <= digits) {
