@@ -15,7 +15,6 @@ namespace platform {
 
 namespace {
 constexpr int kRetryMs = 10;  // between two tries while waiting
-constexpr char kFileName[] = "TELVANOR.LCK";
 }
 
 DirectoryLock::~DirectoryLock() {
@@ -27,7 +26,7 @@ DirectoryLock::~DirectoryLock() {
 }
 
 bool DirectoryLock::Open(const std::string& dosDir) {
-  dosName_ = dosDir + kFileName;
+  dosName_ = dosDir + kLockFileName;
   // The file is nearly always there under this very name, left by an earlier run: opened so, it
   // needs no look-up; otherwise it is found (whatever its case) or made as the path says.
   fd_ = open(ExactPath(dosName_).c_str(), O_RDWR | O_CLOEXEC);
@@ -46,7 +45,7 @@ bool DirectoryLock::IsFileOf(const std::string& dosDir) const {
     inode_ = st.st_ino;
     identified_ = true;
   }
-  const std::string name = dosDir + kFileName;
+  const std::string name = dosDir + kLockFileName;
   if (stat(ExactPath(name).c_str(), &st) != 0 && stat(HostPath(name).c_str(), &st) != 0) return false;
   return st.st_dev == device_ && st.st_ino == inode_;
 }
