@@ -36,7 +36,7 @@
 #include "driver/fresh_start.h"
 #include "driver/rs_val.h"
 #include "driver/run.h"
-#include "driver/run_lock.h"
+#include "driver/batch_in_process.h"
 #include "frontends/batch/batch_frontend.h"
 #include "platform/frontend.h"
 #include "state/state.h"
@@ -117,11 +117,11 @@ int BatchRun(const std::string& canal, std::ostream& out, const std::string& png
 }
 
 // Microseconds per batch run of `canal`, the best of `runs` runs made as the runs of one --run
-// list (the lock of the temporary files kept from the first to the last), or with `alone` each as
-// the only run of its list; infinity when one fails.
+// list (the lock of the temporary files kept from the first to the last, the settings read by the
+// first), or with `alone` each as the only run of its list; infinity when one fails.
 double BestBatchRun(const std::string& canal, int runs, const std::string& pngDir = "", bool alone = false) {
   std::ofstream screens("/dev/null");
-  std::optional<RunListLock> list;
+  std::optional<RunList> list;
   if (!alone) list.emplace();
   double best = kInfinity;
   for (int k = 0; k < runs; ++k) {
@@ -233,7 +233,7 @@ BENCHMARK(BM_Qam16RunsAgainstNumpy)->Arg(256)->Arg(8192)->Iterations(5)->UseReal
 // The fixed cost of a run: a whole batch run of the link at N = 32 (fixed_us, arithmetic included),
 // next to the run of its modules alone (modules_us) and what the start, canal read and screens add;
 // lone_run_us is the whole run as the only run of its list (it takes the lock of the temporary
-// files and lets it go).
+// files and lets it go, and reads the settings file).
 void BM_FixedCostOfARun(benchmark::State& state) {
   WorkingDir dir(32);
   double whole = kInfinity, modules = kInfinity, lone = kInfinity;

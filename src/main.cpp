@@ -21,7 +21,6 @@
 #include "driver/fresh_start.h"
 #include "driver/guarded.h"
 #include "driver/run.h"
-#include "driver/run_lock.h"
 #include "driver/startup.h"
 #include "driver/sweep.h"
 #include "driver/working_directory.h"
@@ -178,7 +177,7 @@ int RunBatchFrontend(const frontends::Options& o) {
   std::unique_ptr<platform::ProgressLine> progress;
   if (requests.size() > 1 && (o.quiet || !isatty(STDOUT_FILENO)))
     progress = std::make_unique<platform::ProgressLine>(STDERR_FILENO, "runs", static_cast<int>(requests.size()));
-  RunListLock lock;  // the temporary files kept from the first run of the list to its end
+  RunList list;  // the temporary files kept, and the settings read once, for the whole list
   for (int status : RunInOneProcess(requests, o.quiet ? nowhere : std::cout, o.noPng ? std::string() : o.pngDir,
                                     style, progress.get()))
     if (status != 0) return status;

@@ -4,7 +4,17 @@
 #include <string>
 
 #include "driver/batch.h"
+#include "driver/rs_val.h"
+#include "driver/run_lock.h"
 #include "frontends/batch/batch_frontend.h"
+
+// What the runs of a list made one after another in this process (--run A,B,C) share while one
+// lives: the lock of their temporary files, kept from the first computation to the end of the list
+// (RunListLock), and the settings file, read by the first run (SettingsReadOnce).
+struct RunList {
+  RunListLock lock;
+  SettingsReadOnce settings;
+};
 
 // What one run in this process gave.
 struct InProcessRun {

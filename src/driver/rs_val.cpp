@@ -94,9 +94,29 @@ void ApplySettingsText(const std::string& text) {
   if (f[12].empty() || platform::IsPlainName(f[12])) S.CanalToRestore = f[12];
 }
 
+namespace {
+SettingsReadOnce* readOnce = nullptr;  // none outside a list of runs
+}
+
+SettingsReadOnce::SettingsReadOnce() : outer_(readOnce) { readOnce = this; }
+
+SettingsReadOnce::~SettingsReadOnce() { readOnce = outer_; }
+
 bool ReadSettingsFile() {
   std::string text;
-  if (!platform::ReadWholeFile(kFileName, text)) return false;  // (missing, or no regular file)
+  SettingsReadOnce* once = readOnce;
+  if (once && once->read_) {
+    if (!once->found_) return false;
+    ApplySettingsText(once->text_);
+    return true;
+  }
+  const bool found = platform::ReadWholeFile(kFileName, text);  // (not when missing, or no regular file)
+  if (once) {
+    once->read_ = true;
+    once->found_ = found;
+    once->text_ = text;
+  }
+  if (!found) return false;
   ApplySettingsText(text);
   return true;
 }

@@ -11,5 +11,23 @@ std::string SettingsFileText();
 void ApplySettingsText(const std::string& text);
 // Reads RS.VAL when it exists; true when it was read.
 bool ReadSettingsFile();
+
+// While one lives, RS.VAL is read by the first ReadSettingsFile only, and the next ones find the
+// same text (or the same absence) again: the runs of a --run list start from the settings the list
+// found, as they start from the same working directory. Nothing of a run writes RS.VAL.
+class SettingsReadOnce {
+ public:
+  SettingsReadOnce();
+  ~SettingsReadOnce();
+  SettingsReadOnce(const SettingsReadOnce&) = delete;
+  SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
+
+ private:
+  friend bool ReadSettingsFile();
+  bool read_ = false;   // the file was looked for
+  bool found_ = false;  // and read
+  std::string text_;
+  SettingsReadOnce* outer_;
+};
 // Writes RS.VAL whole (or leaves the old file); true when written.
 bool WriteSettingsFile();

@@ -3,32 +3,18 @@
 // temporary files are elsewhere, or whose lock file went away, takes its own.
 #include "driver/run_lock.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "state/state.h"
 #include "support/scratch_dir.h"
+#include "support/without_hanging.h"
 
 namespace {
-
-// Runs `check` in a child process that a watchdog ends should it hang (a lock waited for that
-// this very process holds); true when the child ran to its end and `check` held.
-bool HoldsWithoutHanging(const std::function<bool()>& check) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    alarm(20);
-    _exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Whether another program could take the lock of `dosDir` now (it is let go at once).
 bool Free(const std::string& dosDir) {

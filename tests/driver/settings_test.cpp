@@ -183,6 +183,37 @@ TEST_F(DriverSettingsTest, MissingSettingsFileKeepsTheDefaults) {
   EXPECT_EQ(SettingsFileText(), defaults);
 }
 
+// The runs of a list find the settings the list found at its first run; outside a list every read
+// looks at the file as it is now.
+TEST_F(DriverSettingsTest, ARunListReadsTheSettingsFileOnce) {
+  auto withN = [](int n) {
+    DefaultSettings();
+    S.N = n;
+    return SettingsFileText();
+  };
+  const std::string at512 = withN(512), at1024 = withN(1024);
+  {
+    SettingsReadOnce list;
+    DefaultSettings();
+    EXPECT_FALSE(ReadSettingsFile());  // none yet: none for the whole list
+    dir->Write("RS.VAL", at512);
+    EXPECT_FALSE(ReadSettingsFile());
+    EXPECT_EQ(S.N, 256);
+  }
+  {
+    SettingsReadOnce list;
+    for (int run = 1; run <= 3; ++run) {
+      DefaultSettings();
+      EXPECT_TRUE(ReadSettingsFile());
+      EXPECT_EQ(S.N, 512) << "run " << run;
+      dir->Write("RS.VAL", at1024);
+    }
+  }
+  DefaultSettings();
+  EXPECT_TRUE(ReadSettingsFile());
+  EXPECT_EQ(S.N, 1024);
+}
+
 // Each bad line of an otherwise good file falls back to the value it would replace.
 TEST_F(DriverSettingsTest, BadValuesFallBackToTheDefault) {
   const char* good[13] = {"15",      "4",      "5",       "6",    "0",        "\"NO\"",  "\"A\"",

@@ -20,21 +20,9 @@
 #include "store/table_file.h"
 #include "support/fresh_state.h"
 #include "support/scratch_dir.h"
+#include "support/without_hanging.h"
 
 namespace {
-
-// Runs `check` in a child process that a watchdog ends should it hang (the fault under test);
-// true when the child ran to its end and `check` held.
-bool HoldsWithoutHanging(const std::function<bool()>& check) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    alarm(20);
-    _exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 class HostFilesTest : public FreshState<> {
  protected:
