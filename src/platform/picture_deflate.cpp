@@ -1,0 +1,237 @@
+#include "platform/picture_deflate.h"
+
+#include <array>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Bytes compared and stored eight at a time where words are little-endian and the compiler counts
+// trailing zero bits.
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define TELVANOR_WORD_COMPARES 1
+#else
+#define TELVANOR_WORD_COMPARES 0
+#endif
+
+constexpr size_t kMinMatch = 3, kMaxMatch = 258, kMaxDistance = 32768;
+constexpr uint32_t kAdlerModulus = 65521;
+
+// A code ready to be put in the stream: its bits in the order they are sent (Huffman codes sent
+// from their first bit on, extra bits after them), and how many there are.
+struct Code {
+  uint32_t bits = 0;
+  uint32_t count = 0;
+};
+
+constexpr uint32_t Reversed(uint32_t code, uint32_t count) {
+  uint32_t r = 0;
+  for (uint32_t i = 0; i < count; ++i) r |= ((code >> i) & 1u) << (count - 1 - i);
+  return r;
+}
+
+// The fixed Huffman code of a literal/length symbol (0..287).
+constexpr Code FixedSymbol(uint32_t symbol) {
+  if (symbol < 144) return {Reversed(0x30 + symbol, 8), 8};
+  if (symbol < 256) return {Reversed(0x190 + symbol - 144, 9), 9};
+  if (symbol < 280) return {Reversed(symbol - 256, 7), 7};
+  return {Reversed(0xC0 + symbol - 280, 8), 8};
+}
+
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,    65,    97,    129,
+                                        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+struct Tables {
+  std::array<Code, 256> literal{};
+  Code end;
+  std::array<Code, kMaxMatch + 1> length{};  // by match length, 3..258
+};
+
+constexpr Tables MakeTables() {
+  Tables t;
+  for (uint32_t v = 0; v < 256; ++v) t.literal[v] = FixedSymbol(v);
+  t.end = FixedSymbol(256);
+  for (uint32_t s = 0; s < 29; ++s) {
+    const uint32_t last = s == 28 ? kMaxMatch : kLengthBase[s + 1] - 1u;
+    for (uint32_t len = kLengthBase[s]; len <= last; ++len) {
+      const Code sym = FixedSymbol(257 + s);
+      t.length[len] = Code{sym.bits | (len - kLengthBase[s]) << sym.count, sym.count + kLengthExtra[s]};
+    }
+  }
+  return t;
+}
+
+constexpr Tables kTables = MakeTables();
+
+// The five-bit fixed code of a distance (1..32768) with its extra bits.
+Code DistanceCode(size_t distance) {
+  uint32_t s = 29;
+  while (kDistanceBase[s] > distance) --s;
+  return Code{Reversed(s, 5) | static_cast<uint32_t>(distance - kDistanceBase[s]) << 5, 5u + kDistanceExtra[s]};
+}
+
+// The eight bytes of `v` from the lowest on.
+void StoreLittleEndian64(uint8_t* at, uint64_t v) {
+#if TELVANOR_WORD_COMPARES
+  std::memcpy(at, &v, sizeof v);
+#else
+  for (int k = 0; k < 8; ++k) at[k] = static_cast<uint8_t>(v >> (8 * k));
+#endif
+}
+
+// Bits gathered from the first on and stored eight bytes at a time into a buffer made large
+// enough beforehand (with 8 bytes to spare past the stream's end).
+class BitSink {
+ public:
+  explicit BitSink(uint8_t* at) : at_(at) {}
+  void Put(Code c) {  // c.count <= 32, so that fewer than 40 bits are ever pending
+    pending_ |= static_cast<uint64_t>(c.bits) << count_;
+    count_ += c.count;
+    StoreLittleEndian64(at_, pending_);
+    at_ += count_ / 8;
+    pending_ >>= count_ & ~7u;
+    count_ &= 7;
+  }
+  // The last bits, padded to a byte; where the stream ends.
+  uint8_t* Finish() {
+    if (count_ > 0) *at_++ = static_cast<uint8_t>(pending_);
+    count_ = 0;
+    pending_ = 0;
+    return at_;
+  }
+
+ private:
+  uint8_t* at_;
+  uint64_t pending_ = 0;
+  uint32_t count_ = 0;
+};
+
+#if TELVANOR_WORD_COMPARES
+uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// How many bytes, from the lowest, two differing little-endian words agree on (x: their XOR).
+size_t SameLeadingBytes(uint64_t x) { return static_cast<size_t>(__builtin_ctzll(x)) / 8; }
+#endif
+
+// How many of the first `most` bytes of `a` equal those of `b` (which may overlap `a`, behind it).
+size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t most) {
+  size_t k = 0;
+#if TELVANOR_WORD_COMPARES
+  for (; k + 8 <= most; k += 8) {
+    const uint64_t x = Load64(a + k) ^ Load64(b + k);
+    if (x != 0) return k + SameLeadingBytes(x);
+  }
+#endif
+  while (k < most && a[k] == b[k]) ++k;
+  return k;
+}
+
+// How many of the first `most` bytes at `a` equal `value`.
+size_t RunLength(const uint8_t* a, uint8_t value, size_t most) {
+  size_t k = 0;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const uint64_t pattern = value * 0x0101010101010101ull;
+  for (; k + 8 <= most; k += 8) {
+    const uint64_t x = Load64(a + k) ^ pattern;
+    if (x != 0) return k + SameLeadingBytes(x);
+  }
+#endif
+  while (k < most && a[k] == value) ++k;
+  return k;
+}
+
+// The deflate block of the bytes (final, fixed codes) from `at` on; where it ends. At most 9 bits
+// a byte are written (a literal; a match of 3 bytes or more takes at most 25 bits), and 3 + 7
+// more, with 8 bytes past the end stored over.
+uint8_t* FixedBlock(const uint8_t* data, size_t size, size_t rowStride, uint8_t* at) {
+  BitSink sink(at);
+  sink.Put(Code{1u | 1u << 1, 3});  // BFINAL, then BTYPE 01: fixed codes
+  const bool rows = rowStride >= 1 && rowStride <= kMaxDistance;
+  const Code one = DistanceCode(1), above = rows ? DistanceCode(rowStride) : Code();
+  size_t i = 0;
+  while (i < size) {
+    const size_t most = size - i < kMaxMatch ? size - i : kMaxMatch;
+    size_t best = 0;
+    Code distance = one;
+    if (i >= 1) best = RunLength(data + i, data[i - 1], most);
+    if (rows && i >= rowStride && best < most) {
+      const size_t copy = MatchLength(data + i, data + i - rowStride, most);
+      if (copy > best) {
+        best = copy;
+        distance = above;
+      }
+    }
+    if (best >= kMinMatch) {
+      const Code length = kTables.length[best];
+      // A length code (at most 13 bits) and a distance code (at most 18) go in together.
+      sink.Put(Code{length.bits | distance.bits << length.count, length.count + distance.count});
+      i += best;
+    } else {
+      sink.Put(kTables.literal[data[i]]);
+      ++i;
+    }
+  }
+  sink.Put(kTables.end);
+  return sink.Finish();
+}
+
+void AppendBigEndian32(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+}  // namespace
+
+uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size) {
+  // Blocks of 32 bytes: the sum of the bytes and the sum weighted by the distance to the block's
+  // end, which the compiler computes in vector registers; reduced every 64 KiB, far from overflow.
+  constexpr size_t kBlock = 32, kBlocksPerReduction = 2048;
+  uint64_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+  size_t blocks = 0;
+  while (size >= kBlock) {
+    uint32_t sum = 0, weighted = 0;
+    for (size_t k = 0; k < kBlock; ++k) {
+      sum += data[k];
+      weighted += static_cast<uint32_t>(kBlock - k) * data[k];
+    }
+    s2 += kBlock * s1 + weighted;
+    s1 += sum;
+    data += kBlock;
+    size -= kBlock;
+    if (++blocks == kBlocksPerReduction) {
+      s1 %= kAdlerModulus;
+      s2 %= kAdlerModulus;
+      blocks = 0;
+    }
+  }
+  for (size_t k = 0; k < size; ++k) {
+    s1 += data[k];
+    s2 += s1;
+  }
+  s1 %= kAdlerModulus;
+  s2 %= kAdlerModulus;
+  return static_cast<uint32_t>(s2 << 16 | s1);
+}
+
+void AppendPictureZlib(const uint8_t* data, size_t size, size_t rowStride, std::string& out) {
+  const size_t start = out.size();
+  const size_t room = 2 + size + size / 8 + 3 + 8;
+  out.resize(start + room);
+  auto* begin = reinterpret_cast<uint8_t*>(&out[start]);
+  begin[0] = 0x78;  // deflate, 32 KiB window
+  begin[1] = 0x01;  // no dictionary, fastest level; 0x7801 is a multiple of 31
+  const uint8_t* end = FixedBlock(data, size, rowStride, begin + 2);
+  out.resize(start + static_cast<size_t>(end - begin));
+  AppendBigEndian32(out, Adler32(1, data, size));
+}
+
+}  // namespace platform
