@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -127,26 +131,22 @@ size_t SameLeadingBytes(uint64_t x) { return static_cast<size_t>(__builtin_ctzll
 size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t most) {
   size_t k = 0;
 #if TELVANOR_WORD_COMPARES
+  // A word at a time; past the first, four at a time over the long matches of blank stretches.
+  if (most >= 8) {
+    const uint64_t x = Load64(a) ^ Load64(b);
+    if (x != 0) return SameLeadingBytes(x);
+    k = 8;
+  }
+  for (; k + 32 <= most; k += 32)
+    if (((Load64(a + k) ^ Load64(b + k)) | (Load64(a + k + 8) ^ Load64(b + k + 8)) |
+         (Load64(a + k + 16) ^ Load64(b + k + 16)) | (Load64(a + k + 24) ^ Load64(b + k + 24))) != 0)
+      break;
   for (; k + 8 <= most; k += 8) {
     const uint64_t x = Load64(a + k) ^ Load64(b + k);
     if (x != 0) return k + SameLeadingBytes(x);
   }
 #endif
   while (k < most && a[k] == b[k]) ++k;
-  return k;
-}
-
-// How many of the first `most` bytes at `a` equal `value`.
-size_t RunLength(const uint8_t* a, uint8_t value, size_t most) {
-  size_t k = 0;
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  const uint64_t pattern = value * 0x0101010101010101ull;
-  for (; k + 8 <= most; k += 8) {
-    const uint64_t x = Load64(a + k) ^ pattern;
-    if (x != 0) return k + SameLeadingBytes(x);
-  }
-#endif
-  while (k < most && a[k] == value) ++k;
   return k;
 }
 
@@ -161,25 +161,30 @@ uint8_t* FixedBlock(const uint8_t* data, size_t size, size_t rowStride, uint8_t*
   size_t i = 0;
   while (i < size) {
     const size_t most = size - i < kMaxMatch ? size - i : kMaxMatch;
-    size_t best = 0;
+    // A match needs its first three bytes equal: most literals are told by that alone. A run of
+    // the byte before is a match at distance 1 (each byte equal to the one before it).
+    const bool run = i >= 1 && most >= kMinMatch && data[i] == data[i - 1] && data[i + 1] == data[i] &&
+                     data[i + 2] == data[i];
+    const bool copy = rows && i >= rowStride && most >= kMinMatch && data[i] == data[i - rowStride] &&
+                      data[i + 1] == data[i + 1 - rowStride] && data[i + 2] == data[i + 2 - rowStride];
+    if (!run && !copy) {
+      sink.Put(kTables.literal[data[i]]);
+      ++i;
+      continue;
+    }
+    size_t best = run ? MatchLength(data + i, data + i - 1, most) : 0;
     Code distance = one;
-    if (i >= 1) best = RunLength(data + i, data[i - 1], most);
-    if (rows && i >= rowStride && best < most) {
-      const size_t copy = MatchLength(data + i, data + i - rowStride, most);
-      if (copy > best) {
-        best = copy;
+    if (copy && best < most) {
+      const size_t length = MatchLength(data + i, data + i - rowStride, most);
+      if (length > best) {
+        best = length;
         distance = above;
       }
     }
-    if (best >= kMinMatch) {
-      const Code length = kTables.length[best];
-      // A length code (at most 13 bits) and a distance code (at most 18) go in together.
-      sink.Put(Code{length.bits | distance.bits << length.count, length.count + distance.count});
-      i += best;
-    } else {
-      sink.Put(kTables.literal[data[i]]);
-      ++i;
-    }
+    const Code length = kTables.length[best];
+    // A length code (at most 13 bits) and a distance code (at most 18) go in together.
+    sink.Put(Code{length.bits | distance.bits << length.count, length.count + distance.count});
+    i += best;
   }
   sink.Put(kTables.end);
   return sink.Finish();
@@ -192,26 +197,51 @@ void AppendBigEndian32(std::string& out, uint32_t v) {
 }  // namespace
 
 uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size) {
-  // Blocks of 32 bytes: the sum of the bytes and the sum weighted by the distance to the block's
-  // end, which the compiler computes in vector registers; reduced every 64 KiB, far from overflow.
+  // Blocks of 32 bytes: the sum of a block's bytes and their sum weighted by the distance to its
+  // end give both sums at once; reduced every 64 KiB, far from overflowing.
   constexpr size_t kBlock = 32, kBlocksPerReduction = 2048;
   uint64_t s1 = adler & 0xFFFF, s2 = adler >> 16;
-  size_t blocks = 0;
   while (size >= kBlock) {
-    uint32_t sum = 0, weighted = 0;
-    for (size_t k = 0; k < kBlock; ++k) {
-      sum += data[k];
-      weighted += static_cast<uint32_t>(kBlock - k) * data[k];
+    const size_t blocks = size / kBlock < kBlocksPerReduction ? size / kBlock : kBlocksPerReduction;
+#if defined(__SSE2__)
+    // In vector registers: the block sums (vs1), the sums of the blocks before each (before, for
+    // the 32 * s1 every block adds to s2) and the weighted sums.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w0 = _mm_setr_epi16(32, 31, 30, 29, 28, 27, 26, 25), w1 = _mm_setr_epi16(24, 23, 22, 21, 20, 19, 18, 17);
+    const __m128i w2 = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9), w3 = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    __m128i vs1 = zero, before = zero, weighted = zero;
+    for (size_t j = 0; j < blocks; ++j, data += kBlock) {
+      before = _mm_add_epi64(before, vs1);
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16));
+      vs1 = _mm_add_epi64(vs1, _mm_add_epi64(_mm_sad_epu8(a, zero), _mm_sad_epu8(b, zero)));
+      const __m128i wa = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(a, zero), w0),
+                                       _mm_madd_epi16(_mm_unpackhi_epi8(a, zero), w1));
+      const __m128i wb = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(b, zero), w2),
+                                       _mm_madd_epi16(_mm_unpackhi_epi8(b, zero), w3));
+      weighted = _mm_add_epi32(weighted, _mm_add_epi32(wa, wb));
     }
-    s2 += kBlock * s1 + weighted;
-    s1 += sum;
-    data += kBlock;
-    size -= kBlock;
-    if (++blocks == kBlocksPerReduction) {
-      s1 %= kAdlerModulus;
-      s2 %= kAdlerModulus;
-      blocks = 0;
+    const auto sum64 = [](__m128i v) {
+      return static_cast<uint64_t>(_mm_cvtsi128_si64(v)) + static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+    };
+    weighted = _mm_add_epi32(weighted, _mm_shuffle_epi32(weighted, _MM_SHUFFLE(1, 0, 3, 2)));
+    weighted = _mm_add_epi32(weighted, _mm_shuffle_epi32(weighted, _MM_SHUFFLE(2, 3, 0, 1)));
+    s2 += kBlock * (blocks * s1 + sum64(before)) + static_cast<uint32_t>(_mm_cvtsi128_si32(weighted));
+    s1 += sum64(vs1);
+#else
+    for (size_t j = 0; j < blocks; ++j, data += kBlock) {
+      uint32_t sum = 0, weighted = 0;
+      for (uint32_t k = 0; k < kBlock; ++k) {
+        sum += data[k];
+        weighted += (static_cast<uint32_t>(kBlock) - k) * data[k];
+      }
+      s2 += kBlock * s1 + weighted;
+      s1 += sum;
     }
+#endif
+    size -= blocks * kBlock;
+    s1 %= kAdlerModulus;
+    s2 %= kAdlerModulus;
   }
   for (size_t k = 0; k < size; ++k) {
     s1 += data[k];
