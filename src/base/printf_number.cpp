@@ -4,17 +4,26 @@
 
 namespace {
 
-// Room for "%f" of the largest double: 309 digits, a sign, a point and the decimals.
-constexpr int kRoom = 400;
-
-std::string Written(double v, std::chars_format format, int precision) {
-  char text[kRoom];
-  const std::to_chars_result r = std::to_chars(text, text + kRoom, v, format, precision);
-  return std::string(text, r.ptr);
+size_t Written(double v, std::chars_format format, int precision, char* text) {
+  const std::to_chars_result r = std::to_chars(text, text + kPrintfNumberRoom, v, format, precision);
+  return static_cast<size_t>(r.ptr - text);
 }
 
 }  // namespace
 
-std::string FixedText(double v, int decimals) { return Written(v, std::chars_format::fixed, decimals); }
+size_t FixedChars(double v, int decimals, char* text) { return Written(v, std::chars_format::fixed, decimals, text); }
 
-std::string GeneralText(double v, int digits) { return Written(v, std::chars_format::general, digits); }
+std::string FixedText(double v, int decimals) {
+  char text[kPrintfNumberRoom];
+  return std::string(text, FixedChars(v, decimals, text));
+}
+
+std::string GeneralText(double v, int digits) {
+  char text[kPrintfNumberRoom];
+  return std::string(text, Written(v, std::chars_format::general, digits, text));
+}
+
+void AppendGeneralText(std::string& out, double v, int digits) {
+  char text[kPrintfNumberRoom];
+  out.append(text, Written(v, std::chars_format::general, digits, text));
+}

@@ -47,14 +47,25 @@ std::vector<double> RandomValues() {
 }
 
 // The writer against printf itself, character for character, for the formats the plot files use
-// and a few neighbours.
+// and a few neighbours, in each of its forms (a text, characters in a buffer, an appended text).
 TEST(PrintfNumberTest, WritesWhatPrintfWrites) {
   std::vector<double> values = EdgeValues();
   const std::vector<double> random = RandomValues();
   values.insert(values.end(), random.begin(), random.end());
+  char chars[kPrintfNumberRoom];
   for (double v : values) {
-    for (int decimals : {0, 3, 6}) ASSERT_EQ(FixedText(v, decimals), Printed("%.*f", decimals, v)) << v;
-    for (int digits : {1, 6, 15, 17}) ASSERT_EQ(GeneralText(v, digits), Printed("%.*g", digits, v)) << v;
+    for (int decimals : {0, 3, 6}) {
+      const std::string printed = Printed("%.*f", decimals, v);
+      ASSERT_EQ(FixedText(v, decimals), printed) << v;
+      ASSERT_EQ(std::string(chars, FixedChars(v, decimals, chars)), printed) << v;
+    }
+    for (int digits : {1, 6, 15, 17}) {
+      const std::string printed = Printed("%.*g", digits, v);
+      ASSERT_EQ(GeneralText(v, digits), printed) << v;
+      std::string appended = "x,";
+      AppendGeneralText(appended, v, digits);
+      ASSERT_EQ(appended, "x," + printed) << v;
+    }
   }
 }
 
