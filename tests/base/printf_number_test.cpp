@@ -26,7 +26,11 @@ std::vector<double> EdgeValues() {
                            99.99999999999999, 1599.9999999999998, 0.1, 0.2, 0.3, 1.0 / 3, 2.0 / 3,
                            std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
                            std::numeric_limits<double>::denorm_min(), -1e300, 4503599627370496.5, 639.9995,
-                           -0.0004, -0.0005, 344.0005};
+                           -0.0004, -0.0005, 344.0005,
+                           // exact ties at the last decimal kept, rounded to even; the ends of the
+                           // integer range of doubles
+                           0.0625, 0.1875, -0.0625, 1.5, 2.5, -3.5, 0.125, 0.375, 9.9995, 0.9995, 9007199254740991.0,
+                           9007199254740992.0, 4503599627370495.5, -4503599627370495.5, 1e-300, -1e-320};
   return v;
 }
 
@@ -54,7 +58,7 @@ TEST(PrintfNumberTest, WritesWhatPrintfWrites) {
   values.insert(values.end(), random.begin(), random.end());
   char chars[kPrintfNumberRoom];
   for (double v : values) {
-    for (int decimals : {0, 3, 6}) {
+    for (int decimals : {0, 1, 2, 3, 6, 17}) {
       const std::string printed = Printed("%.*f", decimals, v);
       ASSERT_EQ(FixedText(v, decimals), printed) << v;
       ASSERT_EQ(std::string(chars, FixedChars(v, decimals, chars)), printed) << v;
