@@ -150,6 +150,29 @@ size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t most) {
   return k;
 }
 
+// The longest match at `i`, a run of the byte before it or a copy of the row above (`rows`), and
+// its distance code; a length below 3 when there is none. The copy is taken only when longer.
+size_t LongestMatch(const uint8_t* data, size_t size, size_t i, size_t rowStride, bool rows, const Code& one,
+                    const Code& above, Code& distance) {
+  const size_t most = size - i < kMaxMatch ? size - i : kMaxMatch;
+  // A match needs its first three bytes equal. A run of the byte before is a match at distance 1
+  // (each byte equal to the one before it).
+  const bool run = i >= 1 && most >= kMinMatch && data[i] == data[i - 1] && data[i + 1] == data[i] &&
+                   data[i + 2] == data[i];
+  const bool copy = rows && i >= rowStride && most >= kMinMatch && data[i] == data[i - rowStride] &&
+                    data[i + 1] == data[i + 1 - rowStride] && data[i + 2] == data[i + 2 - rowStride];
+  size_t best = run ? MatchLength(data + i, data + i - 1, most) : 0;
+  distance = one;
+  if (copy && best < most) {
+    const size_t length = MatchLength(data + i, data + i - rowStride, most);
+    if (length > best) {
+      best = length;
+      distance = above;
+    }
+  }
+  return best;
+}
+
 // The deflate block of the bytes (final, fixed codes) from `at` on; where it ends. At most 9 bits
 // a byte are written (a literal; a match of 3 bytes or more takes at most 25 bits), and 3 + 7
 // more, with 8 bytes past the end stored over.
@@ -160,26 +183,39 @@ uint8_t* FixedBlock(const uint8_t* data, size_t size, size_t rowStride, uint8_t*
   const Code one = DistanceCode(1), above = rows ? DistanceCode(rowStride) : Code();
   size_t i = 0;
   while (i < size) {
-    const size_t most = size - i < kMaxMatch ? size - i : kMaxMatch;
-    // A match needs its first three bytes equal: most literals are told by that alone. A run of
-    // the byte before is a match at distance 1 (each byte equal to the one before it).
-    const bool run = i >= 1 && most >= kMinMatch && data[i] == data[i - 1] && data[i + 1] == data[i] &&
-                     data[i + 2] == data[i];
-    const bool copy = rows && i >= rowStride && most >= kMinMatch && data[i] == data[i - rowStride] &&
-                      data[i + 1] == data[i + 1 - rowStride] && data[i + 2] == data[i + 2 - rowStride];
-    if (!run && !copy) {
+#if TELVANOR_WORD_COMPARES
+    // Past the first row and before the last 8 bytes, the same choices made from the first 8
+    // bytes of the run and of the copy, the literal or the match taken without a branch (a
+    // picture's literals and matches alternate as its lines cross the rows, which no branch
+    // predicts); only a match of 8 bytes or more is followed further.
+    if (rows && i >= rowStride && i + 8 <= size) {
+      const uint64_t here = Load64(data + i);
+      const uint64_t runDiff = here ^ Load64(data + i - 1), copyDiff = here ^ Load64(data + i - rowStride);
+      const size_t run = runDiff != 0 ? SameLeadingBytes(runDiff) : 8;
+      const size_t copy = copyDiff != 0 ? SameLeadingBytes(copyDiff) : 8;
+      size_t best;
+      Code distance;
+      if (run == 8 || copy == 8) {
+        best = LongestMatch(data, size, i, rowStride, rows, one, above, distance);
+      } else {
+        const bool fromAbove = copy > run && copy >= kMinMatch;
+        best = fromAbove ? copy : run;
+        distance = fromAbove ? above : one;
+      }
+      const Code length = kTables.length[best];
+      const Code match{length.bits | distance.bits << length.count, length.count + distance.count};
+      const bool isMatch = best >= kMinMatch;
+      sink.Put(isMatch ? match : kTables.literal[data[i]]);
+      i += isMatch ? best : 1;
+      continue;
+    }
+#endif
+    Code distance;
+    const size_t best = LongestMatch(data, size, i, rowStride, rows, one, above, distance);
+    if (best < kMinMatch) {
       sink.Put(kTables.literal[data[i]]);
       ++i;
       continue;
-    }
-    size_t best = run ? MatchLength(data + i, data + i - 1, most) : 0;
-    Code distance = one;
-    if (copy && best < most) {
-      const size_t length = MatchLength(data + i, data + i - rowStride, most);
-      if (length > best) {
-        best = length;
-        distance = above;
-      }
     }
     const Code length = kTables.length[best];
     // A length code (at most 13 bits) and a distance code (at most 18) go in together.
