@@ -30,7 +30,10 @@ std::vector<double> EdgeValues() {
                            // exact ties at the last decimal kept, rounded to even; the ends of the
                            // integer range of doubles
                            0.0625, 0.1875, -0.0625, 1.5, 2.5, -3.5, 0.125, 0.375, 9.9995, 0.9995, 9007199254740991.0,
-                           9007199254740992.0, 4503599627370495.5, -4503599627370495.5, 1e-300, -1e-320};
+                           9007199254740992.0, 4503599627370495.5, -4503599627370495.5, 1e-300, -1e-320,
+                           // where %g changes between its fixed and exponent forms, before and after rounding
+                           1e-4, 0.000099999999999999999, 0.00009999999999999, 999999999999999.4, 999999999999999.6,
+                           99999.95, 99999.94999, 0.30000000000000004, 125.0, 1e14, 1e15, -1e-4};
   return v;
 }
 
@@ -63,7 +66,7 @@ TEST(PrintfNumberTest, WritesWhatPrintfWrites) {
       ASSERT_EQ(FixedText(v, decimals), printed) << v;
       ASSERT_EQ(std::string(chars, FixedChars(v, decimals, chars)), printed) << v;
     }
-    for (int digits : {1, 6, 15, 17}) {
+    for (int digits : {1, 2, 6, 10, 15, 17}) {
       const std::string printed = Printed("%.*g", digits, v);
       ASSERT_EQ(GeneralText(v, digits), printed) << v;
       std::string appended = "x,";
