@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -289,14 +290,15 @@ uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size) {
 }
 
 void AppendPictureZlib(const uint8_t* data, size_t size, size_t rowStride, std::string& out) {
-  const size_t start = out.size();
+  // The stream is made in a buffer kept from one picture to the next (room for the longest stream
+  // would otherwise be cleared in `out` every time), then appended.
+  thread_local std::vector<uint8_t> stream;
   const size_t room = 2 + size + size / 8 + 3 + 8;
-  out.resize(start + room);
-  auto* begin = reinterpret_cast<uint8_t*>(&out[start]);
-  begin[0] = 0x78;  // deflate, 32 KiB window
-  begin[1] = 0x01;  // no dictionary, fastest level; 0x7801 is a multiple of 31
-  const uint8_t* end = FixedBlock(data, size, rowStride, begin + 2);
-  out.resize(start + static_cast<size_t>(end - begin));
+  if (stream.size() < room) stream.resize(room);
+  stream[0] = 0x78;  // deflate, 32 KiB window
+  stream[1] = 0x01;  // no dictionary, fastest level; 0x7801 is a multiple of 31
+  const uint8_t* end = FixedBlock(data, size, rowStride, stream.data() + 2);
+  out.append(reinterpret_cast<const char*>(stream.data()), static_cast<size_t>(end - stream.data()));
   AppendBigEndian32(out, Adler32(1, data, size));
 }
 
