@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "platform/frontend.h"
 #include "platform/scripted_frontend.h"
 #include "platform/text_screen.h"
@@ -16,6 +19,17 @@ struct EditCase {
   std::string keys;                 // ends with {ESC}
   std::vector<std::string> after;   // expected lines 1.. (the rest empty)
 };
+
+// Printed in failure messages and test lists as the case's description.
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
+
+// The test name of a case: its description with every character but letters and digits as '_'.
+std::string CaseName(const ::testing::TestParamInfo<EditCase>& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
 
 std::string Full(char c) { return std::string(80, c); }
 
@@ -86,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}"
                  "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{LEFT}{DOWN}{RIGHT}qr",
                  Filled(std::string(79, ' ') + "q")},
-        EditCase{"trailing blanks are removed", {"ab"}, "{END}   ", {"ab"}}));
+        EditCase{"trailing blanks are removed", {"ab"}, "{END}   ", {"ab"}}),
+    CaseName);
 
 TEST(CommentEditorScreen, DrawsTheKeyLineAndEndsInPlainColours) {
   ResetState();
