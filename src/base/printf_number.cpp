@@ -156,29 +156,29 @@ size_t SmallFixedChars(double, int, char*) { return 0; }
 size_t SmallGeneralChars(double, int, char*) { return 0; }
 #endif
 
+// printf's characters at `text`: worked out in integers where the value allows, else by to_chars.
+size_t PrintfChars(double v, std::chars_format format, int precision, char* text) {
+  const size_t n = format == std::chars_format::fixed ? SmallFixedChars(v, precision, text)
+                                                      : SmallGeneralChars(v, precision, text);
+  return n > 0 ? n : Written(v, format, precision, text);
+}
+
+std::string PrintfText(double v, std::chars_format format, int precision) {
+  char text[kPrintfNumberRoom];
+  return std::string(text, PrintfChars(v, format, precision, text));
+}
+
 }  // namespace
 
 size_t FixedChars(double v, int decimals, char* text) {
-  const size_t n = SmallFixedChars(v, decimals, text);
-  return n > 0 ? n : Written(v, std::chars_format::fixed, decimals, text);
+  return PrintfChars(v, std::chars_format::fixed, decimals, text);
 }
 
-std::string FixedText(double v, int decimals) {
-  char text[kPrintfNumberRoom];
-  return std::string(text, FixedChars(v, decimals, text));
-}
+std::string FixedText(double v, int decimals) { return PrintfText(v, std::chars_format::fixed, decimals); }
 
-size_t GeneralChars(double v, int digits, char* text) {
-  const size_t n = SmallGeneralChars(v, digits, text);
-  return n > 0 ? n : Written(v, std::chars_format::general, digits, text);
-}
-
-std::string GeneralText(double v, int digits) {
-  char text[kPrintfNumberRoom];
-  return std::string(text, GeneralChars(v, digits, text));
-}
+std::string GeneralText(double v, int digits) { return PrintfText(v, std::chars_format::general, digits); }
 
 void AppendGeneralText(std::string& out, double v, int digits) {
   char text[kPrintfNumberRoom];
-  out.append(text, GeneralChars(v, digits, text));
+  out.append(text, PrintfChars(v, std::chars_format::general, digits, text));
 }

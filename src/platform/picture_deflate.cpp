@@ -227,11 +227,11 @@ uint8_t* FixedBlock(const uint8_t* data, size_t size, size_t rowStride, uint8_t*
   return sink.Finish();
 }
 
+}  // namespace
+
 void AppendBigEndian32(std::string& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
-
-}  // namespace
 
 uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size) {
   // Blocks of 32 bytes: the sum of a block's bytes and their sum weighted by the distance to its

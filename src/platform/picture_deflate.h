@@ -14,6 +14,9 @@ namespace platform {
 // bytes each (1 .. 32768; another value only leaves out the copies of the row above).
 void AppendPictureZlib(const uint8_t* data, size_t size, size_t rowStride, std::string& out);
 
+// Appends `v` as four bytes, the highest first, as zlib streams and PNG files hold numbers.
+void AppendBigEndian32(std::string& out, uint32_t v);
+
 // The Adler-32 checksum of `size` bytes, continued from `adler` (1 for a new stream), as zlib's
 // adler32() gives it.
 uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size);

@@ -12,10 +12,6 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
 
-void AppendBigEndian32(std::string& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-}
-
 // Appends a chunk of `type` whose data `fill` appends (its length and CRC written around it).
 template <typename Fill>
 void AppendChunk(std::string& out, const char* type, Fill fill) {
