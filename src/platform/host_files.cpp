@@ -58,16 +58,13 @@ std::string MatchInDirectory(const std::string& dir, const std::string& name) {
   return found.empty() ? name : found;
 }
 
-// The name with "/" for every "\": the host path when every component exists with this very case,
-// tried first because it needs no look-up of each component (a case-insensitive match prefers
-// the exact name anyway).
+}  // namespace
+
 std::string ExactPath(const std::string& dosName) {
   std::string p = dosName;
   std::replace(p.begin(), p.end(), '\\', '/');
   return p;
 }
-
-}  // namespace
 
 std::string HostPath(const std::string& dosName) {
   std::string cur = !dosName.empty() && (dosName[0] == '/' || dosName[0] == '\\') ? "/" : "";

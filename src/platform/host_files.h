@@ -12,6 +12,10 @@ namespace platform {
 
 // The host path for a DOS-style name (existing components matched case-insensitively).
 std::string HostPath(const std::string& dosName);
+// The name with "/" for every "\": the host path when every component exists with this very case,
+// tried first because it needs no look-up of each component (a case-insensitive match prefers
+// the exact name anyway).
+std::string ExactPath(const std::string& dosName);
 bool FileExists(const std::string& dosName);
 
 // A plain file name as the "DOS" field accepts it: 1..8 of letters, digits and @#^{}()!$&-_'~%.

@@ -217,7 +217,12 @@ std::string FileWrite::Problem() const {
 }
 
 FileWrite WriteWholeFile(const std::string& name, const std::string& bytes) {
-  return WriteWholeHostFile(name == kStandardOutput ? name : HostPath(name), bytes);
+  if (name == kStandardOutput) return WriteStandardOutput(bytes);
+  // A name that leads to a file as it is written is its own host path (the look-up of each part,
+  // ignoring case, would find that very name): one system call instead of one a part.
+  const std::string exact = ExactPath(name);
+  struct stat st {};
+  return WriteWholeHostFile(!exact.empty() && stat(exact.c_str(), &st) == 0 ? exact : HostPath(name), bytes);
 }
 
 FileWrite WriteWholeHostFile(const std::string& hostPath, const std::string& bytes) {
