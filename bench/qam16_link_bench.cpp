@@ -237,6 +237,17 @@ void BM_FixedCostOfARun(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedCostOfARun)->Iterations(10)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The modules of the link alone at N = 32, one run per iteration: the narrow part of the fixed cost,
+// for profiling it (perf, callgrind) without the start, canal read and screens around it.
+void BM_ModulesOfARun(benchmark::State& state) {
+  WorkingDir dir(32);
+  double best = kInfinity;
+  for (auto _ : state) best = std::min(best, BestCanalComputation("QAM16", 200));
+  if (best == kInfinity) state.SkipWithError("a run of QAM16 did not end with status 0");
+  state.counters["modules_us"] = best;
+}
+BENCHMARK(BM_ModulesOfARun)->Iterations(10)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 // A graphics run (the eye diagram of QPSKEYE) with its plot files written, and with --no-png.
 void BM_PlotFilesAgainstNoPng(benchmark::State& state) {
   WorkingDir dir(256);

@@ -203,38 +203,56 @@ SweepRequest SweepRequestOf(const frontends::Options& o) {
   return r;
 }
 
-// A sweep, a worker's share of its runs, or one run of it: no screen is written anywhere, no plot
-// kept (the runs are made in a private directory, one per worker, removed afterwards). A signal
-// ends the sweep in order: its workers are ended, the private directories removed.
-int RunSweepFrontend(const frontends::Options& o) {
-  frontends::EndSignals signals;
-  if (o.shareCount > 0) platform::EndWithParent();
+// Runs of a sweep made one after the other in one private directory, removed afterwards; no
+// screen is written anywhere, no plot kept. A worker names its runs that fail and ends with 1
+// then; a run made alone gives its own status.
+int MakeSweepRuns(std::vector<BatchRequest>& runs, bool worker) {
   std::ostream nowhere(nullptr);
   platform::PrivateWorkingDir workspace;  // (before the runs that point to it)
-  std::vector<BatchRequest> runs;
-  if (!o.sweepJob.empty()) {
-    runs.push_back(BatchRequestOf(o, o.sweepJob));
-  } else {
-    frontends::BatchFrontend front(nowhere, std::string());
-    platform::SetFrontend(&front);
-    std::string error;
-    const SweepRequest r = SweepRequestOf(o);
-    int status = Guarded(
-        [&] { return o.shareCount > 0 ? SweepShare(r, o.shareIndex, o.shareCount, runs) : RunSweep(r); }, error);
-    platform::SetFrontend(nullptr);
-    if (!error.empty()) return Fail(status, error);
-    if (o.shareCount == 0 || status != 0) return status;
-  }
   for (BatchRequest& run : runs) run.workspace = &workspace;
   const std::vector<int> statuses = RunInOneProcess(runs, nowhere, std::string());
   int status = 0;
   for (size_t i = 0; i < statuses.size(); ++i) {
     if (statuses[i] == 0) continue;
-    if (o.sweepJob.empty())  // a worker names its runs that fail (a run made alone gives its status)
-      std::fprintf(stderr, "telvanor: run%s ended with status %d\n", Str(runs[i].runNumber).c_str(), statuses[i]);
-    if (status == 0) status = o.sweepJob.empty() ? 1 : statuses[i];
+    if (worker) std::fprintf(stderr, "telvanor: run%s ended with status %d\n", Str(runs[i].runNumber).c_str(), statuses[i]);
+    if (status == 0) status = worker ? 1 : statuses[i];
   }
   return status;
+}
+
+// A worker of the sweep `r`: its share k of w of the runs, read from the canal, then made. It
+// ends when the sweep's process does.
+int MakeSweepShare(const SweepRequest& r, int k, int w) {
+  platform::EndWithParent();
+  std::ostream nowhere(nullptr);
+  frontends::BatchFrontend front(nowhere, std::string());
+  platform::SetFrontend(&front);
+  std::vector<BatchRequest> runs;
+  std::string error;
+  const int status = Guarded([&] { return SweepShare(r, k, w, runs); }, error);
+  platform::SetFrontend(nullptr);
+  if (!error.empty()) return Fail(status, error);
+  return status != 0 ? status : MakeSweepRuns(runs, true);
+}
+
+// A sweep, a worker's share of its runs, or one run of it. The sweep's workers are copies of its
+// process. A signal ends the sweep in order: its workers are ended, the private directories removed.
+int RunSweepFrontend(const frontends::Options& o) {
+  frontends::EndSignals signals;
+  if (!o.sweepJob.empty()) {
+    std::vector<BatchRequest> runs = {BatchRequestOf(o, o.sweepJob)};
+    return MakeSweepRuns(runs, false);
+  }
+  SweepRequest r = SweepRequestOf(o);
+  if (o.shareCount > 0) return MakeSweepShare(r, o.shareIndex, o.shareCount);
+  r.share = MakeSweepShare;
+  std::ostream nowhere(nullptr);
+  frontends::BatchFrontend front(nowhere, std::string());
+  platform::SetFrontend(&front);
+  std::string error;
+  const int status = Guarded([&] { return RunSweep(r); }, error);
+  platform::SetFrontend(nullptr);
+  return error.empty() ? status : Fail(status, error);
 }
 
 int RunHeadless(const frontends::Options& o) {

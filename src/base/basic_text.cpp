@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "base/errors.h"
@@ -12,20 +14,44 @@
 namespace {
 
 // The decimal digits of a positive finite value rounded to `digits` significant digits, and the
-// power of ten of the first one (value = d0.d1d2... x 10^exponent). digits 1..17.
+// power of ten of the first one (value = d0.d1d2... x 10^exponent). digits 1..17 (at most 60).
+// Held in place: the numbers printed at every run make no allocation here.
 struct Decimal {
-  std::string digits;
+  char digits[64] = {};
+  int count = 0;
   int exponent = 0;
+  std::string_view Digits() const { return {digits, static_cast<size_t>(count)}; }
 };
 
 Decimal ToDecimal(double magnitude, int digits) {
+  Decimal d;
+  // A whole number with no more digits than asked is its own digits, then zeros, as the
+  // correctly rounded conversion gives it.
+  if (digits <= 60 && magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+    char whole[24] = {};
+    auto end = std::to_chars(whole, whole + sizeof whole, static_cast<unsigned long long>(magnitude)).ptr;
+    const int length = static_cast<int>(end - whole);
+    if (length <= digits) {
+      std::memcpy(d.digits, whole, static_cast<size_t>(length));
+      std::memset(d.digits + length, '0', static_cast<size_t>(digits - length));
+      d.count = digits;
+      d.exponent = length - 1;
+      return d;
+    }
+  }
   char buffer[64];
   auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits - 1);
-  Decimal d;
   const char* p = buffer;
   for (; p < written.ptr && *p != 'e'; ++p)
-    if (*p != '.') d.digits += *p;
-  if (p < written.ptr) d.exponent = std::atoi(std::string(p + 1, static_cast<const char*>(written.ptr)).c_str());
+    if (*p != '.') d.digits[d.count++] = *p;
+  if (p < written.ptr) {
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int e = 0;
+    for (; p < written.ptr; ++p) e = 10 * e + (*p - '0');
+    d.exponent = negative ? -e : e;
+  }
   return d;
 }
 
@@ -35,10 +61,14 @@ std::string NonFiniteText(double v) {
   return v < 0 ? "-Inf" : " Inf";
 }
 
-std::string ExponentText(char letter, int exponent) {
-  std::string e = std::to_string(std::abs(exponent));
-  if (e.size() < 2) e = "0" + e;
-  return std::string(1, letter) + (exponent < 0 ? "-" : "+") + e;
+// Appends the exponent part: the letter, its sign and at least two digits.
+void AppendExponent(std::string& text, char letter, int exponent) {
+  char digits[12];
+  auto end = std::to_chars(digits, digits + sizeof digits, exponent < 0 ? -exponent : exponent).ptr;
+  text += letter;
+  text += exponent < 0 ? '-' : '+';
+  if (end - digits < 2) text += '0';
+  text.append(digits, end);
 }
 
 // Free format with `precision` significant digits: the fixed form unless it would need more than
@@ -47,34 +77,54 @@ std::string ExponentText(char letter, int exponent) {
 std::string FreeFormat(double v, int precision, char letter) {
   if (!std::isfinite(v)) return NonFiniteText(v);
   if (v == 0) return " 0";
-  std::string sign = v < 0 ? "-" : " ";
   Decimal d = ToDecimal(std::fabs(v), precision);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  const int n = static_cast<int>(d.digits.size());
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  const int n = d.count;
+  const std::string_view digits = d.Digits();
+  std::string text;
+  text.reserve(static_cast<size_t>(n + 8 + (d.exponent < 0 ? -d.exponent : d.exponent)));
+  text += v < 0 ? '-' : ' ';
   if (d.exponent >= precision || (d.exponent < 0 && -d.exponent - 1 + n > precision)) {
-    std::string mantissa = d.digits.substr(0, 1);
-    if (n > 1) mantissa += "." + d.digits.substr(1);
-    return sign + mantissa + ExponentText(letter, d.exponent);
+    text += digits[0];
+    if (n > 1) {
+      text += '.';
+      text += digits.substr(1);
+    }
+    AppendExponent(text, letter, d.exponent);
+    return text;
   }
-  if (d.exponent < 0) return sign + "." + std::string(-d.exponent - 1, '0') + d.digits;
+  if (d.exponent < 0) {
+    text += '.';
+    text.append(static_cast<size_t>(-d.exponent - 1), '0');
+    text += digits;
+    return text;
+  }
   const int intDigits = d.exponent + 1;
-  if (n <= intDigits) return sign + d.digits + std::string(intDigits - n, '0');
-  return sign + d.digits.substr(0, intDigits) + "." + d.digits.substr(intDigits);
+  if (n <= intDigits) {
+    text += digits;
+    text.append(static_cast<size_t>(intDigits - n), '0');
+    return text;
+  }
+  text += digits.substr(0, static_cast<size_t>(intDigits));
+  text += '.';
+  text += digits.substr(static_cast<size_t>(intDigits));
+  return text;
 }
 
-// The parts of a numeric picture: literal text before and after, '#' before and after the point.
+// The parts of a numeric picture: literal text before and after, '#' before and after the point
+// (the texts are parts of the picture itself).
 struct Picture {
-  std::string prefix, suffix;
+  std::string_view prefix, suffix;
   int intPlaces = 0;
   int decimals = 0;
   bool point = false;
   bool exponent = false;
 };
 
-Picture ParsePicture(const std::string& pic) {
+Picture ParsePicture(std::string_view pic) {
   Picture p;
   size_t i = pic.find_first_of("#.");
-  if (i == std::string::npos) {
+  if (i == std::string_view::npos) {
     p.prefix = pic;
     return p;
   }
@@ -92,40 +142,61 @@ Picture ParsePicture(const std::string& pic) {
   return p;
 }
 
-// Fixed-point field: rounded to the picture's decimals, right-aligned, "%" + number when too wide.
-std::string FixedField(const Picture& p, double v) {
+// Fixed-point field: rounded to the picture's decimals, right-aligned, "%" + number when too wide;
+// appended to `out`.
+void AppendFixedField(std::string& out, const Picture& p, double v) {
   char buffer[400];
   auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed, p.decimals);
-  std::string text = written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
+  const std::string_view text =
+      written.ec == std::errc() ? std::string_view(buffer, static_cast<size_t>(written.ptr - buffer)) : "0";
   const bool negative = std::signbit(v) && v != 0;
-  std::string intPart = text.substr(0, text.find('.'));
-  std::string fraction = p.decimals > 0 ? text.substr(text.find('.') + 1) : "";
+  std::string_view intPart = text.substr(0, text.find('.'));
+  const std::string_view fraction = p.decimals > 0 ? text.substr(text.find('.') + 1) : std::string_view();
   const int width = p.intPlaces + (p.point ? 1 : 0) + p.decimals;
   // A zero integer part is dropped when the picture has no room for it beside the sign.
-  if (intPart == "0" && p.intPlaces <= (negative ? 1 : 0)) intPart.clear();
-  std::string shown = (negative ? "-" : "") + intPart + (p.point ? "." + fraction : "");
-  if (static_cast<int>(shown.size()) > width) return "%" + shown;
-  return std::string(width - shown.size(), ' ') + shown;
+  if (intPart == "0" && p.intPlaces <= (negative ? 1 : 0)) intPart = {};
+  const size_t size = (negative ? 1 : 0) + intPart.size() + (p.point ? 1 + fraction.size() : 0);
+  if (static_cast<int>(size) > width) {
+    out += '%';
+  } else {
+    out.append(static_cast<size_t>(width) - size, ' ');
+  }
+  if (negative) out += '-';
+  out += intPart;
+  if (p.point) {
+    out += '.';
+    out += fraction;
+  }
 }
 
-// Exponent field: the first '#' is kept for the sign, the others hold the mantissa's digits.
-std::string ExponentField(const Picture& p, double v) {
+// Exponent field: the first '#' is kept for the sign, the others hold the mantissa's digits;
+// appended to `out`.
+void AppendExponentField(std::string& out, const Picture& p, double v) {
   const int before = p.intPlaces > 0 ? p.intPlaces - 1 : 0;
   int digits = before + p.decimals;
   if (digits < 1) digits = 1;
   const bool negative = v < 0;
+  std::string zeros;
+  std::string_view all;
   Decimal d;
+  int exponent = before - 1;
   if (v == 0) {
-    d.digits = std::string(digits, '0');
-    d.exponent = before - 1;
+    zeros.assign(static_cast<size_t>(digits), '0');
+    all = zeros;
   } else {
     d = ToDecimal(std::fabs(v), digits);
+    all = d.Digits();
+    exponent = d.exponent;
   }
-  std::string shown = negative ? "-" : (p.intPlaces > 0 ? " " : "");
-  shown += d.digits.substr(0, before);
-  if (p.point || before == 0) shown += ".";
-  shown += d.digits.substr(before);
-  return shown + ExponentText('E', d.exponent - (before - 1));
+  if (negative) {
+    out += '-';
+  } else if (p.intPlaces > 0) {
+    out += ' ';
+  }
+  out += all.substr(0, static_cast<size_t>(before));
+  if (p.point || before == 0) out += '.';
+  out += all.substr(std::min(static_cast<size_t>(before), all.size()));
+  AppendExponent(out, 'E', exponent - (before - 1));
 }
 
 void RequireCount(int n) {
@@ -145,10 +216,19 @@ std::string NumText(double v) { return Str(v) + " "; }
 std::string NumTextSingle(double v) { return StrSingle(v) + " "; }
 
 std::string Using(const std::string& picture, double v) {
-  Picture p = ParsePicture(picture);
-  if (p.intPlaces == 0 && !p.point) return p.prefix + "%" + LTrim(Str(v));
-  if (!std::isfinite(v)) return p.prefix + "%" + Trim(NonFiniteText(v)) + p.suffix;
-  return p.prefix + (p.exponent ? ExponentField(p, v) : FixedField(p, v)) + p.suffix;
+  const Picture p = ParsePicture(picture);
+  std::string text(p.prefix);
+  if (p.intPlaces == 0 && !p.point) return text + "%" + LTrim(Str(v));
+  if (!std::isfinite(v)) {
+    text += '%';
+    text += Trim(NonFiniteText(v));
+  } else if (p.exponent) {
+    AppendExponentField(text, p, v);
+  } else {
+    AppendFixedField(text, p, v);
+  }
+  text += p.suffix;
+  return text;
 }
 
 double Val(const std::string& text) {

@@ -164,13 +164,19 @@ struct RemovedAtEnd {
 void RunShares(const SweepRequest& r, int runs, const std::string& scratch, std::vector<int>& statuses,
                platform::ProgressLine& progress) {
   const int shares = r.workers < runs ? r.workers : runs;
-  std::vector<std::vector<std::string>> commands;
-  for (int k = 1; k <= shares; ++k) commands.push_back(ShareCommand(r, k, shares));
   std::vector<bool> found(static_cast<size_t>(runs));
   const auto tick = [&] {
     if (progress.Shown()) progress.Update(RowsLeft(r.rowDir, found), 0);
   };
-  statuses = platform::RunProcesses(commands, shares, {"TMPDIR=" + scratch}, tick);
+  const std::vector<std::string> environment = {"TMPDIR=" + scratch};
+  if (r.share) {
+    const auto work = [&](int index) { return r.share(r, index + 1, shares); };
+    statuses = platform::RunForked(shares, shares, work, environment, tick);
+  } else {
+    std::vector<std::vector<std::string>> commands;
+    for (int k = 1; k <= shares; ++k) commands.push_back(ShareCommand(r, k, shares));
+    statuses = platform::RunProcesses(commands, shares, environment, tick);
+  }
   if (const int sig = platform::endRequest.load()) {
     std::fprintf(stderr, "telvanor: the sweep was ended by signal%s; its workers are ended\n", Str(sig).c_str());
     throw ProgramExit{128 + sig};
@@ -233,8 +239,10 @@ int Sweep(const SweepRequest& r) {
   }
   std::vector<int> statuses;
   if (request.mode == SweepRequest::Mode::kRun) {
-    // A row left by an earlier sweep in the same folder must not stand for a run that fails now.
-    for (int run = 1; run <= runs; ++run) platform::RemoveFile(RowFile(request.rowDir, run));
+    // A row left by an earlier sweep in the same folder must not stand for a run that fails now
+    // (a row folder of the sweep's own is new).
+    if (!r.rowDir.empty())
+      for (int run = 1; run <= runs; ++run) platform::RemoveFile(RowFile(request.rowDir, run));
     const std::string work = scratch + "/WORK";
     if (!platform::MakeDirectories(work)) return RefuseBatch("the folder " + work + " cannot be made");
     platform::ProgressLine progress(2, "runs", runs);

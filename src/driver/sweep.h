@@ -2,6 +2,7 @@
 // of two, made by worker processes side by side (each in its own private directory) and gathered
 // into one CSV table, a row per run in the order of the values.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct SweepRequest {
     kGather,     // gather the table from the rows the printed runs left in rowDir
   } mode = Mode::kRun;
   std::string program;     // the binary each run starts
+  // Makes share k of w of the runs (as SweepShare gives them) in this process and returns the
+  // worker's status; set by the program, the workers are copies of the sweep's own process
+  // (forked: no program started again). Without it each worker is `program` with --share.
+  std::function<int(const struct SweepRequest&, int k, int w)> share;
   std::string workingDir;  // the working directory, for the printed command lines
   // With kPrintJobs: the host path of the Slurm job-array script of the printed runs ("" for none),
   // split into several beyond the cluster's MaxArraySize.

@@ -1,7 +1,7 @@
 #include "dsp/fft.h"
 
 #include "base/errors.h"
-#include "dsp/fft_avx2.h"
+#include "dsp/fft_copies.h"
 #include "dsp/fft_stages.h"
 
 namespace {
@@ -12,6 +12,11 @@ double* Elements(Array<double>& a, int n) {
   return a.Data() - a.Lower();
 }
 
+FftWidth widthLimit = FftWidth::kAvx512;
+
+// True when the copy was built and the processor can run it.
+bool Usable(const FftStagesCopy& copy) { return copy.run && copy.processorHas(); }
+
 }  // namespace
 
 bool IsPowerOfTwo(int n) { return n >= 2 && (n & (n - 1)) == 0; }
@@ -20,10 +25,26 @@ bool IsPowerOfFour(int n) { return IsPowerOfTwo(n) && (n & 0x55555555) != 0; }
 
 void FftTransform(double* re, double* im, int n, int sign, bool radix4, double scale, FftPoll poll) {
   if (!IsPowerOfTwo(n) || (radix4 && !IsPowerOfFour(n))) throw BasicError(kIllegalFunctionCall);
-  if (FftUsesAvx2())
-    FftStagesAvx2(re, im, n, sign, radix4, scale, poll);
-  else
-    RunStages<Pair>(re, im, n, sign, radix4, scale, poll);
+  switch (FftWidthInUse()) {
+    case FftWidth::kAvx512:
+      kFftAvx512Stages.run(re, im, n, sign, radix4, scale, poll);
+      break;
+    case FftWidth::kAvx2:
+      kFftAvx2Stages.run(re, im, n, sign, radix4, scale, poll);
+      break;
+    case FftWidth::kSse2:
+      RunStages<Pair>(re, im, n, sign, radix4, scale, poll);
+      break;
+  }
+}
+
+void FftLimitWidth(FftWidth widest) { widthLimit = widest; }
+
+FftWidth FftWidthInUse() {
+  static const bool avx512 = Usable(kFftAvx512Stages), avx2 = Usable(kFftAvx2Stages);
+  if (widthLimit >= FftWidth::kAvx512 && avx512) return FftWidth::kAvx512;
+  if (widthLimit >= FftWidth::kAvx2 && avx2) return FftWidth::kAvx2;
+  return FftWidth::kSse2;
 }
 
 void FftTransform(Array<double>& re, Array<double>& im, int n, int sign, bool radix4, double scale, FftPoll poll) {

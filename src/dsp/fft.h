@@ -16,3 +16,10 @@ void FftTransform(Array<double>& re, Array<double>& im, int n, int sign, bool ra
 // The two variants without scaling.
 void FftRadix2(Array<double>& re, Array<double>& im, int n, int sign, FftPoll poll = nullptr);
 void FftRadix4(Array<double>& re, Array<double>& im, int n, int sign, FftPoll poll = nullptr);
+
+// The vectors of the stages: two, four or eight doubles side by side (SSE2, AVX2, AVX-512).
+enum class FftWidth { kSse2, kAvx2, kAvx512 };
+// The widest the transform may use (the widest of all by default), so that the copies can be compared.
+void FftLimitWidth(FftWidth widest);
+// The copy the transform runs: the widest the processor has, within the limit.
+FftWidth FftWidthInUse();

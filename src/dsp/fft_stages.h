@@ -1,5 +1,5 @@
 // The stages of the two transforms, written once for any vector width. Included by one source file
-// per instruction set (plain SSE2, AVX2); each gets its own copy (internal linkage), so code built
+// per instruction set (plain SSE2, AVX2, AVX-512); each gets its own copy (internal linkage), so code built
 // for a wider instruction set is only ever called when the processor has it. Every vector operation
 // is element by element, so a result has the same bits whatever the width.
 #pragma once
@@ -16,8 +16,8 @@ using fft_detail::Radix2Tables;
 using fft_detail::Radix4Tables;
 using fft_detail::Reordering;
 
-// The keyboard poll of the transform. Every butterfly counts; the poll (a test of the front end's
-// attention flag, and only when it is up a key read handed to the break handler) is made before
+// The keyboard poll of the transform. Every butterfly counts; the poll (a test of the poll's flag,
+// and only when it is up a call: a key read handed to the break handler) is made before
 // the first butterfly and then once per kPollInterval butterflies (about 0.1 us apart), so that it
 // costs nothing next to the arithmetic.
 constexpr int kPollInterval = 64;
@@ -30,7 +30,7 @@ class PollCountdown {
     left_ -= butterflies;
     if (left_ < 0) {
       left_ += kPollInterval;
-      if (poll_) poll_();
+      if (poll_.call && (!poll_.flag || poll_.flag->load(std::memory_order_relaxed))) poll_.call();
     }
   }
 
@@ -57,10 +57,11 @@ void Reorder(double* re, double* im, const Reordering& r, double scale) {
   }
 }
 
-// Two or four doubles processed together (GCC/Clang vector extension: element-wise IEEE
+// Two, four or eight doubles processed together (GCC/Clang vector extension: element-wise IEEE
 // arithmetic, the same bits as the scalar operations; plain scalar code on targets without SIMD).
 typedef double Pair __attribute__((vector_size(16)));
 typedef double Quad __attribute__((vector_size(32)));
+typedef double Oct __attribute__((vector_size(64)));
 
 // The number of doubles in V.
 template <class V>
@@ -83,7 +84,7 @@ inline void Store(double* p, V v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
-// The radix-2 butterfly: a <- a + b, b <- (a - b)(c + j d); V is double, Pair or Quad.
+// The radix-2 butterfly: a <- a + b, b <- (a - b)(c + j d); V is double or a vector.
 template <class V>
 inline void Butterfly(V& ar, V& ai, V& br, V& bi, V c, V d) {
   V dr = ar - br, di = ai - bi;
@@ -105,13 +106,15 @@ inline void Radix2Butterflies(double* re, double* im, int s, int u, const double
   Store<V>(im + u + s, bi);
 }
 
-// f(V-wide step at u) for u = from, from + lanes, ... below to, W-wide while W fits, then Pair-wide
-// (from and to even).
+// f(V-wide step at u) for u = from, from + lanes, ... below to: the widest vector up to W while it
+// fits, then the narrower ones down to Pair (from and to even).
 template <class W, class F>
 inline void ForEachStep(int from, int to, F f) {
   int u = from;
-  if constexpr (kLanes < W >> 2)
-    for (; u + kLanes<W> <= to; u += kLanes<W>) f(W{}, u);
+  if constexpr (kLanes<W> >= 8)
+    for (; u + 8 <= to; u += 8) f(Oct{}, u);
+  if constexpr (kLanes<W> >= 4)
+    for (; u + 4 <= to; u += 4) f(Quad{}, u);
   for (; u < to; u += 2) f(Pair{}, u);
 }
 
@@ -194,7 +197,7 @@ inline PairOfPairs operator-(PairOfPairs a) { return {-a.lo, -a.hi}; }
 
 // Four lanes for a stage copy whose widest vector is W.
 template <class W>
-using Row4 = std::conditional_t<kLanes<W> == 4, Quad, PairOfPairs>;
+using Row4 = std::conditional_t<kLanes<W> >= 4, Quad, PairOfPairs>;
 
 // v in every lane.
 inline void Fill(Quad& r, double v) { r = Quad{v, v, v, v}; }
@@ -454,9 +457,56 @@ inline void Radix4Butterfly(double* r0, double* q0, int s, int e, const Twiddles
   Store<V>(q3 + e, xi[3]);
 }
 
+// Eight lanes made of two runs of four, and the reverse (templates: made only in the copy that
+// has eight-lane vectors).
+template <class H>
+inline Oct Join(H a, H b) {
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+template <class O>
+inline Quad Low(O v) {
+  return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+template <class O>
+inline Quad High(O v) {
+  return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+
+// The radix-4 stage s = 4 with eight lanes: the four butterflies of two neighbouring blocks of 16
+// elements side by side (lanes 0..3 the block at p, lanes 4..7 the one at p + 16).
+template <int Sigma>
+void Radix4StageOfFourPairs(double* re, double* im, int span, const Radix4Tables& t, size_t tw, PollCountdown& poll) {
+  Twiddles<Quad> w4(t, tw);
+  Oct wr = Join(w4.wr, w4.wr), wi = Join(w4.wi, w4.wi), w2r = Join(w4.w2r, w4.w2r), w2i = Join(w4.w2i, w4.w2i);
+  Oct w3r = Join(w4.w3r, w4.w3r), w3i = Join(w4.w3i, w4.w3i);
+  for (int p = 0; p < span; p += 32) {
+    poll.Before(8);
+    Oct xr[4], xi[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      xr[q] = Join(Load<Quad>(re + p + 4 * q), Load<Quad>(re + p + 16 + 4 * q));
+      xi[q] = Join(Load<Quad>(im + p + 4 * q), Load<Quad>(im + p + 16 + 4 * q));
+    }
+    Radix4Core<Sigma, Oct>(xr, xi, wr, wi, w2r, w2i, w3r, w3i);
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      Store<Quad>(re + p + 4 * q, Low(xr[q]));
+      Store<Quad>(re + p + 16 + 4 * q, High(xr[q]));
+      Store<Quad>(im + p + 4 * q, Low(xi[q]));
+      Store<Quad>(im + p + 16 + 4 * q, High(xi[q]));
+    }
+  }
+}
+
 // One radix-4 stage (quarter-block s) over `span` elements; tw: index of the stage's twiddles.
 template <class W, int Sigma>
 void Radix4Stage(double* re, double* im, int span, int s, const Radix4Tables& t, size_t tw, PollCountdown& poll) {
+  if constexpr (kLanes<W> >= 8) {
+    if (s == 4 && span % 32 == 0) {
+      Radix4StageOfFourPairs<Sigma>(re, im, span, t, tw, poll);
+      return;
+    }
+  }
   if (s >= kShortBlock) {
     // Long blocks: contiguous runs of butterflies, each with its own twiddles.
     for (int p = 0; p < span; p += 4 * s)

@@ -2,7 +2,13 @@
 #pragma once
 #include <vector>
 
+#include "base/array.h"
+
 namespace fft_detail {
+
+// Twiddles stored as the arrays are (from 256 bytes on, on a cache line), so that the wide loads
+// of a stage's twiddles, each stage starting at a multiple of eight entries, do not straddle lines.
+using TwiddleTable = std::vector<double, StaggeredAllocator<double>>;
 
 // The exchanged pairs of a reversal permutation, each once, and the elements that stay.
 struct Reordering {
@@ -23,7 +29,7 @@ struct LastStageGroups {
 // cosine and sine of (j m) (2pi / n), and the bit-reversal exchanges.
 struct Radix2Tables {
   int n = 0;
-  std::vector<double> cosine, sine;
+  TwiddleTable cosine, sine;
   Reordering reorder;
   LastStageGroups last;
 };
@@ -33,7 +39,7 @@ struct Radix2Tables {
 // digit-reversal exchanges.
 struct Radix4Tables {
   int n = 0;
-  std::vector<double> wr, wi, w2r, w2i, w3r, w3i;
+  TwiddleTable wr, wi, w2r, w2i, w3r, w3i;
   Reordering reorder;
   LastStageGroups last;
 };

@@ -2,27 +2,29 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "platform/frontend.h"
 
+namespace random_detail {
+
+void Mt19937::Twist() { TwistWords(); }
+
+Mt19937 generator(kFixedSeed);
+
+}  // namespace random_detail
+
 namespace {
 
-constexpr std::uint32_t kFixedSeed = 4294967295u;
-
-std::mt19937& Generator() {
-  static std::mt19937 generator(kFixedSeed);
-  return generator;
-}
+// The fixed state, already twisted: a re-initiation copies it instead of seeding and twisting again
+// (the pseudo-random symbols re-initiate at every run).
+constexpr random_detail::Mt19937 kFixedStart = random_detail::Mt19937::Twisted(random_detail::kFixedSeed);
 
 }  // namespace
 
-double Rnd() { return static_cast<double>(Generator()() >> 8) / 16777216.0; }
-
-void RandomizeFixed() { Generator().seed(kFixedSeed); }
+void RandomizeFixed() { random_detail::generator = kFixedStart; }
 
 void RandomizeTimer() {
   double ms = std::floor(platform::Front().Seconds() * 1000.0);
   if (!(ms >= 0) || ms > 4294967295.0) ms = 0;
-  Generator().seed(static_cast<std::uint32_t>(ms));
+  random_detail::generator.Seed(static_cast<std::uint32_t>(ms));
 }

@@ -25,7 +25,7 @@ DirectoryLock::~DirectoryLock() {
 }
 
 bool DirectoryLock::Open(const std::string& dosDir) {
-  path_ = HostPath(dosDir + "TELVANOR.LCK");
+  path_ = HostPath(dosDir + kLockFileName);
   fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   return fd_ >= 0;
 }

@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// The name of the lock file in the directory it locks.
+inline constexpr char kLockFileName[] = "TELVANOR.LCK";
+
 class DirectoryLock {
  public:
   DirectoryLock() = default;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -62,12 +63,11 @@ int StatusOf(int raw) {
   return 127;
 }
 
-}  // namespace
-
-std::vector<int> RunProcesses(const std::vector<std::vector<std::string>>& commands, int workers,
-                              const std::vector<std::string>& environment, const std::function<void()>& tick) {
-  std::vector<int> statuses(commands.size(), 127);
-  std::vector<std::string> env = Environment(environment);
+// Runs `count` children, at most `workers` at a time, each started by start(index, mask) (its pid,
+// or -1 when it cannot be started), as RunProcesses says.
+std::vector<int> RunChildren(size_t count, int workers, const std::function<pid_t(size_t, const sigset_t&)>& start,
+                             const std::function<void()>& tick) {
+  std::vector<int> statuses(count, 127);
   // SIGCHLD is held back and waited for with a timeout, which a signal handler interrupts, so an
   // end requested while the workers run is seen at once.
   sigset_t child, former;
@@ -78,14 +78,14 @@ std::vector<int> RunProcesses(const std::vector<std::vector<std::string>>& comma
   size_t next = 0;
   bool ending = false;
   if (workers < 1) workers = 1;
-  while (next < commands.size() || !running.empty()) {
+  while (next < count || !running.empty()) {
     if (!ending && endRequest.load()) {
       ending = true;
-      next = commands.size();
+      next = count;
       for (const auto& [pid, index] : running) kill(pid, SIGTERM);
     }
-    while (next < commands.size() && static_cast<int>(running.size()) < workers) {
-      const pid_t pid = commands[next].empty() ? -1 : Start(commands[next], env, former);
+    while (next < count && static_cast<int>(running.size()) < workers) {
+      const pid_t pid = start(next, former);
       if (pid > 0) running[pid] = next;
       ++next;
     }
@@ -109,6 +109,49 @@ std::vector<int> RunProcesses(const std::vector<std::vector<std::string>>& comma
   }
   pthread_sigmask(SIG_SETMASK, &former, nullptr);
   return statuses;
+}
+
+// Forks a child that runs work(index) with the signal mask `mask`, the environment items set and
+// standard input and output on /dev/null, then ends; its pid, or -1 when it cannot be made.
+pid_t Fork(const std::function<int(int)>& work, size_t index, const std::vector<std::string>& environment,
+           const sigset_t& mask) {
+  std::fflush(nullptr);  // nothing the caller buffered is written twice
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  int status = kForkedWorkFailed;
+  try {
+    for (const std::string& item : environment) {
+      const size_t eq = item.find('=');
+      if (eq != std::string::npos) setenv(item.substr(0, eq).c_str(), item.substr(eq + 1).c_str(), 1);
+    }
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC), out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (in >= 0) dup2(in, STDIN_FILENO);
+    if (out >= 0) dup2(out, STDOUT_FILENO);
+    if (in > STDOUT_FILENO) close(in);
+    if (out > STDOUT_FILENO) close(out);
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    status = work(static_cast<int>(index));
+  } catch (...) {
+    // (never into the caller's code: what it would undo on the way out is the parent's)
+  }
+  _exit(status);
+}
+
+}  // namespace
+
+std::vector<int> RunProcesses(const std::vector<std::vector<std::string>>& commands, int workers,
+                              const std::vector<std::string>& environment, const std::function<void()>& tick) {
+  std::vector<std::string> env = Environment(environment);
+  const auto start = [&](size_t index, const sigset_t& mask) {
+    return commands[index].empty() ? -1 : Start(commands[index], env, mask);
+  };
+  return RunChildren(commands.size(), workers, start, tick);
+}
+
+std::vector<int> RunForked(int count, int workers, const std::function<int(int)>& work,
+                           const std::vector<std::string>& environment, const std::function<void()>& tick) {
+  const auto start = [&](size_t index, const sigset_t& mask) { return Fork(work, index, environment, mask); };
+  return RunChildren(count > 0 ? static_cast<size_t>(count) : 0, workers, start, tick);
 }
 
 std::string RunningProgram() {

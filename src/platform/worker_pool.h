@@ -17,6 +17,15 @@ namespace platform {
 std::vector<int> RunProcesses(const std::vector<std::vector<std::string>>& commands, int workers,
                               const std::vector<std::string>& environment = {},
                               const std::function<void()>& tick = {});
+// Status of a forked child whose work ended with an exception.
+constexpr int kForkedWorkFailed = 70;
+// The same for `count` children that are copies of this process rather than programs started
+// afresh (no program to load, nothing to set up again): child k (0 on) runs work(k) with the
+// "NAME=VALUE" items of `environment` set and its standard input and output on /dev/null, and
+// ends with the status work returns (kForkedWorkFailed when an exception ends it), never going
+// back into the caller's code. Statuses and ending as RunProcesses.
+std::vector<int> RunForked(int count, int workers, const std::function<int(int)>& work,
+                           const std::vector<std::string>& environment = {}, const std::function<void()>& tick = {});
 // The path of the running program ("" when the system cannot tell).
 std::string RunningProgram();
 // Asks the system to send this process SIGTERM when the process that started it ends, so that a

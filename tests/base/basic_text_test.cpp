@@ -4,7 +4,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "base/errors.h"
 
@@ -59,6 +64,53 @@ TEST(BasicTextStr, SingleFreeFormat) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(StrSingle(c.value), c.text);
     EXPECT_EQ(NumTextSingle(c.value), std::string(c.text) + " ");
+  }
+}
+
+// Free format computed from printf's correctly rounded "%.*e": the digits without their trailing
+// zeros, in fixed form unless that needs more than `precision` digits.
+std::string ReferenceFreeFormat(double v, int precision, char letter) {
+  if (v == 0) return " 0";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, std::fabs(v));
+  std::string digits;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  const int exponent = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int n = static_cast<int>(digits.size());
+  std::string text = v < 0 ? "-" : " ";
+  if (exponent >= precision || (exponent < 0 && -exponent - 1 + n > precision)) {
+    char e[16];
+    std::snprintf(e, sizeof e, "%c%c%02d", letter, exponent < 0 ? '-' : '+', std::abs(exponent));
+    return text + digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + e;
+  }
+  if (exponent < 0) return text + "." + std::string(-exponent - 1, '0') + digits;
+  if (n <= exponent + 1) return text + digits + std::string(exponent + 1 - n, '0');
+  return text + digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+}
+
+// Whole numbers (taken without a decimal conversion), their neighbours, rounding edges, the
+// ends of the range and values of every magnitude.
+TEST(BasicTextStr, FreeFormatsAgreeWithTheCorrectlyRoundedDigits) {
+  std::vector<double> values = {1,     9,    10,   99,   100,  1e15, 1e15 - 1, 1e16 - 2, 1e16,
+                                2e16,  9007199254740991.0, 9007199254740992.0, 9007199254740994.0,
+                                9999999, 9999999.5, 10000001, 123456789, 0.5, 2.5, 1599.9999999999998,
+                                999999999999999.9, 5e-324, 2.2250738585072014e-308, DBL_MAX, 1.0 / 3};
+  std::mt19937_64 g(7);
+  for (int i = 0; i < 5000; ++i) {
+    const double m = std::ldexp(static_cast<double>(g() >> 11), -53);
+    values.push_back(m * std::pow(10.0, static_cast<int>(g() % 60) - 30));
+    values.push_back(std::floor(m * std::pow(10.0, static_cast<int>(g() % 18))));
+    values.push_back(std::nextafter(std::pow(10.0, static_cast<int>(g() % 40) - 20), g() % 2 ? 0.0 : 1e300));
+  }
+  for (double magnitude : values) {
+    for (double v : {magnitude, -magnitude}) {
+      SCOPED_TRACE(v);
+      ASSERT_EQ(Str(v), ReferenceFreeFormat(v, 16, 'D'));
+      ASSERT_EQ(StrSingle(v), ReferenceFreeFormat(std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : v, 7, 'E'));
+    }
   }
 }
 

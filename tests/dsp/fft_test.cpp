@@ -1,5 +1,4 @@
 #include "dsp/fft.h"
-#include "dsp/fft_avx2.h"
 #include "dsp/literal_fft.h"
 #include "frame/frame_fft.h"
 
@@ -10,7 +9,9 @@
 
 #include <cmath>
 #include <complex>
+#include <atomic>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/scripted_frontend.h"
@@ -40,6 +41,21 @@ Array<double> ToArray(const std::vector<double>& v) {
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The copies of the stages a test runs: the widest the processor has, then each narrower one.
+struct Width {
+  const char* name;
+  FftWidth widest;
+};
+constexpr Width kWidths[] = {
+    {"AVX-512 at most", FftWidth::kAvx512}, {"AVX2 at most", FftWidth::kAvx2}, {"SSE2", FftWidth::kSse2}};
+
+// Allows the copies of the stages up to w while it lives, all of them again afterwards.
+class WidthLimit {
+ public:
+  explicit WidthLimit(const Width& w) { FftLimitWidth(w.widest); }
+  ~WidthLimit() { FftLimitWidth(FftWidth::kAvx512); }
+};
 
 // The 9 cells of the domain indicator, row 2 columns 71..79.
 std::string IndicatorCells() {
@@ -90,13 +106,14 @@ class FftTest : public FreshState<PollWatch> {
 
 constexpr int kSizes[] = {32, 64, 128, 256, 512, 1024, 2048, 4096, 8192};
 
-// Both variants of the stages: four butterflies side by side (where the processor has AVX2) and two.
+// Every copy of the stages: eight butterflies side by side (where the processor has AVX-512), four
+// (where it has AVX2) and two.
 TEST_F(FftTest, BitIdenticalToTheLiteralRecipeInBothDirections) {
-  for (bool avx2 : {true, false})
+  for (const Width& width : kWidths)
     for (int n : kSizes) {
       for (const char* domain : {"T", "F"}) {
-        SCOPED_TRACE(::testing::Message() << "N = " << n << ", from " << domain << (avx2 ? ", AVX2 allowed" : ""));
-        FftAllowAvx2(avx2);
+        SCOPED_TRACE(::testing::Message() << "N = " << n << ", from " << domain << ", " << width.name);
+        WidthLimit limit(width);
         std::vector<double> x = TestSignal(n, 1), y = TestSignal(n, 2);
         Load(x, y, domain);
         FFT(S.A, S.B);
@@ -113,21 +130,20 @@ TEST_F(FftTest, BitIdenticalToTheLiteralRecipeInBothDirections) {
         EXPECT_EQ(differing, 0);
       }
     }
-  FftAllowAvx2(true);
 }
 
 // The kernel for every length from 2 on, both variants where they apply, both directions and
-// both vector widths, scaled by a factor that rounds: the short lengths take other paths.
+// every vector width, scaled by a factor that rounds: the short lengths take other paths.
 TEST_F(FftTest, KernelBitIdenticalToTheLiteralRecipeForEveryLength) {
   const double scale = 0.3;
-  for (bool avx2 : {true, false})
+  for (const Width& width : kWidths)
     for (int n = 2; n <= 8192; n *= 2)
       for (bool radix4 : {false, true})
         for (double sigma : {-1.0, 1.0}) {
           if (radix4 && !IsPowerOfFour(n)) continue;
           SCOPED_TRACE(::testing::Message() << "N = " << n << (radix4 ? ", radix 4" : ", radix 2") << ", sign " << sigma
-                                            << (avx2 ? ", AVX2 allowed" : ""));
-          FftAllowAvx2(avx2);
+                                            << ", " << width.name);
+          WidthLimit limit(width);
           std::vector<double> x = TestSignal(n, 9), y = TestSignal(n, 10);
           std::vector<double> re = x, im = y;
           FftTransform(re.data(), im.data(), n, static_cast<int>(sigma), radix4, scale, nullptr);
@@ -140,7 +156,65 @@ TEST_F(FftTest, KernelBitIdenticalToTheLiteralRecipeForEveryLength) {
             if (!SameBits(re[k], x[k] * scale) || !SameBits(im[k], y[k] * scale)) ++differing;
           EXPECT_EQ(differing, 0);
         }
-  FftAllowAvx2(true);
+}
+
+// Signals whose transforms go through the values where x * 1 - y * 0 is not x: signed zeros,
+// overflow to infinity, subnormal products, an infinity or a NaN in the input. Element k of
+// each is a test value at a stride prime to the length over a quiet pseudo-random background.
+std::vector<double> HardSignal(int n, int kind, unsigned seed) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> v = TestSignal(n, seed);
+  switch (kind) {
+    case 0:  // zeros of both signs only
+      for (int k = 0; k < n; ++k) v[k] = (seed * 7 + k * 5) % 3 == 0 ? -0.0 : 0.0;
+      break;
+    case 1:  // huge values: sums overflow
+      for (double& e : v) e *= 1.7e308;
+      break;
+    case 2:  // subnormal values and zeros of both signs
+      for (int k = 0; k < n; ++k) v[k] = k % 3 == 0 ? (k % 2 ? -0.0 : 0.0) : v[k] * 1e-310;
+      break;
+    case 3:  // one infinity of each sign
+      v[n / 3] = inf;
+      v[(2 * n) / 3] = -inf;
+      break;
+    default:  // one NaN
+      v[n / 5] = nan;
+      break;
+  }
+  return v;
+}
+
+// The same bits, or both NaN. The sign of a NaN made from two NaNs is not the operations': the
+// compiler may put the operands of a sum in either order and the processor keeps the first one's
+// (the sanitizer build orders some of them otherwise than the normal one, in every copy).
+bool SameBitsOrBothNaN(double a, double b) { return (std::isnan(a) && std::isnan(b)) || SameBits(a, b); }
+
+// The AVX-512 stages give the same bits as the plain SSE2 ones on those signals (signed zeros and
+// infinities included), for both variants and both signs, at the lengths where each of their
+// paths is taken.
+TEST_F(FftTest, Avx512StagesGiveThePlainBitsOnHardValues) {
+  if (FftWidthInUse() != FftWidth::kAvx512) GTEST_SKIP() << "the processor has no AVX-512 or the AVX-512 stages are not built";
+  for (int n : {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192})
+    for (bool radix4 : {false, true})
+      for (int sign : {-1, 1})
+        for (int kind = 0; kind < 5; ++kind) {
+          if (radix4 && !IsPowerOfFour(n)) continue;
+          SCOPED_TRACE(::testing::Message() << "N = " << n << (radix4 ? ", radix 4" : ", radix 2") << ", sign " << sign
+                                            << ", signal " << kind);
+          const std::vector<double> x = HardSignal(n, kind, 1), y = HardSignal(n, kind, 2);
+          std::vector<double> wideRe = x, wideIm = y, plainRe = x, plainIm = y;
+          FftTransform(wideRe.data(), wideIm.data(), n, sign, radix4, 0.3, nullptr);
+          {
+            WidthLimit limit(kWidths[2]);
+            FftTransform(plainRe.data(), plainIm.data(), n, sign, radix4, 0.3, nullptr);
+          }
+          int differing = 0;
+          for (int k = 0; k < n; ++k)
+            if (!SameBitsOrBothNaN(wideRe[k], plainRe[k]) || !SameBitsOrBothNaN(wideIm[k], plainIm[k])) ++differing;
+          EXPECT_EQ(differing, 0);
+        }
 }
 
 TEST_F(FftTest, MatchesADirectTransformForEverySize) {
@@ -268,6 +342,36 @@ TEST_F(FftTest, PollsTheKeyboardThroughoutTheTransform) {
     EXPECT_GE(front.polls, (c.butterflies + 63) / 64);
     EXPECT_LE(front.polls, c.butterflies);
   }
+}
+
+// The kernel's poll: its call at every poll without a flag, only while the flag is up with one.
+TEST_F(FftTest, KernelPollCallsOnlyWhileItsFlagIsUp) {
+  static long calls;
+  static std::atomic<bool> flag;
+  struct Case {
+    const char* name;
+    const std::atomic<bool>* flag;
+    bool up;
+    bool called;
+  };
+  static const Case kCases[] = {{"no flag", nullptr, false, true}, {"flag down", &flag, false, false},
+                                {"flag up", &flag, true, true}};
+  for (const Case& c : kCases)
+    for (bool radix4 : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (radix4 ? ", radix 4" : ", radix 2"));
+      const int n = 4096;
+      const long butterflies = radix4 ? n / 4 * 6 : n / 2 * 12;
+      std::vector<double> re = TestSignal(n, 11), im = TestSignal(n, 12);
+      calls = 0;
+      flag = c.up;
+      FftTransform(re.data(), im.data(), n, -1, radix4, 1.0, FftPoll(c.flag, [] { ++calls; }));
+      if (c.called) {
+        EXPECT_GE(calls, (butterflies + 63) / 64);
+        EXPECT_LE(calls, butterflies);
+      } else {
+        EXPECT_EQ(calls, 0);
+      }
+    }
 }
 
 TEST_F(FftTest, TypedAheadKeysReachTheBreakHandler) {

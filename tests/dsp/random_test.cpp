@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/frontend.h"
@@ -14,6 +16,30 @@ std::vector<double> Draw(int count) {
   std::vector<double> v;
   for (int i = 0; i < count; ++i) v.push_back(Rnd());
   return v;
+}
+
+// The values the standard MT19937 gives from `seed`, as Rnd makes them.
+std::vector<double> StandardDraw(std::uint32_t seed, int count) {
+  std::mt19937 reference(seed);
+  std::vector<double> v;
+  for (int i = 0; i < count; ++i) v.push_back(static_cast<double>(reference() >> 8) / 16777216.0);
+  return v;
+}
+
+// Past several blocks of 624 words, after the fixed and the timer seeds, and after a fixed
+// re-initiation made in the middle of a block.
+TEST(RandomTest, TheSequencesAreThoseOfTheStandardMt19937) {
+  RandomizeFixed();
+  EXPECT_EQ(Draw(3000), StandardDraw(4294967295u, 3000));
+  RandomizeFixed();
+  EXPECT_EQ(Draw(2000), StandardDraw(4294967295u, 2000));
+  platform::ScriptedFrontend front;
+  platform::SetFrontend(&front);
+  front.Sleep(3723.456);
+  const double ms = std::floor(front.Seconds() * 1000.0);
+  RandomizeTimer();
+  EXPECT_EQ(Draw(1500), StandardDraw(static_cast<std::uint32_t>(ms), 1500));
+  platform::SetFrontend(nullptr);
 }
 
 TEST(RandomTest, FixedReinitiationRepeatsTheSequence) {

@@ -1,6 +1,7 @@
 // A sweep beside other work in its directory and a sweep ended by a signal: the table is the same
 // while other processes create and remove files beside it, and a signal to the sweep or to its
 // whole process group ends every worker and leaves none of its folders behind.
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -116,6 +117,9 @@ TEST_F(SweepCleanup, ASignalledSweepEndsItsWorkersAndRemovesItsFolders) {
     EXPECT_NE(Read("e2e.stderr").find("the sweep was ended by signal " + std::to_string(c.signal)), std::string::npos)
         << Read("e2e.stderr");
     EXPECT_EQ(ProcessesNaming(tmp), std::vector<std::string>());
+    // The workers (copies of the sweep's process, in its group) ended before it did.
+    EXPECT_EQ(kill(-sweep, 0), -1) << "a process of the sweep's group is left";
+    EXPECT_EQ(errno, ESRCH);
     EXPECT_TRUE(fs::is_empty(tmp)) << fs::begin(fs::directory_iterator(tmp))->path();
     EXPECT_FALSE(Exists("T.CSV"));
     fs::remove_all(tmp);

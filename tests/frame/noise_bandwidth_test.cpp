@@ -4,8 +4,12 @@
 
 #include "support/fresh_state.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/host_files.h"
@@ -157,6 +161,111 @@ TEST_F(NoiseBandwidthTest, AnUnwritableDirectoryRaisesPathNotFound) {
   // The bins that follow in the failed module no longer reach a file.
   NoiseBandwidth(3, 0.5, 0, "");
   EXPECT_EQ(S.FilterRe(3), 0.5);
+}
+
+// Within a run the file gets the run's records when the run ends, whatever an earlier run left.
+TEST_F(NoiseBandwidthTest, ARunWritesItsRecordsAtItsEnd) {
+  RunFilter("Y", {{2, {0.5, 0}}, {9, {0.5, 0}}});  // an earlier run's file
+  CloseNoiseBandwidthFile();
+  ForgetNoiseBandwidth();
+  S.NbwFirst = 1;
+  RunFilter("Y", {{3, {0.5, 0}}});
+  RunFilter("Y", {{3, {0, 2}}, {4, {0.1, 0}}});
+  double sum = 0;
+  ASSERT_TRUE(RecordedNoiseBandwidth(sum));
+  EXPECT_DOUBLE_EQ(sum, 30 + 0.25 * 4 + 0.1 * 0.1);
+  FinishNoiseBandwidth();
+  std::vector<double> v = FileValues();
+  ASSERT_EQ(v.size(), 32u);
+  for (int k = 0; k < 32; ++k) {
+    const double expected = k == 3 ? 1.0 : k == 4 ? 0.1 * 0.1 : 1.0;
+    EXPECT_DOUBLE_EQ(v[static_cast<size_t>(k)], expected) << k;
+  }
+}
+
+// A run's first included filter fails in a directory that cannot take the file, as outside a run.
+TEST_F(NoiseBandwidthTest, WithinARunAnUnwritableDirectoryFailsAtTheFirstIncludedFilter) {
+  ForgetNoiseBandwidth();
+  S.TempPath = "NOWHERE\\";
+  try {
+    NoiseBandwidth(0, 0, 0, "Y");
+    ADD_FAILURE() << "no error";
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.number, kPathNotFound);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "NOWHERE"));
+}
+
+// The frame size changing within a run: the included filter reads the file again, which holds the
+// run's reset to 1.0 (of the earlier size), never an earlier run's values.
+TEST_F(NoiseBandwidthTest, ReadingTheFileAgainWithinARunReadsTheRunsReset) {
+  RunFilter("Y", {{2, {0.5, 0}}});  // an earlier run's file: 0.25 at bin 2
+  CloseNoiseBandwidthFile();
+  ForgetNoiseBandwidth();
+  S.N = 64;
+  S.FilterRe.Redim(0, 63);
+  S.FilterIm.Redim(0, 63);
+  S.NbwFirst = 1;
+  RunFilter("Y", {{40, {0.5, 0}}});
+  S.N = 32;
+  RunFilter("Y", {{5, {0.5, 0}}});
+  double sum = 0;
+  ASSERT_TRUE(RecordedNoiseBandwidth(sum));
+  EXPECT_DOUBLE_EQ(sum, 31 + 0.25);
+}
+
+// One whole run with one included filter, as the driver makes it.
+void IncludedFilterRun(int bin, double gain) {
+  ForgetNoiseBandwidth();
+  S.NbwFirst = 1;
+  NoiseBandwidth(0, 0, 0, "Y");
+  NoiseBandwidth(bin, gain, 0, "");
+  NoiseBandwidth(0, 0, 0, "C");
+  FinishNoiseBandwidth();
+}
+
+// Between runs the file may be removed, replaced, lengthened or made read-only: the next run
+// writes the file its name then leads to, as if it opened it again.
+TEST_F(NoiseBandwidthTest, EachRunWritesTheFileItsNameLeadsTo) {
+  const std::filesystem::path file = dir.Path() / "TMP" / "NBW";
+  IncludedFilterRun(2, 0.5);
+  std::filesystem::remove(file);
+  IncludedFilterRun(3, 0.5);
+  EXPECT_DOUBLE_EQ(FileValues()[3], 0.25);
+  EXPECT_DOUBLE_EQ(FileValues()[2], 1.0);
+
+  std::filesystem::rename(file, dir.Path() / "TMP" / "OLD");
+  {
+    std::ofstream other(file, std::ios::binary);
+    other << std::string(8 * 40, '\x7F');  // another file, longer than 32 values
+  }
+  IncludedFilterRun(4, 0.5);
+  std::vector<double> v = FileValues();
+  ASSERT_EQ(v.size(), 32u);
+  EXPECT_DOUBLE_EQ(v[4], 0.25);
+  EXPECT_DOUBLE_EQ(v[3], 1.0);
+
+  {
+    std::ofstream longer(file, std::ios::binary | std::ios::app);
+    longer << std::string(16, '\x7F');
+  }
+  IncludedFilterRun(5, 0.5);
+  ASSERT_EQ(FileValues().size(), 32u);
+  EXPECT_DOUBLE_EQ(FileValues()[5], 0.25);
+
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  const int probe = open(file.c_str(), O_RDWR);  // root may still write it
+  const bool writable = probe >= 0;
+  if (probe >= 0) close(probe);
+  bool refused = false;
+  try {
+    IncludedFilterRun(6, 0.5);
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.number, kPathNotFound);
+    refused = true;
+  }
+  EXPECT_EQ(refused, !writable);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
 
 // Only "Y", "" and "C" act, byte for byte and by their whole length.

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/constants.h"
 #include "frame/frame_fft.h"
 #include "frame/noise_bandwidth.h"
+#include "modules/analog/raised_cosine_response.h"
 #include "platform/host_files.h"
 #include "state/state.h"
 #include "support/scratch_dir.h"
@@ -88,6 +90,21 @@ TEST_F(RaisedCosineFilterTest, HalfShareIsTheSquareRootOfTheFullResponse) {
   Compute("10", "50", "50");
   EXPECT_NEAR(Gain(50), kRootHalf, 1e-15);
   for (int k = 1; k < 128; ++k) EXPECT_NEAR(Gain(k) * Gain(k), full(k), 1e-14) << k;
+}
+
+// The gain at a half share is the one pow gives, bit for bit, over the whole transition band and
+// past its ends.
+TEST(RaisedCosineTransitionGainTest, TheHalfShareIsTheSineAsPowGivesIt) {
+  for (double r : {0.05, 0.2, 0.35, 0.5, 1.0}) {
+    for (int k = 0; k <= 4000; ++k) {
+      const double x = (1 - r) + 2 * r * k / 4000.0 + (k % 7 == 0 ? 1e-12 : 0);
+      double base = std::sin((kQuarterPi + (r - x) * kQuarterPi) / r);
+      if (base <= 0) base = 0;
+      const double expected = std::pow(base, 0.5 * 2);
+      const double gain = RaisedCosineTransitionGain(x, r, 0.5);
+      EXPECT_EQ(std::memcmp(&gain, &expected, sizeof gain), 0) << "r = " << r << ", x = " << x;
+    }
+  }
 }
 
 TEST_F(RaisedCosineFilterTest, PrintedLines) {

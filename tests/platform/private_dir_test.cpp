@@ -103,6 +103,63 @@ TEST(PrivateWorkingDir, EachEntryPutsTheCopyBackAsItWasMade) {
   EXPECT_FALSE(fs::exists("STOCK/SUB"));
 }
 
+// What a run changes in ways that leave a file's size and time as they were, or that take away
+// a whole folder, is put back all the same; the empty lock file a run leaves stays, anything else
+// it leaves under that name goes; a source that vanished takes its copy with it.
+TEST(PrivateWorkingDir, EveryChangeIsPutBackHoweverItWasMade) {
+  ScratchDir work;
+  work.Write("STOCK/LINK.CAN", "canal");
+  work.Write("STOCK/LOSS.TWT", "table");
+  work.Write("NBW", "bandwidth");
+  work.Write("A.SIG", "signal");
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* f : {"STOCK/LINK.CAN", "STOCK/LOSS.TWT", "NBW", "A.SIG"}) fs::last_write_time(work.Path() / f, longAgo);
+  platform::PrivateWorkingDir copy;
+  std::string error;
+  const auto read = [](const char* name) {
+    std::string bytes;
+    return platform::ReadWholeFile(name, bytes) ? bytes : "(none)";
+  };
+  ASSERT_TRUE(copy.Enter("", error)) << error;
+  {
+    std::fstream inPlace("STOCK/LINK.CAN", std::ios::binary | std::ios::in | std::ios::out);
+    inPlace << "CANAL";  // the same size ...
+  }
+  fs::last_write_time("STOCK/LINK.CAN", longAgo);  // ... and the same time
+  std::ofstream("NBW", std::ios::binary) << "another bandwidth";  // written over in place
+  std::ofstream("A.SIG", std::ios::binary) << "signal";            // the same bytes written again
+  std::ofstream("STOCK/LOSS.TWT", std::ios::binary) << "t";         // cut short
+  std::ofstream("TELVANOR.LCK");                                    // what a run's lock leaves
+  copy.Leave();
+  ASSERT_TRUE(copy.Enter("", error)) << error;
+  EXPECT_EQ(read("STOCK\\LINK.CAN"), "canal");
+  EXPECT_EQ(read("NBW"), "bandwidth");
+  EXPECT_EQ(read("A.SIG"), "signal");
+  EXPECT_EQ(read("STOCK\\LOSS.TWT"), "table");
+  for (const char* f : {"NBW", "A.SIG"})
+    EXPECT_EQ(fs::last_write_time(f), longAgo) << f << ": the source's time, as a fresh copy has it";
+  EXPECT_TRUE(fs::exists("TELVANOR.LCK"));
+
+  fs::remove_all("STOCK");
+  std::ofstream("TELVANOR.LCK") << "process 1";
+  fs::remove(work.Path() / "A.SIG");  // the source goes while the copy is changed
+  EXPECT_TRUE(WrittenWhole("A.SIG", "changed"));
+  copy.Leave();
+  ASSERT_TRUE(copy.Enter("", error)) << error;
+  EXPECT_EQ(read("STOCK\\LINK.CAN"), "canal");
+  EXPECT_EQ(read("STOCK\\LOSS.TWT"), "table");
+  EXPECT_FALSE(fs::exists("TELVANOR.LCK")) << "a lock file with something in it is not what a run leaves";
+  EXPECT_FALSE(fs::exists("A.SIG"));
+
+  fs::create_directory("TELVANOR.LCK");
+  EXPECT_TRUE(WrittenWhole("STOCK\\LOSS.TWT", "edited"));
+  copy.Leave();
+  ASSERT_TRUE(copy.Enter("", error)) << error;
+  EXPECT_FALSE(fs::exists("TELVANOR.LCK"));
+  EXPECT_EQ(read("STOCK\\LOSS.TWT"), "table") << "the folder put back is watched again";
+  EXPECT_EQ(read("NBW"), "bandwidth");
+}
+
 // Only what a run may read comes from the temporary-files directory; an entry that is gone when
 // it is copied (a dangling link looks the same as a file removed meanwhile) and a file being
 // written are left out.

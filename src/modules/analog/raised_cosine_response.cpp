@@ -11,5 +11,8 @@ double RaisedCosineTransitionGain(double x, double r, double p) {
     if (p < 0) throw BasicError(kDivisionByZero);
     base = 0;
   }
-  return std::pow(base, p * 2);
+  // The half share (the usual split between transmitter and receiver) is the sine itself, as
+  // pow gives it for the exponent 1, without the call.
+  const double exponent = p * 2;
+  return exponent == 1 ? base : std::pow(base, exponent);
 }
