@@ -109,6 +109,12 @@ size_t SmallGeneralChars(double v, int digits, char* text) {
   uint64_t m;
   int shift, biased;
   if (!Decomposed(v, negative, m, shift, biased) || biased == 0 || shift < 0) return 0;
+  if (shift < 53 && (m & ((1ull << shift) - 1)) == 0 && (m >> shift) < kPowers[digits]) {
+    // A whole number of at most `digits` digits (a plot's times and counts): written as it is.
+    char* at = text;
+    if (negative) *at++ = '-';
+    return static_cast<size_t>(std::to_chars(at, text + kPrintfNumberRoom, m >> shift).ptr - text);
+  }
   int exponent = static_cast<int>((biased - 1075 + 52) * 0.30102999566398120);  // log10, give or take one
   if (biased < 1075 - 52) --exponent;  // rounded towards zero above: floor it
   uint64_t d = 0;
