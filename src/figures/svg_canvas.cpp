@@ -19,14 +19,24 @@ std::string Colour(uint32_t rgb) {
 
 }  // namespace
 
-std::string SvgNumber(double v, int decimals) {
+void AppendSvgNumber(std::string& out, double v, int decimals) {
   if (!std::isfinite(v)) v = 0;
-  std::string s = FixedText(v, decimals);
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
+  char text[kPrintfNumberRoom];
+  size_t n = FixedChars(v, decimals, text);
+  if (decimals > 0) {  // a point was written: the zeros after it that change nothing go
+    while (text[n - 1] == '0') --n;
+    if (text[n - 1] == '.') --n;
   }
-  return s == "-0" ? "0" : s;
+  if (n == 2 && text[0] == '-' && text[1] == '0')
+    out += '0';
+  else
+    out.append(text, n);
+}
+
+std::string SvgNumber(double v, int decimals) {
+  std::string s;
+  AppendSvgNumber(s, v, decimals);
+  return s;
 }
 
 std::string XmlEscaped(const std::string& text) {

@@ -28,8 +28,11 @@ class SvgCanvas : public Canvas {
   int clips_ = 0;
 };
 
-// `v` with at most `decimals` decimals, without trailing zeros ("12.5", "3", never "-0").
+// `v` with at most `decimals` decimals, without trailing zeros ("12.5", "3", never "-0"); a value
+// that is not finite is written as 0.
 std::string SvgNumber(double v, int decimals);
+// The same appended to `out`.
+void AppendSvgNumber(std::string& out, double v, int decimals);
 // `text` (UTF-8) with &, <, > and quotes as entities, control characters as '?'.
 std::string XmlEscaped(const std::string& text);
 

@@ -23,38 +23,36 @@ bool SaveScreenPng(const std::string& path, std::string& error) {
 
 namespace {
 
-// The path <dir>/<name><extension> after checking that `name` is plain and creating `dir`; "" with
-// a message in `error` when either fails.
-std::string PlotPath(const std::string& dir, const std::string& name, const char* extension, std::string& error) {
+// Checks that `name` is plain and creates `dir` (once for all the files of a plot); false with a
+// message in `error` when either fails.
+bool PreparePlotFolder(const std::string& dir, const std::string& name, std::string& error) {
   if (!platform::IsPlainName(name)) {
     error = "plot name \"" + name + "\" is not a plain file name";
-    return "";
+    return false;
   }
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    error = "cannot create folder " + dir + ": " + ec.message();
-    return "";
-  }
+  if (!ec) return true;
+  error = "cannot create folder " + dir + ": " + ec.message();
+  return false;
+}
+
+std::string PlotPath(const std::string& dir, const std::string& name, const std::string& extension) {
   return (std::filesystem::path(dir) / (name + extension)).string();
 }
 
 }  // namespace
 
-bool SavePlotPng(const std::string& dir, const std::string& name, std::string& error) {
-  const std::string path = PlotPath(dir, name, ".png", error);
-  return !path.empty() && SaveScreenPng(path, error);
-}
-
-bool SavePlotSvgAndCsv(const std::string& dir, const std::string& name, std::string& error) {
+bool SavePlotFiles(const std::string& dir, const std::string& name, bool withFigure, std::string& error) {
+  if (!PreparePlotFolder(dir, name, error) || !SaveScreenPng(PlotPath(dir, name, ".png"), error)) return false;
+  if (!withFigure) return true;
   // Function pointers written out: a pair deduced from the functions themselves would hold
   // function types, which some compilers refuse.
   using PlotWriter = bool (*)(const std::string&);
   const std::pair<const char*, PlotWriter> writers[] = {{".svg", &platform::WritePlotSvg},
                                                         {".csv", &platform::WritePlotCsv}};
   for (const auto& [extension, write] : writers) {
-    const std::string path = PlotPath(dir, name, extension, error);
-    if (path.empty()) return false;
+    const std::string path = PlotPath(dir, name, extension);
     if (!write(path)) {
       error = "cannot write " + path;
       return false;
@@ -64,14 +62,12 @@ bool SavePlotSvgAndCsv(const std::string& dir, const std::string& name, std::str
 }
 
 bool SaveReportFigures(const std::string& dir, const std::string& name, figures::Size size, std::string& error) {
+  if (!PreparePlotFolder(dir, name, error)) return false;
   for (figures::Format format : {figures::Format::kSvg, figures::Format::kPng, figures::Format::kPdf}) {
-    const std::string path = PlotPath(dir, name, (std::string(".") + figures::Extension(format)).c_str(), error);
-    if (path.empty() ||
-        !platform::DrawReportFigure(platform::Figure().Report(), format, size, path, error))
-      return false;
+    const std::string path = PlotPath(dir, name, std::string(".") + figures::Extension(format));
+    if (!platform::DrawReportFigure(platform::Figure().Report(), format, size, path, error)) return false;
   }
-  const std::string csv = PlotPath(dir, name, ".csv", error);
-  if (csv.empty()) return false;
+  const std::string csv = PlotPath(dir, name, ".csv");
   if (platform::WritePlotCsv(csv)) return true;
   error = "cannot write " + csv;
   return false;

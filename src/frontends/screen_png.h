@@ -10,10 +10,9 @@ namespace frontends {
 
 // Writes the screen to `path`. False, with a message in `error`, when it cannot be written.
 bool SaveScreenPng(const std::string& path, std::string& error);
-// Writes the screen as <dir>/<name>.png, creating `dir` when missing; `name` must be a plain name.
-bool SavePlotPng(const std::string& dir, const std::string& name, std::string& error);
-// Writes the plot figure as <dir>/<name>.svg and <dir>/<name>.csv, as SavePlotPng does its picture.
-bool SavePlotSvgAndCsv(const std::string& dir, const std::string& name, std::string& error);
+// Writes the screen as <dir>/<name>.png, creating `dir` when missing (`name` must be a plain
+// name), and with `withFigure` the plot figure as <dir>/<name>.svg and <dir>/<name>.csv beside it.
+bool SavePlotFiles(const std::string& dir, const std::string& name, bool withFigure, std::string& error);
 // Writes the plot figure's report figure (platform/plot_figure.h) as <dir>/<name>.svg, .png and
 // .pdf at `size`, and its numbers as <dir>/<name>.csv.
 bool SaveReportFigures(const std::string& dir, const std::string& name, figures::Size size, std::string& error);

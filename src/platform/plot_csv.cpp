@@ -20,10 +20,9 @@ std::string Quoted(const std::string& cp437) {
 }
 
 // Fifteen significant digits: every digit a double holds for sure, so that a time of 100 ns
-// computed as 99.99999999999999 reads 100.
-std::string Number(double v) {
-  if (!std::isfinite(v)) return "";
-  return GeneralText(v, 15);
+// computed as 99.99999999999999 reads 100. Nothing for a value that is not finite.
+void AppendNumber(std::string& out, double v) {
+  if (std::isfinite(v)) AppendGeneralText(out, v, 15);
 }
 
 }  // namespace
@@ -32,13 +31,14 @@ std::string PlotCsv(const PlotFigure& f) {
   const std::vector<std::string>& columns = f.Columns();
   if (columns.empty()) return "";
   std::string out;
+  out.reserve(columns.size() * (f.RowCount() + 1) * 12);  // a dozen characters a cell, as plots have
   for (size_t c = 0; c < columns.size(); ++c) out += (c ? "," : "") + Quoted(columns[c]);
   out += "\r\n";
   for (size_t r = 0; r < f.RowCount(); ++r) {
     for (size_t c = 0; c < columns.size(); ++c) {
       if (c) out += ',';
       const std::optional<double>& v = f.Cell(r, c);
-      if (v) out += Number(*v);
+      if (v) AppendNumber(out, *v);
     }
     out += "\r\n";
   }

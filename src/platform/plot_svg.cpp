@@ -13,11 +13,22 @@ namespace {
 
 // A coordinate with at most three decimals, without trailing zeros.
 std::string Num(double v) { return figures::SvgNumber(v, 3); }
+void AppendNum(std::string& out, double v) { figures::AppendSvgNumber(out, v, 3); }
+
+// "#rrggbb" of a palette colour.
+void AppendColour(std::string& out, int c) {
+  static const char kHex[] = "0123456789abcdef";
+  const Rgb& rgb = kPalette[static_cast<size_t>(c & 15)];
+  out += '#';
+  for (uint8_t v : {rgb.r, rgb.g, rgb.b}) {
+    out += kHex[v >> 4];
+    out += kHex[v & 15];
+  }
+}
 
 std::string Colour(int c) {
-  const Rgb& rgb = kPalette[static_cast<size_t>(c & 15)];
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
+  std::string text;
+  AppendColour(text, c);
   return text;
 }
 
@@ -49,7 +60,9 @@ class SvgShapes {
     int offset = 0;
     const std::string dashes = DashArray(l.style, offset);
     if (l.style == 0) return;  // a style without a set bit draws nothing
-    out_ += "<polyline stroke=\"" + Colour(l.colour) + "\"";
+    out_ += "<polyline stroke=\"";
+    AppendColour(out_, l.colour);
+    out_ += '"';
     if (!dashes.empty()) {
       out_ += " stroke-dasharray=\"" + dashes + "\"";
       if (offset) out_ += " stroke-dashoffset=\"" + std::to_string(offset) + "\"";
@@ -57,7 +70,9 @@ class SvgShapes {
     out_ += " points=\"";
     for (size_t i = 0; i < l.points.size(); ++i) {
       if (i) out_ += ' ';
-      out_ += Num(X(l.points[i].x)) + "," + Num(Y(l.points[i].y));
+      AppendNum(out_, X(l.points[i].x));
+      out_ += ',';
+      AppendNum(out_, Y(l.points[i].y));
     }
     out_ += "\"/>\n";
   }
@@ -65,12 +80,23 @@ class SvgShapes {
   // A dot, and with `box` the square of pixels round it (drawn through their centres).
   void Marker(const FigureMark& m) {
     const double x = X(m.at.x), y = Y(m.at.y);
-    const std::string colour = Colour(m.colour);
-    out_ += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"" + (m.box ? "0.5" : "1") + "\" fill=\"" + colour +
-            "\" stroke=\"none\"/>\n";
-    if (m.box)
-      out_ += "<rect x=\"" + Num(x - 1) + "\" y=\"" + Num(y - stretch_) + "\" width=\"2\" height=\"" +
-              Num(2 * stretch_) + "\" stroke=\"" + colour + "\"/>\n";
+    out_ += "<circle cx=\"";
+    AppendNum(out_, x);
+    out_ += "\" cy=\"";
+    AppendNum(out_, y);
+    out_ += m.box ? "\" r=\"0.5\" fill=\"" : "\" r=\"1\" fill=\"";
+    AppendColour(out_, m.colour);
+    out_ += "\" stroke=\"none\"/>\n";
+    if (!m.box) return;
+    out_ += "<rect x=\"";
+    AppendNum(out_, x - 1);
+    out_ += "\" y=\"";
+    AppendNum(out_, y - stretch_);
+    out_ += "\" width=\"2\" height=\"";
+    AppendNum(out_, 2 * stretch_);
+    out_ += "\" stroke=\"";
+    AppendColour(out_, m.colour);
+    out_ += "\"/>\n";
   }
 
  private:
@@ -100,11 +126,30 @@ void AppendText(std::string& out, const PlotFigure& f, const TextScreen& text, d
         ++end;
       }
       const double x = (col - 1) * cw, top = (row - 1) * ch, width = (end - col) * cw;
-      if ((first.bg & 7) != 0)
-        out += "<rect x=\"" + Num(x) + "\" y=\"" + Num(top) + "\" width=\"" + Num(width) + "\" height=\"" + Num(ch) +
-               "\" fill=\"" + Colour(first.bg & 7) + "\"/>\n";
-      out += "<text x=\"" + Num(x) + "\" y=\"" + Num(top + 0.8 * ch) + "\" textLength=\"" + Num(width) +
-             "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + Colour(first.fg & 15) + "\">" + run + "</text>\n";
+      if ((first.bg & 7) != 0) {
+        out += "<rect x=\"";
+        AppendNum(out, x);
+        out += "\" y=\"";
+        AppendNum(out, top);
+        out += "\" width=\"";
+        AppendNum(out, width);
+        out += "\" height=\"";
+        AppendNum(out, ch);
+        out += "\" fill=\"";
+        AppendColour(out, first.bg & 7);
+        out += "\"/>\n";
+      }
+      out += "<text x=\"";
+      AppendNum(out, x);
+      out += "\" y=\"";
+      AppendNum(out, top + 0.8 * ch);
+      out += "\" textLength=\"";
+      AppendNum(out, width);
+      out += "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"";
+      AppendColour(out, first.fg & 15);
+      out += "\">";
+      out += run;
+      out += "</text>\n";
       col = end;
     }
   }
@@ -171,7 +216,11 @@ double DisplayStretch(int width, int height) { return height > 0 ? 0.75 * width 
 std::string PlotSvg(const PlotFigure& f, const TextScreen& text) {
   const double stretch = DisplayStretch(f.Width(), f.Height());
   const std::string w = Num(f.Width()), h = Num(f.Height() * stretch);
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  size_t points = f.Marks().size() * 4;
+  for (const FigureLine& l : f.Lines()) points += l.points.size();
+  std::string out;
+  out.reserve(4096 + 16 * points);  // the text's frame and labels, a dozen characters a point
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
          "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
   AppendNames(out, f.Report());

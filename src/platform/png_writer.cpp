@@ -1,10 +1,8 @@
 #include "platform/png_writer.h"
 
-#include <png.h>
 #include <zlib.h>
 
-#include <csetjmp>
-
+#include "platform/picture_deflate.h"
 #include "platform/whole_file.h"
 
 namespace platform {
@@ -12,76 +10,95 @@ namespace platform {
 namespace {
 
 constexpr int kMaxSide = 16384;
+constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
 
-void AppendToString(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-  out->append(reinterpret_cast<const char*>(data), length);
+// Appends a chunk of `type` whose data `fill` appends (its length and CRC written around it).
+template <typename Fill>
+void AppendChunk(std::string& out, const char* type, Fill fill) {
+  const size_t lengthAt = out.size();
+  AppendBigEndian32(out, 0);
+  out.append(type, 4);
+  fill(out);
+  const size_t length = out.size() - lengthAt - 8;
+  for (int k = 0; k < 4; ++k) out[lengthAt + static_cast<size_t>(k)] = static_cast<char>((length >> (24 - 8 * k)) & 0xFF);
+  const auto* typeAndData = reinterpret_cast<const Bytef*>(out.data() + lengthAt + 4);
+  AppendBigEndian32(out, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), typeAndData, static_cast<uInt>(length + 4))));
 }
 
-void NoFlush(png_structp) {}
-
-// Packs the rows two pixels per byte, high nibble first, as a 4-bit PNG row wants them.
-std::vector<png_byte> PackRows(const IndexedImage& img) {
-  const size_t rowBytes = static_cast<size_t>((img.width + 1) / 2);
-  std::vector<png_byte> packed(rowBytes * static_cast<size_t>(img.height), 0);
-  for (int y = 0; y < img.height; ++y) {
-    const uint8_t* src = img.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(img.width);
-    png_byte* dst = packed.data() + static_cast<size_t>(y) * rowBytes;
-    const int pairs = img.width / 2;
-    for (int x = 0; x < pairs; ++x) dst[x] = static_cast<png_byte>((src[2 * x] & 15) << 4 | (src[2 * x + 1] & 15));
-    if (img.width % 2 != 0) dst[pairs] = static_cast<png_byte>((src[img.width - 1] & 15) << 4);
+// The rows as the PNG stream holds them, into `rows`: a filter byte (None), then two pixels a byte,
+// high nibble first.
+void PackRows(const IndexedImage& img, std::vector<uint8_t>& rows) {
+  const size_t rowBytes = static_cast<size_t>((img.width + 1) / 2), stride = rowBytes + 1;
+  rows.resize(stride * static_cast<size_t>(img.height));
+  const size_t pairs = static_cast<size_t>(img.width / 2);
+  for (size_t y = 0; y < static_cast<size_t>(img.height); ++y) {
+    const uint8_t* src = img.pixels.data() + y * static_cast<size_t>(img.width);
+    uint8_t* dst = rows.data() + y * stride;
+    dst[0] = 0;  // filter type None: the pixels as they are
+    ++dst;
+    for (size_t x = 0; x < pairs; ++x) dst[x] = static_cast<uint8_t>((src[2 * x] & 15) << 4 | (src[2 * x + 1] & 15));
+    if (img.width % 2 != 0) dst[pairs] = static_cast<uint8_t>((src[img.width - 1] & 15) << 4);
   }
-  return packed;
 }
 
-// Runs libpng on prepared rows; kept apart so that nothing with a destructor lives across setjmp.
-bool EncodeRows(int width, int height, std::vector<png_bytep>& rows, std::string& out) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
+// What the PNG files a thread writes reuse from one to the next: the screen composed, its rows and
+// the file's bytes. Fresh memory for each would cost more than the encoding itself, every page of
+// it found anew by the system.
+struct PngScratch {
+  IndexedImage screen;
+  std::vector<uint8_t> rows;
+  std::string png;
+};
+
+PngScratch& Scratch() {
+  thread_local PngScratch scratch;
+  return scratch;
+}
+
+bool Encode(const IndexedImage& img, std::vector<uint8_t>& rows, std::string& png) {
+  png.clear();
+  if (img.width <= 0 || img.height <= 0 || img.width > kMaxSide || img.height > kMaxSide ||
+      img.pixels.size() < static_cast<size_t>(img.width) * static_cast<size_t>(img.height))
     return false;
-  }
-  png_set_write_fn(png, &out, AppendToString, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i)
-    palette[i] = png_color{kPalette[static_cast<size_t>(i)].r, kPalette[static_cast<size_t>(i)].g,
-                           kPalette[static_cast<size_t>(i)].b};
-  png_set_PLTE(png, info, palette, 16);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  // Run-length matching suits these pictures of long runs of one colour: three times faster than
-  // the default strategy for an eye diagram, the same pixels, a few kilobytes more.
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
+  PackRows(img, rows);
+  png.append(kSignature, 8);
+  AppendChunk(png, "IHDR", [&](std::string& out) {
+    AppendBigEndian32(out, static_cast<uint32_t>(img.width));
+    AppendBigEndian32(out, static_cast<uint32_t>(img.height));
+    out += '\x04';  // 4 bits a pixel
+    out += '\x03';  // palette colours
+    out.append(3, '\0');  // deflate, adaptive filters, no interlace
+  });
+  AppendChunk(png, "PLTE", [&](std::string& out) {
+    for (const Rgb& c : kPalette) {
+      out += static_cast<char>(c.r);
+      out += static_cast<char>(c.g);
+      out += static_cast<char>(c.b);
+    }
+  });
+  AppendChunk(png, "IDAT", [&](std::string& out) {
+    AppendPictureZlib(rows.data(), rows.size(), static_cast<size_t>((img.width + 1) / 2) + 1, out);
+  });
+  AppendChunk(png, "IEND", [](std::string&) {});
   return true;
 }
 
 }  // namespace
 
 bool EncodePng(const IndexedImage& img, std::string& png) {
-  png.clear();
-  if (img.width <= 0 || img.height <= 0 || img.width > kMaxSide || img.height > kMaxSide ||
-      img.pixels.size() < static_cast<size_t>(img.width) * static_cast<size_t>(img.height))
-    return false;
-  std::vector<png_byte> packed = PackRows(img);
-  std::vector<png_bytep> rows(static_cast<size_t>(img.height));
-  const size_t rowBytes = static_cast<size_t>((img.width + 1) / 2);
-  for (int y = 0; y < img.height; ++y) rows[static_cast<size_t>(y)] = packed.data() + static_cast<size_t>(y) * rowBytes;
-  if (EncodeRows(img.width, img.height, rows, png)) return true;
-  png.clear();
-  return false;
+  std::vector<uint8_t> rows;
+  return Encode(img, rows, png);
 }
 
 bool WritePng(const IndexedImage& img, const std::string& path) {
-  std::string bytes;
-  return EncodePng(img, bytes) && WriteWholeFile(path, bytes);
+  PngScratch& s = Scratch();
+  return Encode(img, s.rows, s.png) && WriteWholeFile(path, s.png);
 }
 
-bool WriteScreenPng(const std::string& path) { return WritePng(ComposeCurrentScreen(), path); }
+bool WriteScreenPng(const std::string& path) {
+  PngScratch& s = Scratch();
+  ComposeScreenInto(Graphics(), Text(), s.screen);
+  return WritePng(s.screen, path);
+}
 
 }  // namespace platform

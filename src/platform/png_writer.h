@@ -1,4 +1,4 @@
-// PNG pictures of the screen (libpng): 16-colour palette images of the framebuffer with its text
+// PNG pictures of the screen: 16-colour palette images of the framebuffer with its text
 // overlay, or of the text screen.
 #pragma once
 #include <string>
@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// Encodes a picture as a PNG with the 16-colour palette (4 bits per pixel); false when libpng fails
-// or the picture is empty or larger than 16384 pixels on a side.
+// Encodes a picture as a PNG with the 16-colour palette (4 bits per pixel, picture_deflate.h); false
+// when the picture is empty, has fewer pixels than its size or is larger than 16384 on a side.
 bool EncodePng(const IndexedImage& img, std::string& png);
 // Writes a picture to the file `path` (a host path; the file is written whole or not at all).
 bool WritePng(const IndexedImage& img, const std::string& path);

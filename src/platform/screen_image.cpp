@@ -45,8 +45,7 @@ void DrawCursor(IndexedImage& img, const TextScreen& text, int cellWidth, int ce
   }
 }
 
-IndexedImage ComposeScreen(const Framebuffer& fb, const TextScreen& text, ScreenLook look) {
-  IndexedImage img;
+void ComposeScreenInto(const Framebuffer& fb, const TextScreen& text, IndexedImage& img, ScreenLook look) {
   if (fb.IsGraphics()) {
     img.width = fb.Width();
     img.height = fb.Height();
@@ -58,7 +57,7 @@ IndexedImage ComposeScreen(const Framebuffer& fb, const TextScreen& text, Screen
         if (!IsBlankCell(cell)) DrawCell(img, font, cell, (c - 1) * fb.CellWidth(), (r - 1) * fb.CellHeight(), false);
       }
     }
-    return img;
+    return;
   }
   const BitmapFont& font = FontForCell(8, 16);
   img.width = TextScreen::kCols * font.Width();
@@ -72,6 +71,11 @@ IndexedImage ComposeScreen(const Framebuffer& fb, const TextScreen& text, Screen
     }
   }
   if (look.cursorShown) DrawCursor(img, text, font.Width(), font.Height());
+}
+
+IndexedImage ComposeScreen(const Framebuffer& fb, const TextScreen& text, ScreenLook look) {
+  IndexedImage img;
+  ComposeScreenInto(fb, text, img, look);
   return img;
 }
 

@@ -39,6 +39,9 @@ constexpr int kCursorFirstLine = 13, kCursorLastLine = 14;
 // mode, blinking cells follow its phase and the cursor covers scan lines kCursorFirstLine to
 // kCursorLastLine of its cell in the cell's colour (graphics modes have neither, as on the PC).
 IndexedImage ComposeScreen(const Framebuffer& fb, const TextScreen& text, ScreenLook look = ScreenLook());
+// The same into `img`, whose memory is reused (a picture composed again and again, as the plot files
+// are, then costs no fresh pages).
+void ComposeScreenInto(const Framebuffer& fb, const TextScreen& text, IndexedImage& img, ScreenLook look = ScreenLook());
 // The current screen: ComposeScreen(Graphics(), Text()).
 IndexedImage ComposeCurrentScreen();
 

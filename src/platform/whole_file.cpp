@@ -56,13 +56,16 @@ int WriteAllHoldingSigpipe(int fd, const std::string& bytes) {
   return error;
 }
 
-// The file a chain of symbolic links ends at (the path itself when it is no link); false for a
-// chain too long or a link that cannot be read.
-bool FollowLinks(std::string path, std::string& target) {
+// The file a chain of symbolic links ends at (the path itself when it is no link), with its
+// status when it exists (`exists` false, errno set, when it does not or cannot be looked at);
+// false for a chain too long or a link that cannot be read.
+bool FollowLinks(std::string path, std::string& target, struct stat& st, bool& exists) {
   for (int i = 0; i < kMaxLinks; ++i) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+    exists = lstat(path.c_str(), &st) == 0;
+    if (!exists || !S_ISLNK(st.st_mode)) {
+      const int error = errno;
       target = path;
+      errno = error;
       return true;
     }
     char buffer[4096];
@@ -150,22 +153,42 @@ int PutInPlace(const std::string& temp, const std::string& path, bool exists) {
   return rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
 }
 
+// Writes `bytes` whole to the new file `hostPath` (as WriteFreshFile does); with `old`, gives it
+// the owner, group and exact mode of `old` first, where they differ from what it was made with.
+FileWrite WriteFreshFileLike(const std::string& hostPath, const std::string& bytes, unsigned mode,
+                             const struct stat* old) {
+  const int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) return Failed(errno);
+  int error = 0;
+  struct stat made {};
+  if (old && fstat(fd, &made) == 0) {
+    const bool otherOwner = made.st_uid != old->st_uid || made.st_gid != old->st_gid;
+    if (otherOwner && fchown(fd, old->st_uid, old->st_gid) != 0) {
+      // another owner cannot be given by an ordinary user: the file becomes the user's
+    }
+    // The mode exact, whatever the umask (a change of owner may have taken set-id bits away).
+    if ((otherOwner || (made.st_mode & 07777) != mode) && fchmod(fd, mode) != 0) error = errno;
+  } else if (old) {
+    error = errno;
+  }
+  if (error == 0) error = WriteAll(fd, bytes);
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) unlink(hostPath.c_str());
+  return error == 0 ? Written() : Failed(error);
+}
+
 // Replaces the regular file `path` (or makes it, `old` null) through a temporary file beside it
 // and a rename, the old file's mode, owner and group kept.
 FileWrite ReplaceThroughTemporary(const std::string& path, const std::string& bytes, const struct stat* old) {
   const std::string temp = path + ".tmp" + std::to_string(getpid());
   const unsigned mode = old ? static_cast<unsigned>(old->st_mode & 07777) : 0666;
-  unlink(temp.c_str());  // a temporary file this process left earlier (killed at once) is of no use
-  FileWrite w = WriteFreshFile(temp, bytes, mode);
-  if (!w) return w;
-  int error = 0;
-  if (old) {
-    if (chown(temp.c_str(), old->st_uid, old->st_gid) != 0) {
-      // another owner cannot be given by an ordinary user: the file becomes the user's
-    }
-    if (chmod(temp.c_str(), mode) != 0) error = errno;  // the mode is exact, whatever the umask
+  FileWrite w = WriteFreshFileLike(temp, bytes, mode, old);
+  if (!w && w.error == EEXIST) {
+    unlink(temp.c_str());  // a temporary file this process left earlier (killed at once) is of no use
+    w = WriteFreshFileLike(temp, bytes, mode, old);
   }
-  if (error == 0) error = PutInPlace(temp, path, old != nullptr);
+  if (!w) return w;
+  const int error = PutInPlace(temp, path, old != nullptr);
   if (error == 0) return w;
   unlink(temp.c_str());
   return Failed(error);
@@ -194,15 +217,21 @@ std::string FileWrite::Problem() const {
 }
 
 FileWrite WriteWholeFile(const std::string& name, const std::string& bytes) {
-  return WriteWholeHostFile(name == kStandardOutput ? name : HostPath(name), bytes);
+  if (name == kStandardOutput) return WriteStandardOutput(bytes);
+  // A name that leads to a file as it is written is its own host path (the look-up of each part,
+  // ignoring case, would find that very name): one system call instead of one a part.
+  const std::string exact = ExactPath(name);
+  struct stat st {};
+  return WriteWholeHostFile(!exact.empty() && stat(exact.c_str(), &st) == 0 ? exact : HostPath(name), bytes);
 }
 
 FileWrite WriteWholeHostFile(const std::string& hostPath, const std::string& bytes) {
   if (hostPath == kStandardOutput) return WriteStandardOutput(bytes);
   std::string path;
-  if (!FollowLinks(hostPath, path)) return Failed(errno);
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
+  bool exists = false;
+  if (!FollowLinks(hostPath, path, st, exists)) return Failed(errno);
+  if (!exists) {
     if (errno != ENOENT) return Failed(errno);
     return ReplaceThroughTemporary(path, bytes, nullptr);
   }
@@ -218,12 +247,7 @@ FileWrite WriteWholeHostFile(const std::string& hostPath, const std::string& byt
 }
 
 FileWrite WriteFreshFile(const std::string& hostPath, const std::string& bytes, unsigned mode) {
-  const int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-  if (fd < 0) return Failed(errno);
-  int error = WriteAll(fd, bytes);
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) unlink(hostPath.c_str());
-  return error == 0 ? Written() : Failed(error);
+  return WriteFreshFileLike(hostPath, bytes, mode, nullptr);
 }
 
 void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }

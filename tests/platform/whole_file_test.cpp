@@ -73,6 +73,36 @@ TEST_F(WholeFileTest, ARegularFileIsReplacedWithItsModeKept) {
   EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
 }
 
+// Modes the umask would take bits from, set-id bits, and (for root, who may give any owner) an
+// owner and group other than the writer's: the new file has them all, as its mode was exact.
+TEST_F(WholeFileTest, TheOwnerGroupAndEveryModeBitAreKept) {
+  const mode_t before = umask(022);
+  const bool root = geteuid() == 0;
+  struct Case {
+    unsigned mode;
+    bool otherOwner;
+  };
+  const Case cases[] = {{0666, false}, {0640, false}, {0751, false}, {0664, true}, {02775, true}, {04755, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    if (c.otherOwner && !root) continue;
+    dir.Write("KEPT.TXT", "old");
+    if (c.otherOwner) {
+      ASSERT_EQ(chown("KEPT.TXT", 1234, 5678), 0);
+    }
+    ASSERT_EQ(chmod("KEPT.TXT", c.mode), 0);
+    ASSERT_TRUE(platform::WriteWholeFile("KEPT.TXT", "new"));
+    EXPECT_EQ(Content("KEPT.TXT"), "new");
+    EXPECT_EQ(Mode("KEPT.TXT"), c.mode);
+    if (c.otherOwner) {
+      EXPECT_EQ(Stat("KEPT.TXT").st_uid, 1234u);
+      EXPECT_EQ(Stat("KEPT.TXT").st_gid, 5678u);
+    }
+  }
+  umask(before);
+  EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
+}
+
 TEST_F(WholeFileTest, ALinkIsFollowedAndItsTargetWritten) {
   fs::create_directories("shared");
   dir.Write("shared/QPSK.CAN", "old canal");

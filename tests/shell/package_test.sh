@@ -24,7 +24,7 @@ deb=$(ls "$work"/out/telvanor_*.deb 2>/dev/null | head -1)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case "$depends" in *libc6*) ;; *) fail "the package does not depend on libc6: $depends" ;; esac
-case "$depends" in *libpng*) ;; *) fail "the package does not depend on libpng: $depends" ;; esac
+case "$depends" in *zlib1g*) ;; *) fail "the package does not depend on zlib: $depends" ;; esac
 case "$depends" in *-dev*) fail "the package depends on a development package: $depends" ;; esac
 version=$(dpkg-deb -f "$deb" Version)
 root="$work/root"

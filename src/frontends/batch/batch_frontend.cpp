@@ -66,8 +66,7 @@ bool BatchFrontend::PlotReady(const std::string& name) {
   // plot engine, which keeps the shapes and numbers of its plots.
   const bool figure = platform::Figure().OnScreen();
   const bool written = figure && style_.report ? SaveReportFigures(pngDir_, name, style_.size, error)
-                                               : SavePlotPng(pngDir_, name, error) &&
-                                                     (!figure || SavePlotSvgAndCsv(pngDir_, name, error));
+                                               : SavePlotFiles(pngDir_, name, figure, error);
   if (!written) {
     WriteOutScreens();
     std::cerr << "telvanor: " << error << "\n";
