@@ -44,6 +44,39 @@ void BM_EncodeScreenPng(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeScreenPng)->Unit(benchmark::kMillisecond);
 
+// An eye diagram as the plot of QPSKEYE shows it in mode 9: many traces of a few segments each
+// at random heights, crossing at the symbol instants; far more edges than a single curve.
+void DrawEye() {
+  platform::Framebuffer& g = platform::Graphics();
+  g.SetMode(9);
+  g.Window(0, -1, 639, 1);
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
+  };
+  for (int trace = 0; trace < 32; ++trace) {
+    double py = 1.6 * next() - 0.8;
+    for (int k = 1; k <= 4; ++k) {
+      const double y = 1.6 * next() - 0.8;
+      g.Line(160.0 * (k - 1), py, 160.0 * k - 1, y, 14);
+      py = y;
+    }
+  }
+}
+
+void BM_EncodeEyePng(benchmark::State& state) {
+  DrawEye();
+  const platform::IndexedImage img = platform::ComposeCurrentScreen();
+  std::string png;
+  for (auto _ : state) {
+    platform::EncodePng(img, png);
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_EncodeEyePng)->Unit(benchmark::kMicrosecond);
+
 void BM_Braille80x24(benchmark::State& state) {
   DrawCurve(8192);
   for (auto _ : state)
