@@ -190,6 +190,33 @@ uint8_t* FixedBlock(const uint8_t* data, size_t size, size_t rowStride, uint8_t*
     // picture's literals and matches alternate as its lines cross the rows, which no branch
     // predicts); only a match of 8 bytes or more is followed further.
     if (rows && i >= rowStride && i + 8 <= size) {
+#if defined(__SSE2__)
+      // Where the lines are dense most bytes are literals. Which of the next 14 bytes begin a
+      // run or a copy of 3 bytes or more is found at once, from 16 bytes compared with the bytes
+      // before and above them; the literals before the first are put out as they come, two in a
+      // code, with no choice to make for each.
+      if (i + 16 <= size) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const auto equal = [&](const uint8_t* other) {
+          return static_cast<uint32_t>(
+              _mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_loadu_si128(reinterpret_cast<const __m128i*>(other)))));
+        };
+        const uint32_t run = equal(data + i - 1), copy = equal(data + i - rowStride);
+        const uint32_t starts = (run & run >> 1 & run >> 2) | (copy & copy >> 1 & copy >> 2);
+        const size_t literals = static_cast<size_t>(__builtin_ctz(starts | 1u << 14));
+        if (literals > 0) {
+          const uint8_t* at = data + i;
+          size_t k = 0;
+          for (; k + 3 <= literals; k += 3) {  // at most 27 bits
+            const Code a = kTables.literal[at[k]], b = kTables.literal[at[k + 1]], c = kTables.literal[at[k + 2]];
+            sink.Put(Code{a.bits | b.bits << a.count | c.bits << (a.count + b.count), a.count + b.count + c.count});
+          }
+          for (; k < literals; ++k) sink.Put(kTables.literal[at[k]]);
+          i += literals;
+          continue;
+        }
+      }
+#endif
       const uint64_t here = Load64(data + i);
       const uint64_t runDiff = here ^ Load64(data + i - 1), copyDiff = here ^ Load64(data + i - rowStride);
       const size_t run = runDiff != 0 ? SameLeadingBytes(runDiff) : 8;

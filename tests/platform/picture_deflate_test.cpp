@@ -67,6 +67,9 @@ TEST(PictureDeflate, EveryKindOfInputInflatesBackWithItsChecksum) {
       {"rows as far apart as a match reaches", PlotLikeRows(32768, 3, 5), 32768},
       {"rows too far apart for a match", PlotLikeRows(32769, 3, 6), 32769},
       {"no rows", Random(5000, 8, 3), 0},
+      // Matches of 3 bytes and more begin anywhere among the literals, up to the last bytes.
+      {"rows of three values, at random", Random(20011, 12, 3), 100},
+      {"rows of two values, at random", Random(4099, 13, 2), 17},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
