@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/picture_deflate.h"
 #include "platform/whole_file.h"
 
@@ -36,7 +40,20 @@ void PackRows(const IndexedImage& img, std::vector<uint8_t>& rows) {
     uint8_t* dst = rows.data() + y * stride;
     dst[0] = 0;  // filter type None: the pixels as they are
     ++dst;
-    for (size_t x = 0; x < pairs; ++x) dst[x] = static_cast<uint8_t>((src[2 * x] & 15) << 4 | (src[2 * x + 1] & 15));
+    size_t x = 0;
+#if defined(__SSE2__)
+    // 32 pixels at a time: in each 16-bit lane the first pixel of a pair is the low byte.
+    const __m128i nibble = _mm_set1_epi16(0x0F);
+    const auto pack = [&](__m128i v) {
+      return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, nibble), 4), _mm_and_si128(_mm_srli_epi16(v, 8), nibble));
+    };
+    for (; x + 16 <= pairs; x += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x + 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(pack(a), pack(b)));
+    }
+#endif
+    for (; x < pairs; ++x) dst[x] = static_cast<uint8_t>((src[2 * x] & 15) << 4 | (src[2 * x + 1] & 15));
     if (img.width % 2 != 0) dst[pairs] = static_cast<uint8_t>((src[img.width - 1] & 15) << 4);
   }
 }

@@ -63,21 +63,25 @@ class PngWriterTest : public GraphicsFixture {
 };
 
 TEST_F(PngWriterTest, EncodesEveryPaletteColourAtItsPixel) {
-  // 17 x 3: an odd width checks the packing of two pixels per byte.
-  IndexedImage img;
-  img.width = 17;
-  img.height = 3;
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 17; ++x) img.pixels.push_back(static_cast<uint8_t>((x + 5 * y) % 16));
-  std::string png;
-  ASSERT_TRUE(platform::EncodePng(img, png));
-  Decoded d = Decode(png);
-  ASSERT_TRUE(d.ok);
-  ASSERT_EQ(d.width, 17);
-  ASSERT_EQ(d.height, 3);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 17; ++x)
-      EXPECT_EQ(d.At(x, y), kPalette[static_cast<size_t>((x + 5 * y) % 16)]) << x << "," << y;
+  // Odd widths check the packing of two pixels per byte; 75 also packs 32 pixels at a time and
+  // then the rest. Only the low four bits of a pixel count.
+  for (const int width : {17, 75}) {
+    SCOPED_TRACE(width);
+    const auto value = [](int x, int y) { return static_cast<uint8_t>((x + 5 * y) % 16 + 16 * (x % 3)); };
+    IndexedImage img;
+    img.width = width;
+    img.height = 3;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < width; ++x) img.pixels.push_back(value(x, y));
+    std::string png;
+    ASSERT_TRUE(platform::EncodePng(img, png));
+    Decoded d = Decode(png);
+    ASSERT_TRUE(d.ok);
+    ASSERT_EQ(d.width, width);
+    ASSERT_EQ(d.height, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < width; ++x) EXPECT_EQ(d.At(x, y), kPalette[value(x, y) & 15u]) << x << "," << y;
+  }
 }
 
 TEST_F(PngWriterTest, RefusesEmptyOrInconsistentPictures) {
