@@ -194,6 +194,19 @@ FileWrite ReplaceThroughTemporary(const std::string& path, const std::string& by
   return Failed(error);
 }
 
+// Writes `bytes` to the existing file `path` (no symbolic link), whose status is `st`.
+FileWrite WriteFound(const std::string& path, const struct stat& st, const std::string& bytes) {
+  if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return WriteDirectly(path, S_ISFIFO(st.st_mode), bytes);
+  if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
+  if (!S_ISREG(st.st_mode)) return Failed(ENXIO);
+  if (access(path.c_str(), W_OK) != 0) return Failed(errno);  // a file the user may not write is not replaced
+  if (st.st_nlink > 1) return RewriteInPlace(path, bytes);
+  FileWrite w = ReplaceThroughTemporary(path, bytes, &st);
+  // A directory that takes no new file may still hold a file the user may write.
+  if (!w && (w.error == EACCES || w.error == EPERM)) w = RewriteInPlace(path, bytes);
+  return w;
+}
+
 }  // namespace
 
 std::string FileWrite::Problem() const {
@@ -219,10 +232,15 @@ std::string FileWrite::Problem() const {
 FileWrite WriteWholeFile(const std::string& name, const std::string& bytes) {
   if (name == kStandardOutput) return WriteStandardOutput(bytes);
   // A name that leads to a file as it is written is its own host path (the look-up of each part,
-  // ignoring case, would find that very name): one system call instead of one a part.
+  // ignoring case, would find that very name): one system call instead of one a part. Its status,
+  // when it is no symbolic link, is the one the write goes on from.
   const std::string exact = ExactPath(name);
   struct stat st {};
-  return WriteWholeHostFile(!exact.empty() && stat(exact.c_str(), &st) == 0 ? exact : HostPath(name), bytes);
+  if (!exact.empty() && lstat(exact.c_str(), &st) == 0) {
+    if (!S_ISLNK(st.st_mode)) return WriteFound(exact, st, bytes);
+    if (stat(exact.c_str(), &st) == 0) return WriteWholeHostFile(exact, bytes);
+  }
+  return WriteWholeHostFile(HostPath(name), bytes);
 }
 
 FileWrite WriteWholeHostFile(const std::string& hostPath, const std::string& bytes) {
@@ -235,15 +253,7 @@ FileWrite WriteWholeHostFile(const std::string& hostPath, const std::string& byt
     if (errno != ENOENT) return Failed(errno);
     return ReplaceThroughTemporary(path, bytes, nullptr);
   }
-  if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return WriteDirectly(path, S_ISFIFO(st.st_mode), bytes);
-  if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
-  if (!S_ISREG(st.st_mode)) return Failed(ENXIO);
-  if (access(path.c_str(), W_OK) != 0) return Failed(errno);  // a file the user may not write is not replaced
-  if (st.st_nlink > 1) return RewriteInPlace(path, bytes);
-  FileWrite w = ReplaceThroughTemporary(path, bytes, &st);
-  // A directory that takes no new file may still hold a file the user may write.
-  if (!w && (w.error == EACCES || w.error == EPERM)) w = RewriteInPlace(path, bytes);
-  return w;
+  return WriteFound(path, st, bytes);
 }
 
 FileWrite WriteFreshFile(const std::string& hostPath, const std::string& bytes, unsigned mode) {
