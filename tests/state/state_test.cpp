@@ -1,0 +1,128 @@
+#include "state/state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/errors.h"
+
+namespace {
+
+// Items of every part of the record changed as a run and a session change them, library included.
+void ChangeEveryPart() {
+  S.N = 32;
+  S.A.Redim(0, 31);
+  S.B.Redim(0, 31);
+  S.A(5) = 1.5;
+  S.Domain = "F";
+  S.dT = 1e-8;
+  S.TimeUnit = "\xE6s";
+  S.CanalCount = 3;
+  S.CanalModule(2) = 29;
+  S.CanalParam(2, 4) = "a parameter text longer than any short-text buffer";
+  S.CanalParam(40, 10) = "x";
+  S.CanalComment(24) = "last comment line";
+  S.CanalTitle = "A title";
+  S.Action = "COMPUTE";
+  S.Param(10) = "p";
+  S.Result(16) = "r";
+  S.FieldWidth(0) = 7;
+  S.FilterRe.Redim(0, 31);
+  S.ModType = "QAM";
+  S.Symbols.Redim(0, 7);
+  S.ResidualErrors = 4;
+  S.ColorFrame = 7;
+  S.Pause = "NO";
+  S.ScreenMode = 9;
+  S.UsableModes = {9};
+  S.CanalEdited = true;
+  S.RunStopPosition = 2;
+  S.RunStopMessage = "stopped";
+  S.LibName(29) = "Digital modulator";
+  S.LibParamCount(29) = 9;
+  S.LibDefault(29, 9) = "FLAT";
+  S.LibDefault(46, 10) = "last";
+}
+
+// The items ChangeEveryPart changes but the library's, as the program starts with them.
+void ExpectRunItemsAtStart() {
+  EXPECT_EQ(S.N, 256);
+  EXPECT_TRUE(S.A.Empty());
+  EXPECT_TRUE(S.B.Empty());
+  EXPECT_EQ(S.Domain, "");
+  EXPECT_EQ(S.dT, 0);
+  EXPECT_EQ(S.TimeUnit, "ns");
+  EXPECT_EQ(S.CanalCount, 0);
+  EXPECT_EQ(S.CanalModule.Lower(), 0);
+  EXPECT_EQ(S.CanalModule.Upper(), State::MaxModules);
+  for (int p = 0; p <= State::MaxModules; ++p) {
+    EXPECT_EQ(S.CanalModule(p), 0) << p;
+    for (int k = 1; k <= State::MaxParams; ++k) EXPECT_EQ(S.CanalParam(p, k), "") << p << "," << k;
+  }
+  EXPECT_THROW(S.CanalParam(0, 0), BasicError);  // the bounds as they were
+  EXPECT_EQ(S.CanalComment.Lower(), 1);
+  EXPECT_EQ(S.CanalComment.Upper(), 24);
+  EXPECT_EQ(S.CanalComment(24), "");
+  EXPECT_EQ(S.CanalTitle, "");
+  EXPECT_EQ(S.Action, "");
+  EXPECT_EQ(S.Param(10), "");
+  EXPECT_EQ(S.Result(16), "");
+  EXPECT_EQ(S.FieldWidth(0), 0);
+  EXPECT_TRUE(S.FilterRe.Empty());
+  EXPECT_EQ(S.ModType, "");
+  EXPECT_TRUE(S.Symbols.Empty());
+  EXPECT_EQ(S.ResidualErrors, 0);
+  EXPECT_EQ(S.ColorFrame, 14);
+  EXPECT_EQ(S.Pause, "YES");
+  EXPECT_EQ(S.ScreenMode, 0);
+  EXPECT_EQ(S.UsableModes, (std::vector<int>{2, 3, 4, 9, 11}));
+  EXPECT_FALSE(S.CanalEdited);
+  EXPECT_EQ(S.RunStopPosition, 0);
+  EXPECT_EQ(S.RunStopMessage, "");
+}
+
+class StateReset : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetState(); }
+  void TearDown() override { ResetState(); }
+};
+
+TEST_F(StateReset, PutsEveryItemBackIncludingTheLibrary) {
+  ChangeEveryPart();
+  ResetState();
+  ExpectRunItemsAtStart();
+  EXPECT_EQ(S.LibName(29), "");
+  EXPECT_EQ(S.LibParamCount(29), 0);
+  EXPECT_EQ(S.LibDefault(29, 9), "");
+  EXPECT_EQ(S.LibDefault(46, 10), "");
+}
+
+// Between runs the library tables stay as they are, and nothing else does.
+TEST_F(StateReset, OfARunPutsEveryItemBackButTheLibrary) {
+  ChangeEveryPart();
+  ResetRunState();
+  ExpectRunItemsAtStart();
+  EXPECT_EQ(S.LibName(29), "Digital modulator");
+  EXPECT_EQ(S.LibParamCount(29), 9);
+  EXPECT_EQ(S.LibDefault(29, 9), "FLAT");
+  EXPECT_EQ(S.LibDefault(46, 10), "last");
+}
+
+// The record the resets copy from is not the one they reset: resetting again after new changes
+// gives the start values again, and a frame made after a reset is all zeros.
+TEST_F(StateReset, GivesTheStartValuesEveryTime) {
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(turn);
+    ChangeEveryPart();
+    if (turn % 2 == 0)
+      ResetRunState();
+    else
+      ResetState();
+    ExpectRunItemsAtStart();
+    S.A.Redim(0, 31);
+    for (int i = 0; i <= 31; ++i) EXPECT_EQ(S.A(i), 0.0) << i;
+  }
+}
+
+}  // namespace
