@@ -88,38 +88,28 @@ class StateReset : public ::testing::Test {
   void TearDown() override { ResetState(); }
 };
 
-TEST_F(StateReset, PutsEveryItemBackIncludingTheLibrary) {
-  ChangeEveryPart();
-  ResetState();
-  ExpectRunItemsAtStart();
-  EXPECT_EQ(S.LibName(29), "");
-  EXPECT_EQ(S.LibParamCount(29), 0);
-  EXPECT_EQ(S.LibDefault(29, 9), "");
-  EXPECT_EQ(S.LibDefault(46, 10), "");
-}
-
-// Between runs the library tables stay as they are, and nothing else does.
-TEST_F(StateReset, OfARunPutsEveryItemBackButTheLibrary) {
-  ChangeEveryPart();
-  ResetRunState();
-  ExpectRunItemsAtStart();
-  EXPECT_EQ(S.LibName(29), "Digital modulator");
-  EXPECT_EQ(S.LibParamCount(29), 9);
-  EXPECT_EQ(S.LibDefault(29, 9), "FLAT");
-  EXPECT_EQ(S.LibDefault(46, 10), "last");
-}
-
-// The record the resets copy from is not the one they reset: resetting again after new changes
-// gives the start values again, and a frame made after a reset is all zeros.
-TEST_F(StateReset, GivesTheStartValuesEveryTime) {
-  for (int turn = 0; turn < 3; ++turn) {
-    SCOPED_TRACE(turn);
+// ResetState puts every item back, library included; ResetRunState (between runs) every item but
+// the library tables, which stay as they are. The record they copy from is not the one they reset:
+// each turn, after new changes, gives the start values again, and a frame made after it is zeros.
+TEST_F(StateReset, PutsTheItemsBackAsTheProgramStartsEveryTime) {
+  struct Case {
+    const char* name;
+    void (*reset)();
+    bool keepsLibrary;
+  };
+  const Case cases[] = {{"ResetState", ResetState, false},
+                        {"ResetRunState", ResetRunState, true},
+                        {"ResetState again", ResetState, false},
+                        {"ResetRunState again", ResetRunState, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ChangeEveryPart();
-    if (turn % 2 == 0)
-      ResetRunState();
-    else
-      ResetState();
+    c.reset();
     ExpectRunItemsAtStart();
+    EXPECT_EQ(S.LibName(29), c.keepsLibrary ? "Digital modulator" : "");
+    EXPECT_EQ(S.LibParamCount(29), c.keepsLibrary ? 9 : 0);
+    EXPECT_EQ(S.LibDefault(29, 9), c.keepsLibrary ? "FLAT" : "");
+    EXPECT_EQ(S.LibDefault(46, 10), c.keepsLibrary ? "last" : "");
     S.A.Redim(0, 31);
     for (int i = 0; i <= 31; ++i) EXPECT_EQ(S.A(i), 0.0) << i;
   }
