@@ -81,7 +81,7 @@ void BM_PointLoop(benchmark::State& state) {
   c.arrays = "AB";
   c.eye = "N";
   c.labels = &labels;
-  c.s = SamplesPerSymbol(S.N);
+  c.samplesPerSymbol = SamplesPerSymbol(S.N);
   ComputeStats(c);
   platform::Graphics().SetMode(9);
   SetPlotArea(c, false);

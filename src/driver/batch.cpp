@@ -44,9 +44,11 @@ bool ReadColumns(const std::vector<std::string>& columnTexts, std::vector<Result
   return true;
 }
 
-// Writes `text` to the host file `path` whole; false after a message on stderr.
-bool WriteOutput(const std::string& path, const std::string& text) {
-  const platform::FileWrite w = platform::WriteWholeFile(path, text);
+// Writes `text` to the file `path` whole; false after a message on stderr. A name the user gave is
+// matched as DOS names are; a sweep's row path is taken as it is: the sweep made it, and matching
+// it would list the row folder, which grows by one file a run.
+bool WriteOutput(const std::string& path, const std::string& text, bool hostPath = false) {
+  const platform::FileWrite w = hostPath ? platform::WriteWholeHostFile(path, text) : platform::WriteWholeFile(path, text);
   if (w) return true;
   BatchErrorLine(path + " cannot be written: " + w.Problem());
   return false;
@@ -107,7 +109,7 @@ int Run(const BatchRequest& r) {
   }
   if (!r.resultsFile.empty() && !WriteOutput(r.resultsFile, ResultsCsvText()) && status == kCleanRun)
     status = kRunFailed;
-  if (sweepRun && !WriteOutput(r.rowFile, SweepRow(r.runNumber, values, LoggedColumns(columns))) && status == kCleanRun)
+  if (sweepRun && !WriteOutput(r.rowFile, SweepRow(r.runNumber, values, LoggedColumns(columns)), true) && status == kCleanRun)
     status = kRunFailed;
   return status;
 }

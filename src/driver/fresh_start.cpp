@@ -16,7 +16,7 @@
 #include "ui/console.h"
 
 void ResetToFreshStart() {
-  ResetState();
+  ResetRunState();
   platform::ResetGraphics();
   platform::Figure() = platform::PlotFigure();
   platform::ResetTextScreen();

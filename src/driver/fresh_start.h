@@ -7,5 +7,6 @@
 // names kept by the module kit, what modules keep between their calls, and the random generator, all as at the start of
 // the program, so that a run made next gives what it gives in a process of its own. (The front end is the caller's: a
 // batch run takes a fresh one, with its clock at noon again; the plot presets of the command line stay, as every run of
-// the command line gets them.)
+// the command line gets them. The state's library tables stay: the next run's start builds the same
+// ones, and writes only what differs.)
 void ResetToFreshStart();

@@ -326,16 +326,6 @@ void Quit() {
 
 namespace {
 
-// Module Loop's run through its hook: three (position, result number, text) requests.
-void RunCanalForLoop(const std::string& mode, int position1, int result1, std::string& text1, int position2,
-                     int result2, std::string& text2, int position3, int result3, std::string& text3) {
-  const std::vector<std::string> texts =
-      RunCanal(mode, {{position1, result1}, {position2, result2}, {position3, result3}});
-  text1 = texts[0];
-  text2 = texts[1];
-  text3 = texts[2];
-}
-
 // A module's own parameter screen (the graphics module's, for one): the screen calls the module with
 // its own actions, and the run that opened it goes on computing afterwards.
 void ParamScreenDuringRun(int pos, std::string& move) {
@@ -353,6 +343,8 @@ void InstallProgramHooks() {
   InstallUiHooks(ui);
   ModuleHooks modules;
   modules.paramScreen = ParamScreenDuringRun;
-  modules.runCanal = RunCanalForLoop;
+  modules.runCanal = [](const std::string& mode, const std::vector<ResultRequest>& wanted) {
+    return RunCanal(mode, wanted);
+  };
   InstallModuleHooks(modules);
 }

@@ -5,14 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "modules/module_hooks.h"
+
 // Library entry of module 'Loop', which repeats the canal itself when placed last.
 constexpr int kLoopEntry = 6;
-
-// A result asked of a run: Result(number) of the module at canal position `position`.
-struct ResultRequest {
-  int position = 0;
-  int number = 0;
-};
 
 // Runs the canal module after module. mode: the value of Pause, or "LOOP" from module Loop.
 // Returns the text of each result asked, in the order asked, as the module at its position left

@@ -40,7 +40,7 @@ struct TextModeOnUnwind {
 // and the labels printed before the plot area.
 void SetUpScreen(PlotCall& c) {
   GraphGeometryValues geo = GraphGeometry();
-  c.g = PlotGeometry{geo.width, geo.height, geo.textRows, geo.charHeight, geo.charWidth};
+  c.geometry = PlotGeometry{geo.width, geo.height, geo.textRows, geo.charHeight, geo.charWidth};
   S.ScreenMode = S.GraphMode;
   platform::Graphics().SetMode(S.GraphMode);
   double bandwidth = Val(Plot().PlotSmoothing) * S.Uf;
@@ -49,8 +49,8 @@ void SetUpScreen(PlotCall& c) {
   if (q > S.N) q = S.N;
   int w = CInt(q);
   if (w % 2 == 0) ++w;
-  c.smoothB = bandwidth;
-  c.h = (w - 1) / 2;
+  c.smoothingBandwidth = bandwidth;
+  c.smoothingHalfWidth = (w - 1) / 2;
   PrintPlotLabels(c);
 }
 
@@ -63,10 +63,10 @@ void DrawPlot(PlotCall& c, bool clear) {
   SetPlotArea(c, clear);
   platform::Graphics().ResetLinePattern();
   if (ps.PlotFrame != "N")
-    platform::Figure().Box(platform::FigurePart::kFrame, 0, -c.m, c.g.W - 1, 1 + c.m, platform::kDefaultGraphicsColour);
+    platform::Figure().Box(platform::FigurePart::kFrame, 0, -c.verticalMargin, c.geometry.W - 1, 1 + c.verticalMargin, platform::kDefaultGraphicsColour);
   if (c.Spe()) DrawSpeGraduations(c);
   if (c.Isotropic()) {
-    c.z = 1;
+    c.zoom = 1;
     c.eye = "N";
     c.arrays = "B";
   }
@@ -87,11 +87,11 @@ std::string PlotName() {
 
 // Margin F4 steps through: 0, 0.05 ... 0.25, then 0 again.
 void NextVerticalMargin(PlotCall& c) {
-  c.m += 0.05;
-  if (c.m > 0.251) c.m = 0;
-  for (int row = 1; row <= c.g.R; ++row) {
+  c.verticalMargin += 0.05;
+  if (c.verticalMargin > 0.251) c.verticalMargin = 0;
+  for (int row = 1; row <= c.geometry.R; ++row) {
     Locate(row, 1);
-    Print(Space(c.mg.Left));
+    Print(Space(c.margins.Left));
   }
 }
 
@@ -104,7 +104,7 @@ void ApplyPresentationPresets(PlotCall& c) {
   if (!p.templateName.empty() && !c.Isotropic() && (c.arrays == "A" || c.arrays == "B")) {
     Cls();
     Locate(12, 1);
-    c.tpl.name = p.templateName;
+    c.reference.name = p.templateName;
     // A template asked for that cannot be read ends the run, as a module's table does.
     if (!LoadTemplate(c)) StopRunAfterCurrentModule();
     WaitKey();
@@ -119,7 +119,7 @@ bool PresetKey(PlotCall& c, int& zooms, std::string& command, int& scan) {
   const bool zoomShows = !c.Isotropic() && !c.Spe();
   if (zooms > 0 && zoomShows) {
     --zooms;
-    c.z *= 2;
+    c.zoom *= 2;
     command = "ERASE";
     return true;
   }
@@ -147,14 +147,14 @@ void PlotArrays(int n, const Array<double>& first, const Array<double>& second, 
   c.arrays = arrays;
   c.eye = eye;
   c.labels = &labels;
-  c.s = SamplesPerSymbol(n);
+  c.samplesPerSymbol = SamplesPerSymbol(n);
   if (!ComputeStats(c)) {
-    MessageBox("Both arrays are constant :@@Real part     = " + Str(c.st.maxA) + "@Imaginary part = " + Str(c.st.maxB));
+    MessageBox("Both arrays are constant :@@Real part     = " + Str(c.stats.maxA) + "@Imaginary part = " + Str(c.stats.maxB));
     Color(CurrentFg(), S.ColorBack);
     return;
   }
   DefaultGraduations(c);
-  if (c.Spe()) c.mg = PlotMargins{3, 0, 2, 2};
+  if (c.Spe()) c.margins = PlotMargins{3, 0, 2, 2};
   ApplyPresentationPresets(c);
 
   TextModeOnUnwind guard;
@@ -177,9 +177,9 @@ void PlotArrays(int n, const Array<double>& first, const Array<double>& second, 
     } else if (platform::Front().PlotReady(PlotName())) {
       command = "Q";
     } else {
-      const PlotRequest request = PlotCommand(c.g, c.z, c.eye);
+      const PlotRequest request = PlotCommand(c.geometry, c.zoom, c.eye);
       command = request.command;
-      c.z = request.zoom;
+      c.zoom = request.zoom;
       c.eye = request.eye;
       scan = request.scan;
       ps.PlotCursorRow = CsrLin();

@@ -48,16 +48,16 @@ struct PlotCall {
   std::string object, coords, arrays, eye;
   const Array<std::string>* labels = nullptr;
 
-  int s = 1;  // samples per symbol
-  PlotGeometry g;
-  PlotMargins mg;
-  PlotStats st;
-  OrdinateGrads ord;
-  PlotTemplate tpl;
-  double z = 1;        // zoom
-  double m = 0;        // vertical margin, fraction of the height above and below the curve
-  double smoothB = 0;  // smoothing bandwidth, hertz
-  int h = 0;           // smoothing half-width, samples
+  int samplesPerSymbol = 1;
+  PlotGeometry geometry;
+  PlotMargins margins;
+  PlotStats stats;
+  OrdinateGrads ordinate;
+  PlotTemplate reference;      // the reference curve of a ".GAB" table
+  double zoom = 1;
+  double verticalMargin = 0;   // fraction of the height above and below the curve
+  double smoothingBandwidth = 0;  // hertz
+  int smoothingHalfWidth = 0;     // samples
 
   bool Spe() const { return arrays == "SPE"; }
   bool Isotropic() const { return coords == "F" || coords == "C"; }

@@ -4,12 +4,12 @@
 #include "ui/console.h"
 
 void SetPlotArea(const PlotCall& c, bool clear) {
-  const PlotGeometry& g = c.g;
+  const PlotGeometry& g = c.geometry;
   platform::Framebuffer& fb = platform::Graphics();
   fb.ResetWindow();
-  fb.Viewport(g.cw * c.mg.Left + 1, g.ch * c.mg.High + 1, g.W - g.cw * c.mg.Right - 2, g.H - g.ch * c.mg.Low - 2);
+  fb.Viewport(g.cw * c.margins.Left + 1, g.ch * c.margins.High + 1, g.W - g.cw * c.margins.Right - 2, g.H - g.ch * c.margins.Low - 2);
   if (clear) fb.ClearViewport(0);
-  fb.Window(0, -c.m, g.W - 1, 1 + c.m);
+  fb.Window(0, -c.verticalMargin, g.W - 1, 1 + c.verticalMargin);
   platform::Figure().Begin();
 }
 

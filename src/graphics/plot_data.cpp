@@ -10,7 +10,7 @@
 PlotData::PlotData(const PlotCall& c) : c_(c) {
   const bool time = S.Domain != "F" || c.Isotropic();
   step_ = time ? S.dT / S.Ut : S.dF / S.Uf;
-  if (c.EyeOn()) eyeStep_ = (static_cast<double>(c.g.W) / c.n) * S.SymbolCount * c.z;
+  if (c.EyeOn()) eyeStep_ = (static_cast<double>(c.geometry.W) / c.n) * S.SymbolCount * c.zoom;
   if (c.Spe()) {
     const double perUnit = Val((*c.labels)(5));
     speOrigin_ = Val((*c.labels)(6));
@@ -19,9 +19,9 @@ PlotData::PlotData(const PlotCall& c) : c_(c) {
   const PlotSettings& ps = Plot();
   level_ = c.SignalSpectrum() && ps.PlotZeroDB == "0DB_LEVEL" && S.dF > 0;
   if (level_)
-    levelOffset_ = 10 * std::log10(c.smoothB * S.dF);
-  else if (c.st.maxMod > 0)
-    levelOffset_ = c.tpl.S - 20 * std::log10(c.st.maxMod);
+    levelOffset_ = 10 * std::log10(c.smoothingBandwidth * S.dF);
+  else if (c.stats.maxMod > 0)
+    levelOffset_ = c.reference.S - 20 * std::log10(c.stats.maxMod);
 }
 
 std::string PlotData::Subject() const {
@@ -84,7 +84,7 @@ std::vector<std::string> PlotData::Columns() const {
 double PlotData::Abscissa(int k, int j, double x) const {
   if (c_.Spe()) return speOrigin_ + j * speSpacing_;
   if (c_.Isotropic()) return j * step_;
-  if (eyeStep_ > 0) return (x - c_.g.W / 2.0) / eyeStep_ * step_;
+  if (eyeStep_ > 0) return (x - c_.geometry.W / 2.0) / eyeStep_ * step_;
   if (c_.SignalTime()) return (k + c_.n / 2) * step_;
   return k * step_;
 }

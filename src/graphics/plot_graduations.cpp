@@ -38,17 +38,17 @@ bool InList(const std::string& word, const char* list) {
 
 // Ordinate (0..1 for the curve range) of the graduation value v of arrays "A" or "B".
 double GraduationOrdinate(const PlotCall& c, double v, bool top) {
-  const PlotStats& st = c.st;
+  const PlotStats& st = c.stats;
   const PlotSettings& ps = Plot();
   if (c.arrays == "A") {
     if (c.coords == "R") return (v - st.minA) / st.spanA;
     if (c.coords == "P") return v / st.maxMod;
     if (c.coords == "PL") {
       if (c.SignalSpectrum() && ps.PlotZeroDB == "0DB_LEVEL" && S.dF > 0) {
-        double g = std::sqrt(1 / (c.smoothB * S.dF)) / st.maxMod;
+        double g = std::sqrt(1 / (c.smoothingBandwidth * S.dF)) / st.maxMod;
         return (20 * std::log10(g) + v) / ps.PlotDynamic + 1;
       }
-      return (v - c.tpl.S) / ps.PlotDynamic + 1;
+      return (v - c.reference.S) / ps.PlotDynamic + 1;
     }
   } else {
     if (c.coords == "R") return (v - st.minB) / st.spanB;
@@ -62,15 +62,15 @@ double GraduationOrdinate(const PlotCall& c, double v, bool top) {
 }  // namespace
 
 void DefaultGraduations(PlotCall& c) {
-  OrdinateGrads& o = c.ord;
+  OrdinateGrads& o = c.ordinate;
   o = OrdinateGrads();
   if (c.arrays == "AB") {
-    c.mg.Left = 1;
+    c.margins.Left = 1;
   } else {
     for (const GradDefault& d : kDefaults) {
       if (!InList(c.coords, d.coords) || !InList(c.arrays, d.arrays)) continue;
       o.format = d.format;
-      c.mg.Left = d.left;
+      c.margins.Left = d.left;
       o.gmax_o = d.gmax;
       o.gmin_o = d.gmin;
       o.K = d.K;
@@ -81,9 +81,9 @@ void DefaultGraduations(PlotCall& c) {
   if (rfc && c.SignalSpectrum()) o.K = 0;
   if (c.coords == "R" && c.Spe()) {
     o.K = 0;
-    c.mg.Left = 3;
-    c.mg.High = 2;
-    c.mg.Low = 2;
+    c.margins.Left = 3;
+    c.margins.High = 2;
+    c.margins.Low = 2;
   }
   if (rfc && c.object == "F") {
     o.gmax_o = 1;
@@ -105,9 +105,9 @@ double AbscissaDivisions(const PlotCall& c) {
 void DrawVerticalGraduations(const PlotCall& c) {
   if (!AbscissaStepShown(c)) return;
   double D = AbscissaDivisions(c);
-  D = c.EyeOn() ? D / S.SymbolCount : D / c.z;
+  D = c.EyeOn() ? D / S.SymbolCount : D / c.zoom;
   const double f = Plot().PlotHalfShift != "N" ? 0.5 : 0;
-  const int W = c.g.W;
+  const int W = c.geometry.W;
   // Graduation number of column x; column 0 starts the count (-D/2 + f) without a line.
   auto number = [&](int x) { return Int(((x - W / 2.0) / W) * D + f); };
   double previous = number(0);
@@ -115,26 +115,26 @@ void DrawVerticalGraduations(const PlotCall& c) {
     double g = number(x);
     if (g == previous) continue;
     previous = g;
-    PlotLine(platform::FigurePart::kGraduation, x, -c.m, x, 1 + c.m, kInk, platform::kStyleDotted);
+    PlotLine(platform::FigurePart::kGraduation, x, -c.verticalMargin, x, 1 + c.verticalMargin, kInk, platform::kStyleDotted);
   }
 }
 
 void DrawHorizontalGraduations(const PlotCall& c) {
-  const OrdinateGrads& o = c.ord;
+  const OrdinateGrads& o = c.ordinate;
   if (o.K <= 0) return;
   const double y0 = GraduationOrdinate(c, o.gmin_o, false);
   const double y1 = GraduationOrdinate(c, o.gmax_o, true);
-  const std::string picture = Left(o.format, c.mg.Left);
+  const std::string picture = Left(o.format, c.margins.Left);
   for (int g = 0; g <= o.K; ++g) {
     double frac = static_cast<double>(g) / o.K;
     double y = y0 + frac * (y1 - y0);
     int row = RowOfOrdinate(c, y);
-    if (row < 1 || row > c.g.R) continue;
+    if (row < 1 || row > c.geometry.R) continue;
     if (!picture.empty()) {
       Locate(row, 1);
       Print(Using(picture, o.gmin_o + frac * (o.gmax_o - o.gmin_o)));
     }
-    PlotLine(platform::FigurePart::kGraduation, 0, y, c.g.W - 1, y, kInk, platform::kStyleDotted);
+    PlotLine(platform::FigurePart::kGraduation, 0, y, c.geometry.W - 1, y, kInk, platform::kStyleDotted);
   }
   if (!c.Isotropic()) return;
   double x0, x1, unused;
@@ -147,8 +147,8 @@ void DrawHorizontalGraduations(const PlotCall& c) {
 }
 
 void DrawSpeGraduations(const PlotCall& c) {
-  const PlotStats& st = c.st;
-  const PlotGeometry& g = c.g;
+  const PlotStats& st = c.stats;
+  const PlotGeometry& g = c.geometry;
   // More lines than pixel rows (or columns) would only fill the plot: they are left out.
   if (Int(st.gmax) - Int(st.gmin) <= g.H) {
     for (double v = Int(st.gmin) + 1; v <= Int(st.gmax); ++v) {
@@ -170,9 +170,9 @@ void DrawSpeGraduations(const PlotCall& c) {
   for (double v = Int(a0) + 1; v <= Int(span / p + a0); ++v) {
     double q = (v - a0) * p;
     double x = q * g.W / span;
-    PlotLine(platform::FigurePart::kGraduation, x, -c.m, x, 1 + c.m, kInk, platform::kStyleDotted);
+    PlotLine(platform::FigurePart::kGraduation, x, -c.verticalMargin, x, 1 + c.verticalMargin, kInk, platform::kStyleDotted);
     std::string text = Str(v);
-    double cc = c.mg.Left + (80.0 - c.mg.Left - c.mg.Right) / span * q;
+    double cc = c.margins.Left + (80.0 - c.margins.Left - c.margins.Right) / span * q;
     int col = CInt(ClampCoord(cc));
     if (col > 0 && col + static_cast<int>(text.size()) < 82) {
       Locate(g.R - 1, col);

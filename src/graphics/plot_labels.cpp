@@ -23,13 +23,13 @@ void PrintAbscissaStep(const PlotCall& c) {
     value = 1 / (step * S.Uf * S.Ut);
     unit = S.TimeUnit;
   }
-  PrintAt(c.g.R, 55, Using("#####.##", value) + " " + unit + " per division");
+  PrintAt(c.geometry.R, 55, Using("#####.##", value) + " " + unit + " per division");
 }
 
 void PrintSmoothing(const PlotCall& c) {
-  Locate(c.g.R, c.mg.Left + 2);
-  Print("Smoothing bandwidth =" + Using("####.###", c.smoothB / S.Uf) + " " + S.FreqUnit + " (#");
-  PrintNum(2 * c.h + 1);
+  Locate(c.geometry.R, c.margins.Left + 2);
+  Print("Smoothing bandwidth =" + Using("####.###", c.smoothingBandwidth / S.Uf) + " " + S.FreqUnit + " (#");
+  PrintNum(2 * c.smoothingHalfWidth + 1);
   Print(" samples)");
 }
 
@@ -40,7 +40,7 @@ int LowerLabelRow(int R) { return CInt(R * static_cast<double>(0.3f)); }
 
 void PrintPlotLabels(const PlotCall& c) {
   PrintAbscissaStep(c);
-  const int r7 = UpperLabelRow(c.g.R), r3 = LowerLabelRow(c.g.R);
+  const int r7 = UpperLabelRow(c.geometry.R), r3 = LowerLabelRow(c.geometry.R);
   const std::string& arr = c.arrays;
   if (c.Polar()) {
     if (arr == "A" || arr == "AB") {
@@ -65,5 +65,5 @@ void PrintPlotLabels(const PlotCall& c) {
 }
 
 void PrintAbscissaTitle(const PlotCall& c) {
-  if (c.Spe()) PrintAt(c.g.R, 1, (*c.labels)(2));
+  if (c.Spe()) PrintAt(c.geometry.R, 1, (*c.labels)(2));
 }

@@ -56,25 +56,25 @@ void WalkPoints(const PlotCall& c, const std::function<void(const PlotPoint&)>& 
   const int n = c.n;
   const double* a = c.first->Data() - c.first->Lower();
   const double* b = c.second->Data() - c.second->Lower();
-  const PlotStats& st = c.st;
-  const double W = c.g.W;
+  const PlotStats& st = c.stats;
+  const double W = c.geometry.W;
   const double D = Plot().PlotDynamic;
   const bool eye = c.EyeOn();
   const bool spe = c.Spe();
   const bool filter = c.object == "F";
 
-  int L = CInt(n / c.z);
+  int L = CInt(n / c.zoom);
   if (eye) L = n;
   int E = L;
   if (filter || spe) {
     L = n;
     E = n - 1;
   }
-  const int step = c.coords == "C" ? c.s : 1;
-  const double d = eye ? (W / n) * S.SymbolCount * c.z : (W / n) * c.z;
+  const int step = c.coords == "C" ? c.samplesPerSymbol : 1;
+  const double d = eye ? (W / n) * S.SymbolCount * c.zoom : (W / n) * c.zoom;
   const bool polar = c.Polar();
-  const bool smooth = polar && c.SignalSpectrum() && c.h > 0;
-  SmoothingWindow window(a, b, n, c.h);
+  const bool smooth = polar && c.SignalSpectrum() && c.smoothingHalfWidth > 0;
+  SmoothingWindow window(a, b, n, c.smoothingHalfWidth);
   const std::string& arr = c.arrays;
   const bool both = arr == "AB";
   const PlotData data(c);
@@ -100,8 +100,8 @@ void WalkPoints(const PlotCall& c, const std::function<void(const PlotPoint&)>& 
     } else if (eye) {
       if (i == 0)
         x = W / 2;
-      else if (CInt((i - 1) - c.s / 2.0) % c.s == 0)
-        x = (W / 2) * (1 - ((c.s - 2.0) / c.s) * c.z);
+      else if (CInt((i - 1) - c.samplesPerSymbol / 2.0) % c.samplesPerSymbol == 0)
+        x = (W / 2) * (1 - ((c.samplesPerSymbol - 2.0) / c.samplesPerSymbol) * c.zoom);
       else
         x += d;
     } else {
@@ -158,9 +158,9 @@ void DrawPoints(const PlotCall& c) {
   const PlotSettings& ps = Plot();
   const bool stems = ps.PlotStems != "N" && (arr == "A" || arr == "B") && !c.Isotropic();
   const bool eye = c.EyeOn();
-  const double shift = c.g.W * c.z;
+  const double shift = c.geometry.W * c.zoom;
   double zero = 0;
-  if (c.coords == "R") zero = arr == "A" ? -c.st.minA / c.st.spanA : -c.st.minB / c.st.spanB;
+  if (c.coords == "R") zero = arr == "A" ? -c.stats.minA / c.stats.spanA : -c.stats.minB / c.stats.spanB;
   bool have = false;
   PlotPoint prev;
   const bool speMarks = c.Spe() && ps.PlotMarks == 1;

@@ -155,14 +155,14 @@ figures::Figure ReportFigureOf(const PlotCall& c) {
       p.y.from = -180;
       p.y.to = 180;
     }
-    if (!c.tpl.name.empty() && c.tpl.count > 0 && group == &first) {
+    if (!c.reference.name.empty() && c.reference.count > 0 && group == &first) {
       // The template's abscissa counts from the centre of the screen, its ordinate is in the
       // unit of the graduations, as the CSV's numbers are.
-      Curve t{"Template " + Utf8(c.tpl.name), CurveKind::kLines, {}, {}};
+      Curve t{"Template " + Utf8(c.reference.name), CurveKind::kLines, {}, {}};
       const double centre = c.SignalTime() ? (c.n / 2) * S.dT / S.Ut : 0;
-      for (int i = 0; i < c.tpl.count; ++i) {
-        t.x.push_back(c.tpl.X(i) + centre);
-        t.y.push_back(c.tpl.Y(i));
+      for (int i = 0; i < c.reference.count; ++i) {
+        t.x.push_back(c.reference.X(i) + centre);
+        t.y.push_back(c.reference.Y(i));
       }
       p.curves.push_back(t);
     }

@@ -42,21 +42,21 @@ bool ComputeStats(PlotCall& c) {
     st.gmin = st.minA > st.minB ? st.minA : st.minB;
   else
     st.gmin = st.minA < st.minB ? st.minA : st.minB;
-  c.st = st;
+  c.stats = st;
   if (st.spanA == 0 && st.spanB == 0) return false;
   // Result curves are scaled on gmin..gmax, which an error-rate lower bound can close.
   if (c.Spe() && st.gmax == st.gmin) throw BasicError(kDivisionByZero);
-  if (c.st.spanB == 0) c.st.spanB = c.st.spanA / 10000;
-  if (c.st.spanA == 0) c.st.spanA = c.st.spanB / 10000;
+  if (c.stats.spanB == 0) c.stats.spanB = c.stats.spanA / 10000;
+  if (c.stats.spanA == 0) c.stats.spanA = c.stats.spanB / 10000;
   return true;
 }
 
 void IsotropicSpans(const PlotCall& c, double& sx, double& sy) {
-  const PlotGeometry& g = c.g;
-  sx = c.st.spanA;
-  sy = c.st.spanB;
-  double hv = (g.H - 8.0 * (c.mg.High + c.mg.Low)) / g.H;
-  double wv = 4.0 * (g.W - 8.0 * (c.mg.Left + c.mg.Right)) / (3.0 * g.W);
+  const PlotGeometry& g = c.geometry;
+  sx = c.stats.spanA;
+  sy = c.stats.spanB;
+  double hv = (g.H - 8.0 * (c.margins.High + c.margins.Low)) / g.H;
+  double wv = 4.0 * (g.W - 8.0 * (c.margins.Left + c.margins.Right)) / (3.0 * g.W);
   double r = sx * hv / (wv * sy);
   if (r < 1)
     sx = sx / r;
@@ -67,15 +67,15 @@ void IsotropicSpans(const PlotCall& c, double& sx, double& sy) {
 void IsotropicPoint(const PlotCall& c, double a, double b, double& x, double& y) {
   double sx, sy;
   IsotropicSpans(c, sx, sy);
-  x = c.g.W * ((2 * a - c.st.maxA - c.st.minA) / (2 * sx) + 0.5);
-  y = (2 * b - c.st.maxB - c.st.minB) / (2 * sy) + 0.5;
+  x = c.geometry.W * ((2 * a - c.stats.maxA - c.stats.minA) / (2 * sx) + 0.5);
+  y = (2 * b - c.stats.maxB - c.stats.minB) / (2 * sy) + 0.5;
 }
 
 int RowOfOrdinate(const PlotCall& c, double y) {
-  const PlotGeometry& g = c.g;
-  double top = static_cast<double>(g.ch) * c.mg.High;
-  double bottom = g.H - static_cast<double>(g.ch) * c.mg.Low;
-  double p = (top + bottom) / 2 + (top - bottom) * (y - 0.5) / (1 + 2 * c.m);
+  const PlotGeometry& g = c.geometry;
+  double top = static_cast<double>(g.ch) * c.margins.High;
+  double bottom = g.H - static_cast<double>(g.ch) * c.margins.Low;
+  double p = (top + bottom) / 2 + (top - bottom) * (y - 0.5) / (1 + 2 * c.verticalMargin);
   if (!(std::fabs(p) < 32000)) return 0;
   return static_cast<int>(Int(p * g.R / g.H)) + 1;
 }

@@ -6,7 +6,7 @@
 // Samples per symbol of the frame: n when there are no symbols, else n / SymbolCount rounded
 // (at least 1).
 int SamplesPerSymbol(int n);
-// Fills c.st from elements 0..n-1 of the arrays (checked once: error 9 when they are shorter).
+// Fills c.stats from elements 0..n-1 of the arrays (checked once: error 9 when they are shorter).
 // Returns false when both arrays are constant: there is nothing to plot.
 bool ComputeStats(PlotCall& c);
 // Spans (sx of the first array, sy of the second) widened so that both axes of a Fresnel or

@@ -4,7 +4,7 @@
 #pragma once
 #include "graphics/plot_call.h"
 
-// Reads the template c.tpl.name; the table title is shown at the cursor. On failure (a name that
+// Reads the template c.reference.name; the table title is shown at the cursor. On failure (a name that
 // is not plain, a missing or bad file: message shown by the table reader) the plot has no template.
 bool LoadTemplate(PlotCall& c);
 // Draws the loaded template (not in Fresnel, constellation or two-curve plots).

@@ -56,14 +56,14 @@ std::string FieldValue(const PlotCall& c, int k) {
     case 1:
       return Trim(Str(S.GraphMode));
     case 2:
-      return Trim(Str(c.mg.Left)) + "," + Trim(Str(c.mg.Right)) + "," + Trim(Str(c.mg.High)) + "," +
-             Trim(Str(c.mg.Low));
+      return Trim(Str(c.margins.Left)) + "," + Trim(Str(c.margins.Right)) + "," + Trim(Str(c.margins.High)) + "," +
+             Trim(Str(c.margins.Low));
     case 3:
-      return Str(c.ord.gmin_o);
+      return Str(c.ordinate.gmin_o);
     case 4:
-      return Str(c.ord.gmax_o);
+      return Str(c.ordinate.gmax_o);
     case 5:
-      return Str(c.ord.K);
+      return Str(c.ordinate.K);
     case 6:
       return Str(ps.PlotXStep);
     case 7:
@@ -75,9 +75,9 @@ std::string FieldValue(const PlotCall& c, int k) {
     case 10:
       return ps.PlotSmoothing;
     case 11:
-      return c.tpl.name;
+      return c.reference.name;
     case 12:
-      return c.tpl.shiftText;
+      return c.reference.shiftText;
     default:
       return ps.PlotStems;
   }
@@ -118,19 +118,19 @@ bool StoreField(PlotCall& c, int k, const std::string& value) {
       return true;
     }
     case 2:
-      if (!ReadMargins(value, c.mg)) {
+      if (!ReadMargins(value, c.margins)) {
         Beep();
         return false;
       }
       return true;
     case 3:
-      c.ord.gmin_o = num;
+      c.ordinate.gmin_o = num;
       return true;
     case 4:
-      c.ord.gmax_o = num;
+      c.ordinate.gmax_o = num;
       return true;
     case 5:
-      c.ord.K = ClampToInt(num);
+      c.ordinate.K = ClampToInt(num);
       return true;
     case 6:
       ps.PlotXStep = num;
@@ -148,11 +148,11 @@ bool StoreField(PlotCall& c, int k, const std::string& value) {
       ps.PlotSmoothing = value;
       return true;
     case 11:
-      c.tpl.name = value;
+      c.reference.name = value;
       return true;
     case 12:
-      c.tpl.shiftText = value;
-      c.tpl.S = num;
+      c.reference.shiftText = value;
+      c.reference.S = num;
       return true;
     default:
       ps.PlotStems = UCase(value);
@@ -178,9 +178,9 @@ void EditFields(PlotCall& c, int count) {
       std::string before = FieldValue(c, k);
       std::string value = EditField(f.label, before, "", f.width, f.type, 3, 79);
       if (k == 11) {
-        S.FieldBefore = c.tpl.name;
+        S.FieldBefore = c.reference.name;
         const bool again = !value.empty() && CheckFileName(value, ".GAB");
-        c.tpl.name = value;
+        c.reference.name = value;
         if (again) continue;
         ShowField(c, f, k, row);
         break;
@@ -204,7 +204,7 @@ void PrintPhaseInfo() {
 
 // The extremes of the arrays (or what the graduations mean) for the coordinates in use.
 void PrintInformation(const PlotCall& c) {
-  const PlotStats& st = c.st;
+  const PlotStats& st = c.stats;
   const std::string& arr = c.arrays;
   if (arr != "A" && arr != "B" && !c.Isotropic()) {
     PrintLn("No horizontal graduations in this mode");
@@ -268,7 +268,7 @@ void PresentationScreen(PlotCall& c) {
   S.ScreenMode = 0;
   platform::Graphics().SetMode(0);
   const int count = c.Spe() ? kSpeFieldCount : kFieldCount;
-  const std::string openedName = c.tpl.name;
+  const std::string openedName = c.reference.name;
   ShowScreen(c, count);
   for (;;) {
     ShowBottomLine();
@@ -284,17 +284,17 @@ void PresentationScreen(PlotCall& c) {
       break;
     }
   }
-  if (c.arrays != "A" && c.arrays != "B" && c.ord.K != 0) {
-    c.ord.K = 0;
+  if (c.arrays != "A" && c.arrays != "B" && c.ordinate.K != 0) {
+    c.ordinate.K = 0;
     MessageBox("Horizontal graduations only in A or B options");
   }
-  if (!c.tpl.name.empty() && c.tpl.name != openedName) {
+  if (!c.reference.name.empty() && c.reference.name != openedName) {
     Cls();
     Locate(12, 1);
     LoadTemplate(c);
     WaitKey();
-  } else if (c.tpl.name.empty()) {
-    c.tpl.count = 0;
+  } else if (c.reference.name.empty()) {
+    c.reference.count = 0;
   }
   Color(7, 0);
 }

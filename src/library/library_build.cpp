@@ -35,7 +35,7 @@ std::string ListingOfModule(const ModuleDescriptor& module) {
 struct LibraryTables {
   std::string names[State::LibCount + 1];
   int paramCounts[State::LibCount + 1] = {};
-  std::vector<std::string> defaults[State::LibCount + 1];
+  std::string defaults[State::LibCount + 1][State::MaxParams + 1];  // 1..MaxParams, "" past the last
   std::vector<std::string> fieldTypes[State::LibCount + 1];
   std::string listing;
 };
@@ -51,11 +51,12 @@ LibraryTables MakeTables() {
     if (!module) continue;
     t.names[entry] = module->title;
     t.paramCounts[entry] = static_cast<int>(module->params.size());
+    int param = 0;
     for (const std::string& definition : module->params) {
       std::string text = definition, item;
       TakeItem(text, item, kSep);  // the label
       TakeItem(text, item, kSep);
-      t.defaults[entry].push_back(Trim(item));
+      if (++param <= State::MaxParams) t.defaults[entry][param] = Trim(item);
       TakeItem(text, item, kSep);  // the width
       TakeItem(text, item, kSep);
       t.fieldTypes[entry].push_back(item);
@@ -68,6 +69,12 @@ LibraryTables MakeTables() {
 const LibraryTables& Tables() {
   static const LibraryTables tables = MakeTables();
   return tables;
+}
+
+// `to` made equal to `from`, written only where it differs: the tables of a run are most often
+// those the run before left, which then cost a comparison.
+void AssignWhereDifferent(std::string& to, const std::string& from) {
+  if (to != from) to = from;
 }
 
 }  // namespace
@@ -100,11 +107,9 @@ std::string LibraryFieldType(int entry, int param) {
 void BuildLibrary(std::string* listing) {
   const LibraryTables& t = Tables();
   for (int entry = 1; entry <= State::LibCount; ++entry) {
-    S.LibName(entry) = t.names[entry];
+    AssignWhereDifferent(S.LibName(entry), t.names[entry]);
     S.LibParamCount(entry) = t.paramCounts[entry];
-    const std::vector<std::string>& defaults = t.defaults[entry];
-    for (int p = 1; p <= State::MaxParams; ++p)
-      S.LibDefault(entry, p) = p <= static_cast<int>(defaults.size()) ? defaults[static_cast<size_t>(p - 1)] : "";
+    for (int p = 1; p <= State::MaxParams; ++p) AssignWhereDifferent(S.LibDefault(entry, p), t.defaults[entry][p]);
   }
   if (listing) *listing += t.listing;
 }

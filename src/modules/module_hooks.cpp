@@ -13,7 +13,7 @@ void HookParamScreen(int pos, std::string& move) {
   if (installed.paramScreen) installed.paramScreen(pos, move);
 }
 
-void HookRunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,
-                  int pos3, int res3, std::string& out3) {
-  if (installed.runCanal) installed.runCanal(mode, pos1, res1, out1, pos2, res2, out2, pos3, res3, out3);
+std::vector<std::string> HookRunCanal(const std::string& mode, const std::vector<ResultRequest>& wanted) {
+  if (installed.runCanal) return installed.runCanal(mode, wanted);
+  return std::vector<std::string>(wanted.size());
 }

@@ -2,19 +2,25 @@
 // run of the canal for module Loop) comes through routines the program installs at start-up.
 #pragma once
 #include <string>
+#include <vector>
+
+// A result asked of a run: Result(number) of the module at canal position `position`.
+struct ResultRequest {
+  int position = 0;
+  int number = 0;
+};
 
 struct ModuleHooks {
   // Screen #3 for canal position pos; move returns "-", "+" or "". The mailbox (the action of a
   // run under way) is as it was when it returns.
   void (*paramScreen)(int pos, std::string& move) = nullptr;
-  // The run routine: mode, then three (position, result number, output text) requests.
-  void (*runCanal)(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2,
-                   std::string& out2, int pos3, int res3, std::string& out3) = nullptr;
+  // The run routine: the text of each result asked, in the order asked.
+  std::vector<std::string> (*runCanal)(const std::string& mode, const std::vector<ResultRequest>& wanted) = nullptr;
 };
 
 // Installs the hooks; a hook left null does nothing when called.
 void InstallModuleHooks(const ModuleHooks& hooks);
 // The installed hooks, called by the modules.
 void HookParamScreen(int pos, std::string& move);
-void HookRunCanal(const std::string& mode, int pos1, int res1, std::string& out1, int pos2, int res2, std::string& out2,
-                  int pos3, int res3, std::string& out3);
+// (no hook: an empty text for every result asked)
+std::vector<std::string> HookRunCanal(const std::string& mode, const std::vector<ResultRequest>& wanted);

@@ -2,4 +2,16 @@
 
 State S;
 
-void ResetState() { S = State(); }
+namespace {
+
+// The record as the program starts, made once.
+const State& StartState() {
+  static const State start;
+  return start;
+}
+
+}  // namespace
+
+void ResetState() { S = StartState(); }
+
+void ResetRunState() { static_cast<RunState&>(S) = StartState(); }

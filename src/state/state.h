@@ -7,7 +7,9 @@
 
 #include "base/array.h"
 
-struct State {
+// Every item but the module library's tables: what a run sets and what the driver puts back
+// between runs.
+struct RunState {
   // --- Signal frame ---
   int N = 256;                   // samples of the frame and FFT size, power of two 32..8192
   Array<double> A, B;            // real and imaginary parts, 0..N-1
@@ -29,11 +31,8 @@ struct State {
   std::string CanalTitle;  // title of the canal file last read (first line of the file)
   int CurrentPos = 0;  // position being run or edited; 0 before the first module
 
-  // --- Module library ---
+  // --- Module library (its tables: State below) ---
   static constexpr int LibCount = 46;
-  Array<std::string> LibName{0, LibCount};  // "*" publishes results, "@" group header, "" no module
-  Array<int> LibParamCount{0, LibCount};
-  Array2<std::string> LibDefault{1, LibCount, 1, MaxParams};
 
   // --- Module mailbox ---
   std::string Action;  // "BEGIN", "HELP", "EXCEPT", "COMPUTE", "RESULT"
@@ -95,7 +94,19 @@ struct State {
   std::string RunStopMessage;
 };
 
+struct State : RunState {
+  // --- Module library: made from the modules' descriptions (BuildLibrary), the same for every
+  // run of a process ---
+  Array<std::string> LibName{0, LibCount};  // "*" publishes results, "@" group header, "" no module
+  Array<int> LibParamCount{0, LibCount};
+  Array2<std::string> LibDefault{1, LibCount, 1, MaxParams};
+};
+
 extern State S;
 
 // Puts every item back to its start-up value (tests call it between cases).
 void ResetState();
+// Puts every item but the library tables back to its start-up value, as cheaply as it can: the
+// items are assigned from a record kept as it starts (texts and tables keep their storage).
+// Between runs, where the library the next run builds is the one already there.
+void ResetRunState();

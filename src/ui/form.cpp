@@ -20,7 +20,6 @@ constexpr int kCommaListHz = 100;
 constexpr int kMaxChoices = 9;
 constexpr int kNoKey = -1;  // ch/scan left unchanged by WaitKey: no key can be read (waits skipped)
 
-const char* const kDigitsHint = "0 1 2 3 4 5 6 7 8 9 ";
 const char* const kAnyCharHint = "31 < ASCII code < 164";
 const char* const kLettersHint = "0 .. 9   A .. Z   a .. z";
 
@@ -38,7 +37,7 @@ struct FieldRules {
   double rangeLow = 0, rangeHigh = 0;
   int choiceStart = 0;       // choice fields: character of the label where the choices begin
   bool choiceUpper = false;  // choice result in upper case ("FL") or as written ("fl")
-  std::string hint;          // shown on the key line after the editing keys
+  const char* hint = "";     // shown on the key line after the editing keys
 };
 
 // True for "0".."9".
@@ -50,15 +49,15 @@ FieldRules RulesOf(const std::string& type) {
   const std::string t = Trim(type);
   if (t == "CHIF" || t == "CHI0") {
     r.extra = "-+.dD";
-    r.hint = std::string(kDigitsHint) + "D + - .";
+    r.hint = "0 1 2 3 4 5 6 7 8 9 D + - .";
   } else if (t == "CHI+" || t == "CH+0") {
     r.extra = "+.dD";
-    r.hint = std::string(kDigitsHint) + "D + .";
+    r.hint = "0 1 2 3 4 5 6 7 8 9 D + .";
   } else if (t == "ENTI" || t == "ENT0") {
     r.extra = "-";
-    r.hint = std::string(kDigitsHint) + "+ -";
+    r.hint = "0 1 2 3 4 5 6 7 8 9 + -";
   } else if (t == "ENT+" || t == "EN+0") {
-    r.hint = kDigitsHint;
+    r.hint = "0 1 2 3 4 5 6 7 8 9 ";
   } else if (t == "LETT" || t == "ULET") {
     r.letters = true;
     r.upper = t == "ULET";
@@ -150,7 +149,7 @@ void DrawKeyLine(const FieldRules& r) {
   if (r.kind == FieldRules::kChoice) return;
   Locate(25, 16);
   Color(S.ColorKeys, 0);
-  Print(Left("  HOME  FIN  DEL  BACKSPACE  " + r.hint, platform::TextScreen::kCols - 15));
+  Print(Left(std::string("  HOME  FIN  DEL  BACKSPACE  ") + r.hint, platform::TextScreen::kCols - 15));
 }
 
 // Reads the next key into ch/scan; the first one may come from the value ("@" types).

@@ -52,11 +52,11 @@ TEST_F(PlotGraduationsTest, DefaultsByCoordinatesArraysObjectAndDomain) {
     S.A(1) = 1;
     PlotCall c = Call(k.object, k.coords, k.arrays);
     DefaultGraduations(c);
-    EXPECT_EQ(c.ord.format, k.format);
-    EXPECT_EQ(c.mg.Left, k.left);
-    EXPECT_DOUBLE_EQ(c.ord.gmax_o, k.gmax);
-    EXPECT_DOUBLE_EQ(c.ord.gmin_o, k.gmin);
-    EXPECT_EQ(c.ord.K, k.K);
+    EXPECT_EQ(c.ordinate.format, k.format);
+    EXPECT_EQ(c.margins.Left, k.left);
+    EXPECT_DOUBLE_EQ(c.ordinate.gmax_o, k.gmax);
+    EXPECT_DOUBLE_EQ(c.ordinate.gmin_o, k.gmin);
+    EXPECT_EQ(c.ordinate.K, k.K);
   }
 }
 
@@ -88,10 +88,10 @@ TEST_F(PlotGraduationsTest, GraduationsOffTheScreenRowsAreLeftOut) {
   S.A(1) = 1;  // minA 0, maxA 1
   PlotCall c = Call("S", "R", "A");
   DefaultGraduations(c);
-  c.ord.gmin_o = -10;
-  c.ord.gmax_o = 1;
-  c.ord.K = 11;  // one line per unit: only 0 and 1 fall on text rows
-  c.m = 0;
+  c.ordinate.gmin_o = -10;
+  c.ordinate.gmax_o = 1;
+  c.ordinate.K = 11;  // one line per unit: only 0 and 1 fall on text rows
+  c.verticalMargin = 0;
   Area(c);
   DrawHorizontalGraduations(c);
   auto rows = TextRows();
@@ -118,14 +118,14 @@ TEST_F(PlotGraduationsTest, SymbolRateStepDrawsOneLinePerSymbolThroughOrBesideTh
     DrawVerticalGraduations(c);
     std::set<int> cols = LitColumns();
     auto& fb = platform::Graphics();
-    const int centre = static_cast<int>(std::lround(fb.PixelX(c.g.W / 2.0)));
+    const int centre = static_cast<int>(std::lround(fb.PixelX(c.geometry.W / 2.0)));
     if (std::string(shift) == "N") {
       EXPECT_EQ(cols.size(), 7u);
       EXPECT_TRUE(cols.count(centre));
     } else {
       EXPECT_EQ(cols.size(), 8u);
       EXPECT_FALSE(cols.count(centre));
-      const int half = static_cast<int>(std::lround(fb.PixelX(c.g.W / 2.0 - c.g.W / 16.0)));
+      const int half = static_cast<int>(std::lround(fb.PixelX(c.geometry.W / 2.0 - c.geometry.W / 16.0)));
       EXPECT_TRUE(cols.count(half) || cols.count(half + 1) || cols.count(half - 1));
     }
   }

@@ -32,12 +32,12 @@ TEST_F(PlotPointsTest, SpectrumOf32VisitsMinus16To16WithIndex16AtBothEnds) {
     SCOPED_TRACE(i);
     int k = i - 16;
     EXPECT_EQ(pts[i].j, k >= 0 ? k : 32 + k);
-    EXPECT_DOUBLE_EQ(pts[i].x, c.g.W / 2.0 + k * c.g.W / 32.0);
+    EXPECT_DOUBLE_EQ(pts[i].x, c.geometry.W / 2.0 + k * c.geometry.W / 32.0);
   }
   EXPECT_EQ(pts.front().j, 16);
   EXPECT_EQ(pts.back().j, 16);
   EXPECT_DOUBLE_EQ(pts.front().x, 0);
-  EXPECT_DOUBLE_EQ(pts.back().x, c.g.W);
+  EXPECT_DOUBLE_EQ(pts.back().x, c.geometry.W);
 }
 
 TEST_F(PlotPointsTest, TimeSignalRunsFromSample0AndBackAndZoomShowsTheMiddleHalf) {
@@ -48,17 +48,17 @@ TEST_F(PlotPointsTest, TimeSignalRunsFromSample0AndBackAndZoomShowsTheMiddleHalf
   ASSERT_EQ(pts.size(), 33u);
   for (int i = 0; i <= 32; ++i) {
     EXPECT_EQ(pts[i].j, i % 32) << i;
-    EXPECT_DOUBLE_EQ(pts[i].x, i * c.g.W / 32.0) << i;
+    EXPECT_DOUBLE_EQ(pts[i].x, i * c.geometry.W / 32.0) << i;
   }
-  c.z = 2;
+  c.zoom = 2;
   pts = Walk(c);
   ASSERT_EQ(pts.size(), 17u);
   EXPECT_EQ(pts.front().j, 8);
   EXPECT_EQ(pts.back().j, 24);
   EXPECT_DOUBLE_EQ(pts.front().x, 0);
-  EXPECT_DOUBLE_EQ(pts[8].x, c.g.W / 2.0);
+  EXPECT_DOUBLE_EQ(pts[8].x, c.geometry.W / 2.0);
   EXPECT_EQ(pts[8].j, 16);
-  EXPECT_DOUBLE_EQ(pts.back().x, c.g.W);
+  EXPECT_DOUBLE_EQ(pts.back().x, c.geometry.W);
 }
 
 TEST_F(PlotPointsTest, ImpulseResponseIsCentredOnTimeZero) {
@@ -69,7 +69,7 @@ TEST_F(PlotPointsTest, ImpulseResponseIsCentredOnTimeZero) {
   ASSERT_EQ(pts.size(), 32u);  // a filter is drawn for k = -n/2 .. n/2 - 1
   EXPECT_EQ(pts.front().j, 16);
   EXPECT_EQ(pts[16].j, 0);
-  EXPECT_DOUBLE_EQ(pts[16].x, c.g.W / 2.0);
+  EXPECT_DOUBLE_EQ(pts[16].x, c.geometry.W / 2.0);
   EXPECT_EQ(pts.back().j, 15);
 }
 
@@ -78,10 +78,10 @@ TEST_F(PlotPointsTest, EyeDiagramPutsSymbolInstantsAtTheCentre) {
   S.SymbolCount = 8;  // s = 8
   Ramp();
   PlotCall c = Call("S", "R", "A", "Y");
-  ASSERT_EQ(c.s, 8);
+  ASSERT_EQ(c.samplesPerSymbol, 8);
   auto pts = Walk(c);
   ASSERT_EQ(pts.size(), 65u);
-  const double W = c.g.W;
+  const double W = c.geometry.W;
   EXPECT_EQ(pts[8].j, 8);
   EXPECT_DOUBLE_EQ(pts[8].x, W / 2);
   EXPECT_DOUBLE_EQ(pts[16].x, W / 2);
@@ -124,7 +124,7 @@ TEST_F(PlotPointsTest, ConstellationDrawsOneDotPerSymbol) {
   auto& fb = platform::Graphics();
   double wide = (fb.PixelX(x1) - fb.PixelX(x0)), high = (fb.PixelY(y0) - fb.PixelY(y1));
   // On a 4:3 display a pixel is (4/3)/W of the height wide and 1/H high.
-  EXPECT_NEAR(wide * (4.0 / 3.0) / c.g.W, high / c.g.H, 0.03);
+  EXPECT_NEAR(wide * (4.0 / 3.0) / c.geometry.W, high / c.geometry.H, 0.03);
 }
 
 TEST_F(PlotPointsTest, SymbolCountsLeftByARefusedModulatorStillEndTheLoop) {
@@ -145,7 +145,7 @@ TEST_F(PlotPointsTest, SymbolCountsLeftByARefusedModulatorStillEndTheLoop) {
     Ramp();
     S.SymbolCount = k.symbols;
     PlotCall c = Call("S", k.coords, k.coords == std::string("C") ? "B" : "A", k.eye);
-    EXPECT_EQ(c.s, k.s);
+    EXPECT_EQ(c.samplesPerSymbol, k.s);
     EXPECT_EQ(Walk(c).size(), k.points);
   }
 }
@@ -214,7 +214,7 @@ TEST_F(PlotPointsTest, SmoothedSpectrumIsTheRunningRmsOfItsNeighbours) {
     S.B(i) = std::sin(1.3 * i);
   }
   PlotCall c = Call("S", "P", "A");
-  c.h = 3;
+  c.smoothingHalfWidth = 3;
   auto pts = Walk(c);
   ASSERT_EQ(pts.size(), 65u);
   for (const PlotPoint& p : pts) {
@@ -223,7 +223,7 @@ TEST_F(PlotPointsTest, SmoothedSpectrumIsTheRunningRmsOfItsNeighbours) {
       int u = ((t % 64) + 64) % 64;
       sum += S.A(u) * S.A(u) + S.B(u) * S.B(u);
     }
-    EXPECT_NEAR(p.y1, std::sqrt(sum / 7) / c.st.maxMod, 1e-12) << p.i;
+    EXPECT_NEAR(p.y1, std::sqrt(sum / 7) / c.stats.maxMod, 1e-12) << p.i;
   }
 }
 

@@ -30,7 +30,7 @@ TEST_F(PlotScaleTest, RowOfOrdinateFollowsTheMarginsAndTheVerticalMargin) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "m " << k.m << " y " << k.y);
-    c.m = k.m;
+    c.verticalMargin = k.m;
     EXPECT_EQ(RowOfOrdinate(c, k.y), k.row);
   }
 }
@@ -43,14 +43,14 @@ TEST_F(PlotScaleTest, StatisticsAndTheWideningOfAConstantArray) {
     S.B(i) = b[i];
   }
   PlotCall c = Call("S", "R", "AB");
-  EXPECT_EQ(c.st.minA, -2);
-  EXPECT_EQ(c.st.maxA, 3);
-  EXPECT_EQ(c.st.spanA, 5);
-  EXPECT_DOUBLE_EQ(c.st.spanB, 5.0 / 10000);  // a constant second array gets a tiny span
-  EXPECT_DOUBLE_EQ(c.st.maxMod, std::sqrt(9.25));
-  EXPECT_DOUBLE_EQ(c.st.minMod, 0.5);
-  EXPECT_EQ(c.st.gmax, 3);
-  EXPECT_EQ(c.st.gmin, -2);
+  EXPECT_EQ(c.stats.minA, -2);
+  EXPECT_EQ(c.stats.maxA, 3);
+  EXPECT_EQ(c.stats.spanA, 5);
+  EXPECT_DOUBLE_EQ(c.stats.spanB, 5.0 / 10000);  // a constant second array gets a tiny span
+  EXPECT_DOUBLE_EQ(c.stats.maxMod, std::sqrt(9.25));
+  EXPECT_DOUBLE_EQ(c.stats.minMod, 0.5);
+  EXPECT_EQ(c.stats.gmax, 3);
+  EXPECT_EQ(c.stats.gmin, -2);
 }
 
 TEST_F(PlotScaleTest, ResultCurvesOfErrorRatesTakeTheLargerMinimum) {
@@ -66,10 +66,10 @@ TEST_F(PlotScaleTest, ResultCurvesOfErrorRatesTakeTheLargerMinimum) {
   c.arrays = "SPE";
   c.labels = &labels;
   ASSERT_TRUE(ComputeStats(c));
-  EXPECT_EQ(c.st.gmin, -3);
+  EXPECT_EQ(c.stats.gmin, -3);
   labels(0) = "";
   ASSERT_TRUE(ComputeStats(c));
-  EXPECT_EQ(c.st.gmin, -6);
+  EXPECT_EQ(c.stats.gmin, -6);
   // A lower bound that reaches the top leaves no range to scale on: division by zero.
   labels(0) = "BER";
   second(0) = second(1) = second(2) = -1;

@@ -135,9 +135,9 @@ class PlotTest : public ::testing::Test {
     c.arrays = arrays;
     c.eye = eye;
     c.labels = &labels;
-    c.s = SamplesPerSymbol(S.N);
+    c.samplesPerSymbol = SamplesPerSymbol(S.N);
     GraphGeometryValues geo = GraphGeometry();
-    c.g = PlotGeometry{geo.width, geo.height, geo.textRows, geo.charHeight, geo.charWidth};
+    c.geometry = PlotGeometry{geo.width, geo.height, geo.textRows, geo.charHeight, geo.charWidth};
     InitPlotSettings();
     EXPECT_TRUE(ComputeStats(c));
     return c;

@@ -23,10 +23,10 @@ TEST_F(PlotTemplateTest, TemplateIsDrawnDashedAndNotJoinedBackwards) {
   Frame(64, "T", 1e-9);                            // time unit ns: X = k samples
   for (int i = 0; i < 64; ++i) S.A(i) = i / 63.0;  // R, A: y = Y
   PlotCall c = Call("S", "R", "A");
-  c.tpl.name = "MASK";
+  c.reference.name = "MASK";
   ASSERT_TRUE(LoadTemplate(c));
   EXPECT_TRUE(Shows(TextRows(), "Mask for the test"));
-  ASSERT_EQ(c.tpl.count, 4);
+  ASSERT_EQ(c.reference.count, 4);
   platform::Graphics().SetMode(S.GraphMode);
   SetPlotArea(c, false);
   DrawTemplate(c);
@@ -55,13 +55,13 @@ TEST_F(PlotTemplateTest, UnusableTemplatesLeaveThePlotWithoutOne) {
     Frame(8, "T");
     S.A(1) = 1;
     PlotCall c = Call("S", "R", "A");
-    c.tpl.name = name;
+    c.reference.name = name;
     platform::ScriptedFrontend f("x");
     platform::SetFrontend(&f);
     EXPECT_FALSE(LoadTemplate(c));
     EXPECT_EQ(f.KeysLeft(), 0u);  // the reader's message waited for its key
-    EXPECT_EQ(c.tpl.count, 0);
-    EXPECT_EQ(c.tpl.name, "");
+    EXPECT_EQ(c.reference.count, 0);
+    EXPECT_EQ(c.reference.name, "");
     platform::SetFrontend(nullptr);
   }
 }

@@ -191,6 +191,34 @@ TEST_F(DriverLibraryTest, ConstructionFillsNamesCountsAndTrimmedDefaults) {
   }
 }
 
+// A run's start after a run before it: the library tables kept between runs are those a fresh
+// build makes, whatever was written into them since (names, counts and defaults, of modules,
+// headers and numbers without a module, set or emptied).
+TEST_F(DriverLibraryTest, BuildingAgainRewritesWhatDiffersFromAFreshBuild) {
+  BuildLibrary();
+  const State fresh = S;
+  S.LibName(29) = "Digital modulator, a longer title than before";
+  S.LibName(27) = "";
+  S.LibName(2) = "*Not a module";
+  S.LibParamCount(29) = 3;
+  S.LibParamCount(2) = 4;
+  S.LibDefault(29, 1) = "";
+  S.LibDefault(29, State::MaxParams) = "10";
+  S.LibDefault(2, 1) = "x";
+  S.LibDefault(State::LibCount, State::MaxParams) = "last";
+  ResetRunState();
+  BuildLibrary();
+  for (int entry = 0; entry <= State::LibCount; ++entry) {
+    SCOPED_TRACE(entry);
+    EXPECT_EQ(S.LibName(entry), fresh.LibName(entry));
+    EXPECT_EQ(S.LibParamCount(entry), fresh.LibParamCount(entry));
+    for (int p = 1; entry >= 1 && p <= State::MaxParams; ++p)
+      EXPECT_EQ(S.LibDefault(entry, p), fresh.LibDefault(entry, p)) << "parameter " << p;
+  }
+  EXPECT_EQ(S.LibName(29), "Digital modulator");
+  EXPECT_EQ(S.LibName(2), "");
+}
+
 TEST_F(DriverLibraryTest, ShownTitleDropsOnlyALeadingStar) {
   EXPECT_EQ(ShownTitle("*TWT"), "TWT");
   EXPECT_EQ(ShownTitle("Graphics"), "Graphics");

@@ -226,6 +226,8 @@ void Compute() {
   bool filesKept = true;
   int passes = 0, total = 0;
   for (SweepSteps v(s.first, s.last, s.step); !v.Done(); v.Next()) ++total;
+  std::vector<ResultRequest> wanted;
+  for (const Pair& r : s.results) wanted.push_back({r.first, r.second});
   for (SweepSteps v(s.first, s.last, s.step); !v.Done(); v.Next()) {
     LoopLine line;
     line.parameter = Str(v.Value());
@@ -233,8 +235,8 @@ void Compute() {
       S.CanalParam(s.swept.first, s.swept.second) = line.parameter;
       S.CanalEdited = true;
     }
-    HookRunCanal("LOOP", s.results[0].first, s.results[0].second, line.results[0], s.results[1].first,
-                 s.results[1].second, line.results[1], s.results[2].first, s.results[2].second, line.results[2]);
+    const std::vector<std::string> texts = HookRunCanal("LOOP", wanted);
+    for (size_t j = 0; j < texts.size(); ++j) line.results[j] = texts[j];
     if (s.swept.first != 0) line.parameter = S.CanalParam(s.swept.first, s.swept.second);
     lines.push_back(line);
     platform::Front().Progress("passes", ++passes, total, false);
