@@ -95,10 +95,9 @@ void StoreLittleEndian64(uint8_t* at, uint64_t v) {
 class BitSink {
  public:
   explicit BitSink(uint8_t* at) : at_(at) {}
-  void Put(Code c) { Put(c.bits, c.count); }
-  void Put(uint64_t bits, uint32_t count) {  // count <= 56, so that fewer than 64 bits are ever pending
-    pending_ |= bits << count_;
-    count_ += count;
+  void Put(Code c) {  // c.count <= 32, so that fewer than 40 bits are ever pending
+    pending_ |= static_cast<uint64_t>(c.bits) << count_;
+    count_ += c.count;
     StoreLittleEndian64(at_, pending_);
     at_ += count_ / 8;
     pending_ >>= count_ & ~7u;
@@ -175,215 +174,84 @@ size_t LongestMatch(const uint8_t* data, size_t size, size_t i, size_t rowStride
   return best;
 }
 
-#if TELVANOR_WORD_COMPARES
-// Facts about every byte p of a picture, a bit each (bit p % 64 of word p / 64), made for the
-// whole picture at once, 64 bytes at a time, rather than at each byte the coding comes to: whether
-// it equals the byte before it (run), the byte above it (copy), and whether a run or a copy of 3
-// bytes or more begins there (starts). 0 for the bytes of the first row and past the last, with a
-// word of zeros past the last word, for reading 64 bits ahead.
-class ByteFacts {
- public:
-  void Make(const uint8_t* data, size_t size, size_t rowStride);
-  const uint64_t* run() const { return bits_.data(); }
-  const uint64_t* copy() const { return bits_.data() + words_; }
-  const uint64_t* starts() const { return bits_.data() + 2 * words_; }
-  // No match begins at bytes from .. to - 1.
-  void NoStarts(size_t from, size_t to) {
-    for (size_t p = from; p < to; ++p) bits_[2 * words_ + p / 64] &= ~(uint64_t{1} << (p % 64));
-  }
-
- private:
-  size_t words_ = 0;
-  std::vector<uint64_t> bits_;
-};
-
-void ByteFacts::Make(const uint8_t* data, size_t size, size_t rowStride) {
-  words_ = size / 64 + 2;
-  bits_.assign(3 * words_, 0);
-  uint64_t* run = bits_.data();
-  uint64_t* copy = run + words_;
-  uint64_t* starts = copy + words_;
-  const auto compareOne = [&](size_t p) {
-    run[p / 64] |= static_cast<uint64_t>(data[p] == data[p - 1]) << (p % 64);
-    copy[p / 64] |= static_cast<uint64_t>(data[p] == data[p - rowStride]) << (p % 64);
-  };
-  size_t p = rowStride;
-#if defined(__SSE2__)
-  // Whole words: 64 bytes compared 16 at a time.
-  const auto equal = [](const uint8_t* a, const uint8_t* b) {
-    uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
-      mask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)))) << (16 * k);
-    }
-    return mask;
-  };
-  for (; p < size && p % 64 != 0; ++p) compareOne(p);
-  for (; p + 64 <= size; p += 64) {
-    run[p / 64] = equal(data + p, data + p - 1);
-    copy[p / 64] = equal(data + p, data + p - rowStride);
-  }
-#endif
-  for (; p < size; ++p) compareOne(p);
-  // A match begins where the byte and the two after it are equal to theirs.
-  for (size_t w = 0; w + 1 < words_; ++w) {
-    const uint64_t r1 = run[w] >> 1 | run[w + 1] << 63, r2 = run[w] >> 2 | run[w + 1] << 62;
-    const uint64_t c1 = copy[w] >> 1 | copy[w + 1] << 63, c2 = copy[w] >> 2 | copy[w + 1] << 62;
-    starts[w] = (run[w] & r1 & r2) | (copy[w] & c1 & c2);
-  }
-}
-
-// The 64 bits of `bits` from bit p on (p below the picture's size).
-uint64_t BitsAhead(const uint64_t* bits, size_t p) {
-  const size_t w = p / 64, shift = p % 64;
-  return bits[w] >> shift | (bits[w + 1] << 1) << (63 - shift);
-}
-
-// How many bits of `bits` are 0 (`zeros`) or 1 from bit p on, up to `most` (p + most at most the
-// picture's size, past which every bit is 0).
-template <bool kOnes>
-size_t SameBitsAhead(const uint64_t* bits, size_t p, size_t most) {
-  size_t k = 0;
-  for (;;) {
-    const uint64_t other = kOnes ? ~BitsAhead(bits, p + k) : BitsAhead(bits, p + k);
-    if (other != 0) {
-      k += static_cast<size_t>(__builtin_ctzll(other));
-      break;
-    }
-    k += 64;
-    if (k >= most) break;
-  }
-  return k < most ? k : most;
-}
-#endif
-
-// What every stretch of a picture is coded with: its bytes, their facts and the distance codes.
-struct Picture {
-  const uint8_t* data;
-  size_t rowStride;
-  bool rows;
-  Code one, above;
-#if TELVANOR_WORD_COMPARES
-  const ByteFacts* facts;
-#endif
-};
-
-// A stretch of the picture being coded, its own deflate block: the next byte, where the stretch
-// ends (no match passes it) and its bits.
-struct Stretch {
-  size_t i, end;
-  BitSink sink;
-};
-
-// Codes the next symbols of a stretch: past the first row, the literals up to the next match and
-// that match; in the first row a literal or a match. At most 9 bits a byte are written (a literal;
-// a match of 3 bytes or more takes at most 25 bits).
-inline __attribute__((always_inline)) void CodeNext(const Picture& p, Stretch& s) {
-  const uint8_t* data = p.data;
-  size_t i = s.i;
-#if TELVANOR_WORD_COMPARES
-  // The choices made below, read from the facts of the bytes. A picture's literals and matches
-  // alternate as its lines cross the rows, which no branch predicts: the literals go six in a
-  // code, a shorter stretch filled out with codes of no bits, and the match is taken without a
-  // branch but where it passes 64 bytes.
-  if (p.rows && i >= p.rowStride) {
-    const size_t literals = SameBitsAhead<false>(p.facts->starts(), i, s.end - i < 64 ? s.end - i : 64);
-    for (size_t k = 0; k < literals; k += 6) {
-      uint64_t bits = 0;
-      uint32_t count = 0;
-      for (size_t j = k; j < k + 6; ++j) {
-        const bool on = j < literals;
-        const Code c = kTables.literal[data[i + (on ? j : 0)]];
-        bits |= static_cast<uint64_t>(on ? c.bits : 0) << count;
-        count += on ? c.count : 0;
-      }
-      s.sink.Put(bits, count);  // at most 54 bits
-    }
-    i += literals;
-    s.i = i;
-    if (i >= s.end || literals == 64) return;
-    // A match begins here, a run of the byte before or a copy of the row above; the copy is taken
-    // only when longer.
-    const size_t most = s.end - i < kMaxMatch ? s.end - i : kMaxMatch;
-    const size_t run = SameBitsAhead<true>(p.facts->run(), i, most);
-    const size_t copy = SameBitsAhead<true>(p.facts->copy(), i, most);
-    const bool fromAbove = copy > run;
-    const size_t best = fromAbove ? copy : run;
-    const Code distance = fromAbove ? p.above : p.one;
-    const Code length = kTables.length[best];
-    s.sink.Put(Code{length.bits | distance.bits << length.count, length.count + distance.count});
-    s.i = i + best;
-    return;
-  }
-#endif
-  Code distance;
-  const size_t best = LongestMatch(data, s.end, i, p.rowStride, p.rows, p.one, p.above, distance);
-  if (best < kMinMatch) {
-    s.sink.Put(kTables.literal[data[i]]);
-    s.i = i + 1;
-    return;
-  }
-  const Code length = kTables.length[best];
-  // A length code (at most 13 bits) and a distance code (at most 18) go in together.
-  s.sink.Put(Code{length.bits | distance.bits << length.count, length.count + distance.count});
-  s.i = i + best;
-}
-
-// Room for the block of `n` bytes: 9 bits a byte, 3 + 7 for its header and end, 3 + 7 + 32 for an
-// empty stored block after it, and 8 bytes past the end stored over.
-constexpr size_t BlockRoom(size_t n) { return n + n / 8 + 8 + 8; }
-
-// The picture's bytes go in two stretches of whole rows, each its own deflate block (fixed codes)
-// written to its own part of the buffer, coded a step of each in turn: each step waits on where
-// the one before it ended, and the two chains of waiting overlap. The first block ends with an
-// empty stored block, which brings it to a whole byte, so that the second simply follows it; a
-// match of the second may reach back into the first, as the decoder has those bytes already.
-// Room for the blocks of `size` bytes, at least the sum of BlockRoom over the stretches.
-constexpr size_t StreamRoom(size_t size) { return size + size / 8 + 32; }
-
-// The deflate blocks of the `size` bytes at `data` from `at` on (StreamRoom(size) bytes of room);
-// where they end.
-uint8_t* FixedBlocks(const uint8_t* data, size_t size, size_t rowStride, uint8_t* at) {
+// The deflate block of the bytes (final, fixed codes) from `at` on; where it ends. At most 9 bits
+// a byte are written (a literal; a match of 3 bytes or more takes at most 25 bits), and 3 + 7
+// more, with 8 bytes past the end stored over.
+uint8_t* FixedBlock(const uint8_t* data, size_t size, size_t rowStride, uint8_t* at) {
+  BitSink sink(at);
+  sink.Put(Code{1u | 1u << 1, 3});  // BFINAL, then BTYPE 01: fixed codes
   const bool rows = rowStride >= 1 && rowStride <= kMaxDistance;
+  const Code one = DistanceCode(1), above = rows ? DistanceCode(rowStride) : Code();
+  size_t i = 0;
+  while (i < size) {
 #if TELVANOR_WORD_COMPARES
-  thread_local ByteFacts facts;
-  if (rows) facts.Make(data, size, rowStride);
-  const Picture p{data, rowStride, rows, DistanceCode(1), rows ? DistanceCode(rowStride) : Code(), &facts};
-#else
-  const Picture p{data, rowStride, rows, DistanceCode(1), rows ? DistanceCode(rowStride) : Code()};
+    // Past the first row and before the last 8 bytes, the same choices made from the first 8
+    // bytes of the run and of the copy, the literal or the match taken without a branch (a
+    // picture's literals and matches alternate as its lines cross the rows, which no branch
+    // predicts); only a match of 8 bytes or more is followed further.
+    if (rows && i >= rowStride && i + 8 <= size) {
+#if defined(__SSE2__)
+      // Where the lines are dense most bytes are literals. Which of the next 14 bytes begin a
+      // run or a copy of 3 bytes or more is found at once, from 16 bytes compared with the bytes
+      // before and above them; the literals before the first are put out as they come, two in a
+      // code, with no choice to make for each.
+      if (i + 16 <= size) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const auto equal = [&](const uint8_t* other) {
+          return static_cast<uint32_t>(
+              _mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_loadu_si128(reinterpret_cast<const __m128i*>(other)))));
+        };
+        const uint32_t run = equal(data + i - 1), copy = equal(data + i - rowStride);
+        const uint32_t starts = (run & run >> 1 & run >> 2) | (copy & copy >> 1 & copy >> 2);
+        const size_t literals = static_cast<size_t>(__builtin_ctz(starts | 1u << 14));
+        if (literals > 0) {
+          const uint8_t* at = data + i;
+          size_t k = 0;
+          for (; k + 3 <= literals; k += 3) {  // at most 27 bits
+            const Code a = kTables.literal[at[k]], b = kTables.literal[at[k + 1]], c = kTables.literal[at[k + 2]];
+            sink.Put(Code{a.bits | b.bits << a.count | c.bits << (a.count + b.count), a.count + b.count + c.count});
+          }
+          for (; k < literals; ++k) sink.Put(kTables.literal[at[k]]);
+          i += literals;
+          continue;
+        }
+      }
 #endif
-  // Two stretches where the picture has two rows or more, split between rows.
-  const size_t rowCount = rows ? size / rowStride : 0;
-  const size_t split = rowCount >= 2 ? rowCount / 2 * rowStride : size;
-  Stretch first{0, split, BitSink(at)};
-  uint8_t* const secondAt = at + BlockRoom(split);
-  Stretch second{split, size, BitSink(secondAt)};
-  const bool two = split < size;
-#if TELVANOR_WORD_COMPARES
-  // No match of the first stretch begins in its last two bytes (it would pass its end).
-  if (two) facts.NoStarts(split - 2, split);
+      const uint64_t here = Load64(data + i);
+      const uint64_t runDiff = here ^ Load64(data + i - 1), copyDiff = here ^ Load64(data + i - rowStride);
+      const size_t run = runDiff != 0 ? SameLeadingBytes(runDiff) : 8;
+      const size_t copy = copyDiff != 0 ? SameLeadingBytes(copyDiff) : 8;
+      size_t best;
+      Code distance;
+      if (run == 8 || copy == 8) {
+        best = LongestMatch(data, size, i, rowStride, rows, one, above, distance);
+      } else {
+        const bool fromAbove = copy > run && copy >= kMinMatch;
+        best = fromAbove ? copy : run;
+        distance = fromAbove ? above : one;
+      }
+      const Code length = kTables.length[best];
+      const Code match{length.bits | distance.bits << length.count, length.count + distance.count};
+      const bool isMatch = best >= kMinMatch;
+      sink.Put(isMatch ? match : kTables.literal[data[i]]);
+      i += isMatch ? best : 1;
+      continue;
+    }
 #endif
-  first.sink.Put(Code{(two ? 0u : 1u) | 1u << 1, 3});  // BFINAL on the last block, BTYPE 01: fixed codes
-  if (two) second.sink.Put(Code{1u | 1u << 1, 3});
-  while (first.i < first.end && second.i < second.end) {
-    CodeNext(p, first);
-    CodeNext(p, second);
+    Code distance;
+    const size_t best = LongestMatch(data, size, i, rowStride, rows, one, above, distance);
+    if (best < kMinMatch) {
+      sink.Put(kTables.literal[data[i]]);
+      ++i;
+      continue;
+    }
+    const Code length = kTables.length[best];
+    // A length code (at most 13 bits) and a distance code (at most 18) go in together.
+    sink.Put(Code{length.bits | distance.bits << length.count, length.count + distance.count});
+    i += best;
   }
-  while (first.i < first.end) CodeNext(p, first);
-  first.sink.Put(kTables.end);
-  if (!two) return first.sink.Finish();
-  first.sink.Put(Code{0, 3});  // BFINAL 0, BTYPE 00: stored, from the next whole byte
-  uint8_t* out = first.sink.Finish();
-  const uint8_t empty[4] = {0x00, 0x00, 0xFF, 0xFF};  // LEN 0 and its complement
-  std::memcpy(out, empty, sizeof empty);
-  out += sizeof empty;
-  while (second.i < second.end) CodeNext(p, second);
-  second.sink.Put(kTables.end);
-  const uint8_t* secondEnd = second.sink.Finish();
-  const size_t length = static_cast<size_t>(secondEnd - secondAt);
-  std::memmove(out, secondAt, length);
-  return out + length;
+  sink.Put(kTables.end);
+  return sink.Finish();
 }
 
 }  // namespace
@@ -452,11 +320,11 @@ void AppendPictureZlib(const uint8_t* data, size_t size, size_t rowStride, std::
   // The stream is made in a buffer kept from one picture to the next (room for the longest stream
   // would otherwise be cleared in `out` every time), then appended.
   thread_local std::vector<uint8_t> stream;
-  const size_t room = 2 + StreamRoom(size);
+  const size_t room = 2 + size + size / 8 + 3 + 8;
   if (stream.size() < room) stream.resize(room);
   stream[0] = 0x78;  // deflate, 32 KiB window
   stream[1] = 0x01;  // no dictionary, fastest level; 0x7801 is a multiple of 31
-  const uint8_t* end = FixedBlocks(data, size, rowStride, stream.data() + 2);
+  const uint8_t* end = FixedBlock(data, size, rowStride, stream.data() + 2);
   out.append(reinterpret_cast<const char*>(stream.data()), static_cast<size_t>(end - stream.data()));
   AppendBigEndian32(out, Adler32(1, data, size));
 }

@@ -54,11 +54,6 @@ TEST(PictureDeflate, EveryKindOfInputInflatesBackWithItsChecksum) {
   std::vector<uint8_t> repeatedRows;
   const std::vector<uint8_t> row = Random(321, 7, 256);
   for (int k = 0; k < 40; ++k) repeatedRows.insert(repeatedRows.end(), row.begin(), row.end());
-  // The rows are coded as two halves: a run across the middle, a match that begins in the last
-  // bytes of the first half and would pass its end.
-  std::vector<uint8_t> runAcrossMiddle = Random(40, 14, 256);
-  runAcrossMiddle[16] = 6;
-  for (size_t k = 17; k < 24; ++k) runAcrossMiddle[k] = 7;
   const Case cases[] = {
       {"nothing", {}, 321},
       {"one byte", {0x9C}, 321},
@@ -75,7 +70,6 @@ TEST(PictureDeflate, EveryKindOfInputInflatesBackWithItsChecksum) {
       // Matches of 3 bytes and more begin anywhere among the literals, up to the last bytes.
       {"rows of three values, at random", Random(20011, 12, 3), 100},
       {"rows of two values, at random", Random(4099, 13, 2), 17},
-      {"a run across the middle of the rows", runAcrossMiddle, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
