@@ -193,8 +193,8 @@ uint8_t* FixedBlock(const uint8_t* data, size_t size, size_t rowStride, uint8_t*
 #if defined(__SSE2__)
       // Where the lines are dense most bytes are literals. Which of the next 14 bytes begin a
       // run or a copy of 3 bytes or more is found at once, from 16 bytes compared with the bytes
-      // before and above them; the literals before the first are put out as they come, two in a
-      // code, with no choice to make for each.
+      // before and above them; the literals before the first are put out as they come, three in
+      // a code, with no choice to make for each.
       if (i + 16 <= size) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         const auto equal = [&](const uint8_t* other) {
