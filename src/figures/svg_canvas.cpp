@@ -22,11 +22,7 @@ std::string Colour(uint32_t rgb) {
 void AppendSvgNumber(std::string& out, double v, int decimals) {
   if (!std::isfinite(v)) v = 0;
   char text[kPrintfNumberRoom];
-  size_t n = FixedChars(v, decimals, text);
-  if (decimals > 0) {  // a point was written: the zeros after it that change nothing go
-    while (text[n - 1] == '0') --n;
-    if (text[n - 1] == '.') --n;
-  }
+  const size_t n = TrimmedFixedChars(v, decimals, text);
   if (n == 2 && text[0] == '-' && text[1] == '0')
     out += '0';
   else
