@@ -19,14 +19,17 @@ std::string Colour(uint32_t rgb) {
 
 }  // namespace
 
-void AppendSvgNumber(std::string& out, double v, int decimals) {
+size_t SvgNumberChars(double v, int decimals, char* text) {
   if (!std::isfinite(v)) v = 0;
-  char text[kPrintfNumberRoom];
   const size_t n = TrimmedFixedChars(v, decimals, text);
-  if (n == 2 && text[0] == '-' && text[1] == '0')
-    out += '0';
-  else
-    out.append(text, n);
+  if (n != 2 || text[0] != '-' || text[1] != '0') return n;
+  text[0] = '0';  // "-0" of a small negative value
+  return 1;
+}
+
+void AppendSvgNumber(std::string& out, double v, int decimals) {
+  char text[kPrintfNumberRoom];
+  out.append(text, SvgNumberChars(v, decimals, text));
 }
 
 std::string SvgNumber(double v, int decimals) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/chunked_append.h"
 #include "base/printf_number.h"
 #include "platform/cp437.h"
 #include "platform/whole_file.h"
@@ -22,8 +23,8 @@ void AppendQuoted(std::string& out, const std::string& cp437) {
 
 // Fifteen significant digits: every digit a double holds for sure, so that a time of 100 ns
 // computed as 99.99999999999999 reads 100. Nothing for a value that is not finite.
-void AppendNumber(std::string& out, double v) {
-  if (std::isfinite(v)) AppendGeneralText(out, v, 15);
+void PutNumber(ChunkedAppend& out, double v) {
+  if (std::isfinite(v)) out.Wrote(GeneralChars(v, 15, out.Room(kPrintfNumberRoom)));
 }
 
 }  // namespace
@@ -39,13 +40,15 @@ void MakePlotCsv(const PlotFigure& f, std::string& out) {
     AppendQuoted(out, columns[c]);
   }
   out += "\r\n";
+  ChunkedAppend cells(out);
   for (size_t r = 0; r < rows; ++r) {
     for (size_t c = 0; c < columns.size(); ++c) {
-      if (c) out += ',';
+      if (c) cells.Put(',');
       const std::optional<double>& v = f.Cell(r, c);
-      if (v) AppendNumber(out, *v);
+      if (v) PutNumber(cells, *v);
     }
-    out += "\r\n";
+    cells.Put('\r');
+    cells.Put('\n');
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/chunked_append.h"
+#include "base/printf_number.h"
 #include "figures/svg_canvas.h"
 #include "platform/cp437.h"
 #include "platform/whole_file.h"
@@ -90,12 +92,14 @@ class SvgShapes {
       }
     }
     out_ += " points=\"";
+    ChunkedAppend points(out_);
     for (size_t i = 0; i < l.points.size(); ++i) {
-      if (i) out_ += ' ';
-      AppendNum(out_, X(l.points[i].x));
-      out_ += ',';
-      AppendNum(out_, Y(l.points[i].y));
+      if (i) points.Put(' ');
+      points.Wrote(figures::SvgNumberChars(X(l.points[i].x), 3, points.Room(kPrintfNumberRoom)));
+      points.Put(',');
+      points.Wrote(figures::SvgNumberChars(Y(l.points[i].y), 3, points.Room(kPrintfNumberRoom)));
     }
+    points.Flush();
     out_ += "\"/>\n";
   }
 

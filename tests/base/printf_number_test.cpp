@@ -41,7 +41,16 @@ std::vector<double> EdgeValues() {
                            // scaled by 10^3, fractions of 2^-63 .. 2^-65 take the 64-bit product or none
                            std::ldexp(1.0, -11), std::ldexp(1.0, -12), std::ldexp(9007199254740991.0, -63),
                            std::ldexp(9007199254740991.0, -64), std::ldexp(9007199254740991.0, -65),
-                           std::ldexp(4503599627370497.0, -63), 1e20, -1e25};
+                           std::ldexp(4503599627370497.0, -63), 1e20, -1e25,
+                           // values below 1, 10 and 10^14 that the rounding to 15 digits carries up
+                           0.99999999999999994, 0.9999999999999999, 9.9999999999999996, 0.099999999999999999,
+                           99999999999999.996, -0.99999999999999994};
+  // Sixteenths with whole parts of every size: every exact tie at 0 to 3 decimals is one of them.
+  for (double whole : {0.0, 1.0, 2.0, 3.0, 12.0, 99.0, 100.0, 639.0, 999.0, 1000.0, 123456.0, 1099511627776.0})
+    for (int k = 0; k < 16; ++k) {
+      v.push_back(whole + k / 16.0);
+      v.push_back(-(whole + k / 16.0));
+    }
   // Each value's neighbours, on either side of a tie or a power of ten.
   const size_t exact = v.size();
   for (size_t k = 0; k < exact; ++k) {
