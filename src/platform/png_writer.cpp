@@ -1,7 +1,6 @@
 #include "platform/png_writer.h"
 
-#include <zlib.h>
-
+#include "platform/crc32.h"
 #include "platform/picture_deflate.h"
 #include "platform/whole_file.h"
 
@@ -21,8 +20,7 @@ void AppendChunk(std::string& out, const char* type, Fill fill) {
   fill(out);
   const size_t length = out.size() - lengthAt - 8;
   for (int k = 0; k < 4; ++k) out[lengthAt + static_cast<size_t>(k)] = static_cast<char>((length >> (24 - 8 * k)) & 0xFF);
-  const auto* typeAndData = reinterpret_cast<const Bytef*>(out.data() + lengthAt + 4);
-  AppendBigEndian32(out, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), typeAndData, static_cast<uInt>(length + 4))));
+  AppendBigEndian32(out, Crc32(0, reinterpret_cast<const uint8_t*>(out.data() + lengthAt + 4), length + 4));
 }
 
 // What the PNG files a thread writes reuse from one to the next: the picture's rows and the file's
