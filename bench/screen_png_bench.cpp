@@ -117,6 +117,24 @@ void BM_EyeScreenPngComposed(benchmark::State& state) {
 }
 BENCHMARK(BM_EyeScreenPngComposed)->Unit(benchmark::kMicrosecond);
 
+// The eye screen's rows packed two pixels a byte: straight from the framebuffer with the text cells
+// drawn on them, and the composed picture packed.
+void BM_PackEyeScreen(benchmark::State& state) {
+  DrawEyeScreen();
+  const platform::IndexedImage img = platform::ComposeCurrentScreen();
+  platform::PackedImage packed;
+  packed.lead = 1;
+  for (auto _ : state) {
+    if (state.range(0) == 0)
+      platform::ComposeScreenPackedInto(platform::Graphics(), platform::Text(), packed);
+    else
+      platform::PackImage(img, packed);
+    benchmark::DoNotOptimize(packed.bytes.data());
+  }
+  state.SetLabel(state.range(0) == 0 ? "screen packed" : "picture packed");
+}
+BENCHMARK(BM_PackEyeScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The CRC of a PNG's picture data (the eye screen's file), ours and zlib's.
 void BM_Crc32OfEyePng(benchmark::State& state) {
   DrawEyeScreen();

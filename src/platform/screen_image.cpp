@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -45,8 +47,56 @@ std::array<uint32_t, 256> MakeLitNibbles() {
 }
 const std::array<uint32_t, 256> kLitNibbles = MakeLitNibbles();
 
+// Pixel pairs packed into bytes, the first of a pair in the high nibble: the `pairs` bytes at `dst`
+// from the 2 * pairs pixels at `src`. Returns how many it packed, the rest left to the caller.
+using PackPairs = size_t (*)(const uint8_t* src, uint8_t* dst, size_t pairs);
+
+size_t PackPairsPlainly(const uint8_t* src, uint8_t* dst, size_t pairs) {
+  size_t x = 0;
+#if defined(__SSE2__)
+  // 32 pixels at a time: in each 16-bit lane the first pixel of a pair is the low byte.
+  const __m128i nibble = _mm_set1_epi16(0x0F);
+  const auto pack = [&](__m128i v) {
+    return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, nibble), 4), _mm_and_si128(_mm_srli_epi16(v, 8), nibble));
+  };
+  for (; x + 16 <= pairs; x += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(pack(a), pack(b)));
+  }
+#endif
+  for (; x < pairs; ++x) dst[x] = static_cast<uint8_t>((src[2 * x] & 15) << 4 | (src[2 * x + 1] & 15));
+  return pairs;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// 64 pixels at a time: each pair's first pixel times 16 plus its second in one multiply-add, the
+// two 128-bit halves' bytes put back in order after packing.
+__attribute__((target("avx2"))) size_t PackPairsAvx2(const uint8_t* src, uint8_t* dst, size_t pairs) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F), weights = _mm256_set1_epi16(0x0110);
+  size_t x = 0;
+  for (; x + 32 <= pairs; x += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 2 * x));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 2 * x + 32));
+    const __m256i packed = _mm256_packus_epi16(_mm256_maddubs_epi16(_mm256_and_si256(a, nibble), weights),
+                                               _mm256_maddubs_epi16(_mm256_and_si256(b, nibble), weights));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_permute4x64_epi64(packed, 0xD8));
+  }
+  return x;
+}
+#endif
+
+PackPairs FastestPackPairs() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return PackPairsAvx2;
+#endif
+  return PackPairsPlainly;
+}
+
 // The rows of `pixels` (width x height, row by row) packed into `out` after each row's lead.
 void PackPixels(const uint8_t* pixels, int width, int height, PackedImage& out) {
+  static const PackPairs packPairs = FastestPackPairs();
   out.width = width;
   out.height = height;
   const size_t stride = out.Stride(), lead = out.lead, pairs = static_cast<size_t>(width / 2);
@@ -56,20 +106,8 @@ void PackPixels(const uint8_t* pixels, int width, int height, PackedImage& out) 
     uint8_t* dst = out.bytes.data() + y * stride;
     std::fill_n(dst, lead, 0);
     dst += lead;
-    size_t x = 0;
-#if defined(__SSE2__)
-    // 32 pixels at a time: in each 16-bit lane the first pixel of a pair is the low byte.
-    const __m128i nibble = _mm_set1_epi16(0x0F);
-    const auto pack = [&](__m128i v) {
-      return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, nibble), 4), _mm_and_si128(_mm_srli_epi16(v, 8), nibble));
-    };
-    for (; x + 16 <= pairs; x += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x + 16));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(pack(a), pack(b)));
-    }
-#endif
-    for (; x < pairs; ++x) dst[x] = static_cast<uint8_t>((src[2 * x] & 15) << 4 | (src[2 * x + 1] & 15));
+    const size_t done = packPairs(src, dst, pairs);
+    PackPairsPlainly(src + 2 * done, dst + done, pairs - done);
     if (width % 2 != 0) dst[pairs] = static_cast<uint8_t>((src[width - 1] & 15) << 4);
   }
 }
