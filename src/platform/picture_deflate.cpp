@@ -2,55 +2,203 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "platform/deflate_block.h"
+// Where the compiler can make code for AVX-512 in a function of its own, the match bits are found
+// with it when the processor runs it.
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define TELVANOR_PICTURE_AVX512 1
+#else
+#define TELVANOR_PICTURE_AVX512 0
+#endif
 
 namespace platform {
 
 namespace {
 
-// The picture is cut into tokens: a literal byte, or a match of 3 to 258 bytes that repeats the
-// bytes one back (a run of the byte before) or one row back (a copy of the row above). Finding
-// where the next match begins waits on where the last one ended, so each block is cut in lanes
-// that are tokenized side by side and keep the processor busy with one while another waits. A
-// lane holds at most kLaneBytes bytes, which bounds the memory its tokens take.
-constexpr size_t kLaneBytes = size_t{1} << 15;
+// The picture goes out as literal bytes and matches of 3 to 258 bytes that repeat the bytes one
+// back (a run of the byte before) or one row back (a copy of the row above), coded with deflate's
+// fixed Huffman codes, in one block. Finding where the next match begins waits on where the last
+// one ended, so the picture is cut in lanes, coded side by side into bits of their own (the
+// processor busy with one while another waits), then joined.
+constexpr size_t kMinMatch = 3, kMaxMatch = 258, kMaxDistance = 32768;
+constexpr size_t kLanes = 4;
 constexpr uint32_t kAdlerModulus = 65521;
 
-// The distances a match may reach back for rows of `rowStride` bytes: one byte, and one row when
-// deflate can reach it (0 otherwise).
-std::array<size_t, kMatchDistances> MatchDistances(size_t rowStride) {
-  return {1, rowStride >= 2 && rowStride <= kMaxDistance ? rowStride : 0};
+// A code ready to be put in the stream: its bits in the order they are sent (Huffman codes sent
+// from their first bit on, extra bits after them), and how many there are.
+struct Code {
+  uint32_t bits = 0;
+  uint32_t count = 0;
+};
+
+constexpr uint32_t Reversed(uint32_t code, uint32_t count) {
+  uint32_t r = 0;
+  for (uint32_t i = 0; i < count; ++i) r |= ((code >> i) & 1u) << (count - 1 - i);
+  return r;
 }
 
-// For each distance, which bytes repeat the byte that far back (`equal`), and where a match of 3
-// bytes or more of any of them begins (`starts`): bit i % 64 of word i / 64 for byte i, 0 past the
-// end, with a word to spare; `starts` has a bit at `size` too, which ends every search.
-struct MatchBits {
-  std::array<std::vector<uint64_t>, kMatchDistances> equal;
-  std::vector<uint64_t> starts;
+// The fixed Huffman code of a literal/length symbol (0..287).
+constexpr Code FixedSymbol(uint32_t symbol) {
+  if (symbol < 144) return {Reversed(0x30 + symbol, 8), 8};
+  if (symbol < 256) return {Reversed(0x190 + symbol - 144, 9), 9};
+  if (symbol < 280) return {Reversed(symbol - 256, 7), 7};
+  return {Reversed(0xC0 + symbol - 280, 8), 8};
+}
 
-  void Make(const uint8_t* data, size_t size, const std::array<size_t, kMatchDistances>& distances) {
-    const size_t words = size / 64 + 2;
-    for (std::vector<uint64_t>& e : equal) e.resize(words);
-    starts.resize(words);
-    for (size_t w = 0; w < words; ++w) {
-      for (size_t d = 0; d < kMatchDistances; ++d) equal[d][w] = distances[d] != 0 ? Equal(data, size, w * 64, distances[d]) : 0;
-      if (w == 0) continue;
-      uint64_t s = 0;
-      for (const std::vector<uint64_t>& e : equal) s |= ThreeFrom(e, w - 1);
-      starts[w - 1] = s;
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,    65,    97,    129,
+                                        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+struct Tables {
+  std::array<Code, 256> literal{};
+  Code end;
+  std::array<Code, kMaxMatch + 1> length{};  // by match length, 3..258
+};
+
+constexpr Tables MakeTables() {
+  Tables t;
+  for (uint32_t v = 0; v < 256; ++v) t.literal[v] = FixedSymbol(v);
+  t.end = FixedSymbol(256);
+  for (uint32_t s = 0; s < 29; ++s) {
+    const uint32_t last = s == 28 ? kMaxMatch : kLengthBase[s + 1] - 1u;
+    for (uint32_t len = kLengthBase[s]; len <= last; ++len) {
+      const Code sym = FixedSymbol(257 + s);
+      t.length[len] = Code{sym.bits | (len - kLengthBase[s]) << sym.count, sym.count + kLengthExtra[s]};
     }
+  }
+  return t;
+}
+
+constexpr Tables kTables = MakeTables();
+
+// The five-bit fixed code of a distance (1..32768) with its extra bits.
+Code DistanceCode(size_t distance) {
+  uint32_t s = 29;
+  while (kDistanceBase[s] > distance) --s;
+  return Code{Reversed(s, 5) | static_cast<uint32_t>(distance - kDistanceBase[s]) << 5, 5u + kDistanceExtra[s]};
+}
+
+// The code of every match: by its length, for the run and for the copy of the row above.
+struct MatchCodes {
+  std::array<Code, kMaxMatch + 1> run{}, above{};
+
+  explicit MatchCodes(size_t rowDistance) {
+    const Code one = DistanceCode(1), row = rowDistance != 0 ? DistanceCode(rowDistance) : Code();
+    for (size_t len = kMinMatch; len <= kMaxMatch; ++len) {
+      const Code l = kTables.length[len];  // at most 13 bits, and a distance code at most 18
+      run[len] = Code{l.bits | one.bits << l.count, l.count + one.count};
+      above[len] = Code{l.bits | row.bits << l.count, l.count + row.count};
+    }
+  }
+};
+
+// Bits gathered from the first on and stored eight bytes at a time into a buffer made large
+// enough beforehand (with 8 bytes to spare past the stream's end).
+class BitSink {
+ public:
+  explicit BitSink(uint8_t* at) : at_(at), begin_(at) {}
+  [[gnu::always_inline]] void Put(uint64_t bits, uint32_t count) {  // count <= 56, bits < 2^count
+    pending_ |= bits << count_;
+    count_ += count;
+    std::memcpy(at_, &pending_, sizeof pending_);
+    at_ += count_ / 8;
+    pending_ >>= count_ & ~7u;
+    count_ &= 7;
+  }
+  void Put(const Code& c) { Put(c.bits, c.count); }
+  // The bits of `lane`, another sink, after these.
+  void Append(const BitSink& lane) {
+    const uint8_t* from = lane.begin_;
+    for (; from + 7 <= lane.at_; from += 7) {
+      uint64_t word;
+      std::memcpy(&word, from, sizeof word);
+      Put(word & ((uint64_t{1} << 56) - 1), 56);
+    }
+    for (; from < lane.at_; ++from) Put(*from, 8);
+    Put(lane.pending_, lane.count_);
+  }
+  // The last bits, padded to a byte; where the stream ends.
+  uint8_t* Finish() {
+    if (count_ > 0) *at_++ = static_cast<uint8_t>(pending_);
+    count_ = 0;
+    pending_ = 0;
+    return at_;
+  }
+
+ private:
+  uint8_t* at_;
+  const uint8_t* begin_;
+  uint64_t pending_ = 0;
+  uint32_t count_ = 0;
+};
+
+bool& WideComparesAllowed() {
+  static bool allowed = true;
+  return allowed;
+}
+
+// Which bytes repeat the byte before (`run`), which the byte one row above (`above`), and where a
+// match of 3 bytes or more of either begins (`starts`): bit i % 64 of word i / 64 for byte i, 0
+// past the end, with a word to spare; `starts` has a bit at `size` too, which ends every search.
+struct MatchBits {
+  std::vector<uint64_t> run, above, starts;
+
+  void Make(const uint8_t* data, size_t size, size_t rowDistance) {
+    const size_t words = size / 64 + 2;
+    run.resize(words);
+    above.resize(words);
+    starts.resize(words);
+#if TELVANOR_PICTURE_AVX512
+    if (WideComparesInUse()) {
+      MakeWide(data, size, rowDistance, words);
+      return;
+    }
+#endif
+    for (size_t w = 0; w < words; ++w) {
+      run[w] = Equal(data, size, w * 64, 1);
+      above[w] = rowDistance != 0 ? Equal(data, size, w * 64, rowDistance) : 0;
+      if (w > 0) starts[w - 1] = ThreeFrom(run, w - 1) | ThreeFrom(above, w - 1);
+    }
+    Finish(size, words);
+  }
+
+ private:
+  void Finish(size_t size, size_t words) {
     starts[words - 1] = 0;
     starts[size / 64] |= uint64_t{1} << (size % 64);
   }
 
- private:
+#if TELVANOR_PICTURE_AVX512
+  // The same bits, a word of them from one comparison of 64 bytes where the processor has them.
+  __attribute__((target("avx512f,avx512bw"))) void MakeWide(const uint8_t* data, size_t size, size_t rowDistance,
+                                                            size_t words) {
+    const size_t first = std::max<size_t>(1, rowDistance);  // the bytes from here on have both
+    for (size_t w = 0; w < words; ++w) {
+      const size_t base = w * 64;
+      if (base >= first && base + 64 <= size) {
+        const __m512i here = _mm512_loadu_si512(data + base);
+        run[w] = _mm512_cmpeq_epi8_mask(here, _mm512_loadu_si512(data + base - 1));
+        above[w] = rowDistance != 0 ? _mm512_cmpeq_epi8_mask(here, _mm512_loadu_si512(data + base - rowDistance)) : 0;
+      } else {
+        run[w] = Equal(data, size, base, 1);
+        above[w] = rowDistance != 0 ? Equal(data, size, base, rowDistance) : 0;
+      }
+      if (w > 0) starts[w - 1] = ThreeFrom(run, w - 1) | ThreeFrom(above, w - 1);
+    }
+    Finish(size, words);
+  }
+#endif
+
   // Bit k: whether data[base + k] equals data[base + k - distance], for the bytes that have one.
   static uint64_t Equal(const uint8_t* data, size_t size, size_t base, size_t distance) {
 #if defined(__SSE2__)
@@ -92,12 +240,14 @@ size_t SetBitsFrom(const uint64_t* bits, size_t i) {
   return kMaxMatch;
 }
 
-// The picture with its match bits.
+// The picture with its match bits and the codes of its matches.
 struct Picture {
   const uint8_t* data;
   size_t size;
-  std::array<const uint64_t*, kMatchDistances> equal;
+  const uint64_t* run;
+  const uint64_t* above;
   const uint64_t* starts;
+  const MatchCodes& matches;
 
   // The first byte from `i` on where a match begins; `size` when none does.
   size_t NextMatch(size_t i) const {
@@ -108,65 +258,51 @@ struct Picture {
   }
 };
 
-// The `n` bytes at `from`, of which `readable` may be read, as literal tokens at `to`, which has
-// room for 16 more past them. Most stretches of literals are short: 16 are copied at once, with
-// no loop over the bytes to mispredict.
-void CopyLiterals(const uint8_t* from, size_t n, size_t readable, uint16_t* to) {
+// The `n` bytes at `at` as literals, three in a put (at most 27 bits). Inlined, as all that puts
+// bits is, so that the sinks stay in registers.
+[[gnu::always_inline]] inline void PutLiterals(const uint8_t* at, size_t n, BitSink& sink) {
   size_t k = 0;
-#if defined(__SSE2__)
-  for (; k < n && readable - k >= 16; k += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+  for (; k + 3 <= n; k += 3) {
+    const Code a = kTables.literal[at[k]], b = kTables.literal[at[k + 1]], c = kTables.literal[at[k + 2]];
+    sink.Put(a.bits | b.bits << a.count | c.bits << (a.count + b.count), a.count + b.count + c.count);
   }
-#endif
-  for (; k < n; ++k) to[k] = from[k];
+  for (; k < n; ++k) sink.Put(kTables.literal[at[k]]);
 }
 
-// One lane of a block: the bytes [i, end) still to tokenize, and the tokens made, in a buffer of
-// kLaneBytes + 16 kept from one picture to the next.
+// One lane: the bytes [i, end) still to code, into its sink.
 struct Lane {
   size_t i = 0, end = 0;
-  uint16_t* tokens = nullptr;
-  size_t count = 0;
 
-  // The literals up to the next match, then the match, taken greedily: the longest, the first
-  // distance of those that tie (the run's is the shortest code), ending at the lane's end.
-  void Step(const Picture& p) {
+  // The literals up to the next match, then the match, taken greedily: the longer of the run and
+  // the copy (the run when they tie: its distance is the shorter code), ending at the lane's end.
+  [[gnu::always_inline]] void Step(const Picture& p, BitSink& sink) {
     const size_t next = std::min(p.NextMatch(i), end);
-    CopyLiterals(p.data + i, next - i, p.size - i, tokens + count);
-    count += next - i;
+    PutLiterals(p.data + i, next - i, sink);
     i = next;
     if (i == end) return;
-    size_t longest = SetBitsFrom(p.equal[0], i), distance = 0;
-    for (size_t d = 1; d < kMatchDistances; ++d) {
-      const size_t length = SetBitsFrom(p.equal[d], i);
-      distance = length > longest ? d : distance;
-      longest = std::max(longest, length);
-    }
-    const size_t length = std::min(longest, end - i);
-    if (length < kMinMatch) {  // cut short by the lane's end
-      CopyLiterals(p.data + i, length, p.size - i, tokens + count);
-      count += length;
-    } else {
-      tokens[count++] = MatchToken(length, distance);
-    }
+    const size_t run = SetBitsFrom(p.run, i), copy = SetBitsFrom(p.above, i);
+    const bool fromAbove = copy > run;
+    const size_t length = std::min(fromAbove ? copy : run, end - i);
+    if (length < kMinMatch)  // cut short by the lane's end
+      PutLiterals(p.data + i, length, sink);
+    else
+      sink.Put(fromAbove ? p.matches.above[length] : p.matches.run[length]);
     i += length;
   }
 };
 
-void Tokenize(const Picture& p, std::array<Lane, kTokenLanes>& lanes) {
-  for (bool any = true; any;) {
-    any = false;
-    for (Lane& lane : lanes) {
-      if (lane.i >= lane.end) continue;
-      lane.Step(p);
-      any = true;
-    }
-  }
-}
-
 }  // namespace
+
+void AllowWidePictureCompares(bool allowed) { WideComparesAllowed() = allowed; }
+
+bool WideComparesInUse() {
+#if TELVANOR_PICTURE_AVX512
+  static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return wide && WideComparesAllowed();
+#else
+  return false;
+#endif
+}
 
 void AppendBigEndian32(std::string& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
@@ -230,38 +366,40 @@ uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size) {
 
 void AppendPictureZlib(const uint8_t* data, size_t size, size_t rowStride, std::string& out) {
   // The stream is made in a buffer kept from one picture to the next (room for the longest stream
-  // would otherwise be cleared in `out` every time), then appended. No block takes more bits than
-  // its bytes would as fixed-code literals (9 bits each) and its header and end.
-  thread_local std::vector<uint8_t> stream, scratch(DeflateScratchBytes(kLaneBytes));
+  // would otherwise be cleared in `out` every time), then appended; so are the lanes' bits. At
+  // most 9 bits a byte are written (a literal; a match of 3 bytes or more takes at most 31 bits),
+  // and 3 + 7 more, with 8 bytes past the end stored over.
+  thread_local std::vector<uint8_t> stream, lanes;
   thread_local MatchBits bits;
-  thread_local std::array<std::vector<uint16_t>, kTokenLanes> tokens;
-  const size_t blockBytes = kTokenLanes * kLaneBytes;
-  const size_t blocks = size == 0 ? 1 : (size + blockBytes - 1) / blockBytes;
-  const size_t room = 2 + size + size / 8 + 16 * blocks + 16;
+  const size_t perLane = (size + kLanes - 1) / kLanes, laneRoom = perLane + perLane / 8 + 16;
+  const size_t room = 2 + size + size / 8 + 3 + 8;
   if (stream.size() < room) stream.resize(room);
+  if (lanes.size() < (kLanes - 1) * laneRoom) lanes.resize((kLanes - 1) * laneRoom);
   stream[0] = 0x78;  // deflate, 32 KiB window
   stream[1] = 0x01;  // no dictionary, fastest level; 0x7801 is a multiple of 31
-  const std::array<size_t, kMatchDistances> distances = MatchDistances(rowStride);
-  bits.Make(data, size, distances);
-  Picture picture{data, size, {}, bits.starts.data()};
-  for (size_t d = 0; d < kMatchDistances; ++d) picture.equal[d] = bits.equal[d].data();
-  const size_t blockDistances[kMatchDistances] = {distances[0], distances[1]};
-  BitSink sink(stream.data() + 2);
-  // Blocks of equal size, each in lanes of equal size.
-  const size_t perBlock = (size + blocks - 1) / blocks, perLane = (perBlock + kTokenLanes - 1) / kTokenLanes;
-  for (size_t k = 0; k < blocks; ++k) {
-    const size_t begin = k * perBlock, end = std::min(begin + perBlock, size);
-    std::array<Lane, kTokenLanes> lanes;
-    TokenLane made[kTokenLanes];
-    for (size_t l = 0; l < kTokenLanes; ++l) {
-      tokens[l].resize(kLaneBytes + 16);
-      lanes[l] = Lane{std::min(begin + l * perLane, end), std::min(begin + (l + 1) * perLane, end), tokens[l].data()};
-    }
-    Tokenize(picture, lanes);
-    for (size_t l = 0; l < kTokenLanes; ++l) made[l] = TokenLane{lanes[l].tokens, lanes[l].count};
-    PutDeflateBlock(made, kLaneBytes, k + 1 == blocks, blockDistances, scratch.data(), sink);
+  const size_t rowDistance = rowStride >= 1 && rowStride <= kMaxDistance ? rowStride : 0;
+  bits.Make(data, size, rowDistance);
+  const MatchCodes matches(rowDistance);
+  const Picture picture{data, size, bits.run.data(), bits.above.data(), bits.starts.data(), matches};
+
+  // Each lane's sink a variable of its own, kept in registers (stores through their byte pointers
+  // could otherwise touch their fields, which would then be read back after every store).
+  BitSink s0(stream.data() + 2), s1(lanes.data()), s2(lanes.data() + laneRoom), s3(lanes.data() + 2 * laneRoom);
+  s0.Put(1u | 1u << 1, 3);  // BFINAL, then BTYPE 01: fixed codes
+  std::array<Lane, kLanes> lane;
+  for (size_t l = 0; l < kLanes; ++l) lane[l] = Lane{std::min(l * perLane, size), std::min((l + 1) * perLane, size)};
+  for (bool any = true; any;) {
+    any = false;
+    if (lane[0].i < lane[0].end) any = true, lane[0].Step(picture, s0);
+    if (lane[1].i < lane[1].end) any = true, lane[1].Step(picture, s1);
+    if (lane[2].i < lane[2].end) any = true, lane[2].Step(picture, s2);
+    if (lane[3].i < lane[3].end) any = true, lane[3].Step(picture, s3);
   }
-  const uint8_t* end = sink.Finish();
+  s0.Append(s1);
+  s0.Append(s2);
+  s0.Append(s3);
+  s0.Put(kTables.end);
+  const uint8_t* end = s0.Finish();
   out.append(reinterpret_cast<const char*>(stream.data()), static_cast<size_t>(end - stream.data()));
   AppendBigEndian32(out, Adler32(1, data, size));
 }
