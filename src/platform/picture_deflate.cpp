@@ -258,15 +258,21 @@ struct Picture {
   }
 };
 
-// The `n` bytes at `at` as literals, three in a put (at most 27 bits). Inlined, as all that puts
-// bits is, so that the sinks stay in registers.
-[[gnu::always_inline]] inline void PutLiterals(const uint8_t* at, size_t n, BitSink& sink) {
+// The `n` bytes at `at` as literals, three in a put (at most 27 bits), but for the last one or two
+// if the count is not a multiple of three: their code is returned, for the caller to put with what
+// follows. at[0] may always be read. Inlined, as all that puts bits is, so that the sinks stay in
+// registers.
+[[gnu::always_inline]] inline Code PutLiteralsButLast(const uint8_t* at, size_t n, BitSink& sink) {
   size_t k = 0;
   for (; k + 3 <= n; k += 3) {
     const Code a = kTables.literal[at[k]], b = kTables.literal[at[k + 1]], c = kTables.literal[at[k + 2]];
     sink.Put(a.bits | b.bits << a.count | c.bits << (a.count + b.count), a.count + b.count + c.count);
   }
-  for (; k < n; ++k) sink.Put(kTables.literal[at[k]]);
+  // Chosen without a branch: which of them there are follows no pattern.
+  const size_t left = n - k;
+  const Code a = kTables.literal[at[left >= 1 ? k : 0]], b = kTables.literal[at[left >= 2 ? k + 1 : 0]];
+  const Code first = left >= 1 ? a : Code(), second = left >= 2 ? b : Code();
+  return Code{first.bits | second.bits << first.count, first.count + second.count};
 }
 
 // One lane: the bytes [i, end) still to code, into its sink.
@@ -275,18 +281,25 @@ struct Lane {
 
   // The literals up to the next match, then the match, taken greedily: the longer of the run and
   // the copy (the run when they tie: its distance is the shorter code), ending at the lane's end.
+  // The last literals go in one put with the match (at most 18 + 31 bits).
   [[gnu::always_inline]] void Step(const Picture& p, BitSink& sink) {
     const size_t next = std::min(p.NextMatch(i), end);
-    PutLiterals(p.data + i, next - i, sink);
+    const Code last = PutLiteralsButLast(p.data + i, next - i, sink);
     i = next;
-    if (i == end) return;
+    if (i == end) {
+      sink.Put(last);
+      return;
+    }
     const size_t run = SetBitsFrom(p.run, i), copy = SetBitsFrom(p.above, i);
     const bool fromAbove = copy > run;
     const size_t length = std::min(fromAbove ? copy : run, end - i);
-    if (length < kMinMatch)  // cut short by the lane's end
-      PutLiterals(p.data + i, length, sink);
-    else
-      sink.Put(fromAbove ? p.matches.above[length] : p.matches.run[length]);
+    if (length < kMinMatch) {  // cut short by the lane's end
+      sink.Put(last);
+      sink.Put(PutLiteralsButLast(p.data + i, length, sink));
+    } else {
+      const Code match = fromAbove ? p.matches.above[length] : p.matches.run[length];
+      sink.Put(last.bits | uint64_t{match.bits} << last.count, last.count + match.count);
+    }
     i += length;
   }
 };
@@ -308,11 +321,56 @@ void AppendBigEndian32(std::string& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
 
+namespace {
+
+#if TELVANOR_PICTURE_AVX512
+// The Adler sums over the whole blocks of 64 bytes at `data`, as Adler32 makes them over blocks of
+// 32 (a block's sum from one sum of absolute differences, its weighted sum from two multiply-adds);
+// `data` and `size` then stand past them.
+__attribute__((target("avx512f,avx512bw"))) void AdlerOfWideBlocks(uint64_t& s1, uint64_t& s2, const uint8_t*& data,
+                                                                   size_t& size) {
+  constexpr size_t kBlock = 64, kBlocksPerReduction = 1024;
+  alignas(64) static constexpr int8_t kWeights[kBlock] = {
+      64, 63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43,
+      42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
+      20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1};
+  const __m512i weights = _mm512_load_si512(kWeights), ones = _mm512_set1_epi16(1), zero = _mm512_setzero_si512();
+  while (size >= kBlock) {
+    const size_t blocks = std::min(size / kBlock, kBlocksPerReduction);
+    __m512i vs1 = zero, before = zero, weighted = zero;
+    for (size_t j = 0; j < blocks; ++j, data += kBlock) {
+      before = _mm512_add_epi64(before, vs1);
+      const __m512i a = _mm512_loadu_si512(data);
+      vs1 = _mm512_add_epi64(vs1, _mm512_sad_epu8(a, zero));
+      weighted = _mm512_add_epi32(weighted, _mm512_madd_epi16(_mm512_maddubs_epi16(a, weights), ones));
+    }
+    alignas(64) uint64_t sums[8], blocksBefore[8];
+    alignas(64) uint32_t weightedSums[16];
+    _mm512_store_si512(sums, vs1);
+    _mm512_store_si512(blocksBefore, before);
+    _mm512_store_si512(weightedSums, weighted);
+    uint64_t sum = 0, sumBefore = 0, weightedSum = 0;
+    for (size_t k = 0; k < 8; ++k) sum += sums[k], sumBefore += blocksBefore[k];
+    for (size_t k = 0; k < 16; ++k) weightedSum += weightedSums[k];
+    s2 += kBlock * (blocks * s1 + sumBefore) + weightedSum;
+    s1 += sum;
+    size -= blocks * kBlock;
+    s1 %= kAdlerModulus;
+    s2 %= kAdlerModulus;
+  }
+}
+#endif
+
+}  // namespace
+
 uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size) {
   // Blocks of 32 bytes: the sum of a block's bytes and their sum weighted by the distance to its
   // end give both sums at once; reduced every 64 KiB, far from overflowing.
   constexpr size_t kBlock = 32, kBlocksPerReduction = 2048;
   uint64_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+#if TELVANOR_PICTURE_AVX512
+  if (WideComparesInUse()) AdlerOfWideBlocks(s1, s2, data, size);
+#endif
   while (size >= kBlock) {
     const size_t blocks = size / kBlock < kBlocksPerReduction ? size / kBlock : kBlocksPerReduction;
 #if defined(__SSE2__)

@@ -126,12 +126,20 @@ TEST(PictureDeflate, RunsAndRowCopiesShrinkAPicture) {
 TEST(PictureDeflate, Adler32ContinuesAndStaysExactOverLongInputs) {
   // Bytes of 255 make the sums grow fastest: several of its 64 KiB reductions are passed.
   const std::vector<uint8_t> full(300000, 255), mixed = Random(200003, 11, 256);
-  for (const std::vector<uint8_t>* v : {&full, &mixed}) {
-    const uLong whole = adler32(adler32(0, nullptr, 0), v->data(), static_cast<uInt>(v->size()));
-    EXPECT_EQ(platform::Adler32(1, v->data(), v->size()), whole);
-    const size_t half = v->size() / 2 + 5;
-    EXPECT_EQ(platform::Adler32(platform::Adler32(1, v->data(), half), v->data() + half, v->size() - half), whole);
+  for (const bool wide : {true, false}) {
+    platform::AllowWidePictureCompares(wide);
+    SCOPED_TRACE(platform::WideComparesInUse() ? "64 bytes summed at a time" : "32 bytes summed at a time");
+    for (const std::vector<uint8_t>* v : {&full, &mixed}) {
+      const uLong whole = adler32(adler32(0, nullptr, 0), v->data(), static_cast<uInt>(v->size()));
+      EXPECT_EQ(platform::Adler32(1, v->data(), v->size()), whole);
+      // Cut where a wide block ends, in one and after 32 bytes of one.
+      for (const size_t cut : {v->size() / 2 + 5, size_t{64}, size_t{96}, size_t{65536 + 32}}) {
+        EXPECT_EQ(platform::Adler32(platform::Adler32(1, v->data(), cut), v->data() + cut, v->size() - cut), whole)
+            << cut;
+      }
+    }
   }
+  platform::AllowWidePictureCompares(true);
 }
 
 }  // namespace
