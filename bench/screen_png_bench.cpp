@@ -2,12 +2,16 @@
 // and of the terminal renderings of the same screen.
 #include <benchmark/benchmark.h>
 
+#include <zlib.h>
+
 #include <cmath>
 
 #include "platform/braille.h"
+#include "platform/crc32.h"
 #include "platform/framebuffer.h"
 #include "platform/png_writer.h"
 #include "platform/sixel.h"
+#include "platform/text_screen.h"
 
 namespace {
 
@@ -76,6 +80,77 @@ void BM_EncodeEyePng(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(png.size());
 }
 BENCHMARK(BM_EncodeEyePng)->Unit(benchmark::kMicrosecond);
+
+// The eye diagram's screen with a title and graduations in its text cells, to PNG bytes as the
+// plot files make them (the rows packed straight from the framebuffer), and by way of the composed
+// picture of a byte a pixel.
+void DrawEyeScreen() {
+  DrawEye();
+  platform::TextScreen& t = platform::Text();
+  const char title[] = "Eye diagram  QPSK  Eb/No 10 dB";
+  t.PutText(1, 25, title, static_cast<int>(sizeof title - 1), 15, 1);
+  for (int r = 2; r <= t.Rows(); r += 4) t.PutText(r, 1, "-0.5", 4, 7, 0);
+  for (int c = 1; c <= 80; c += 10) t.PutText(t.Rows(), c, "1.25", 4, 7, 0);
+}
+
+void BM_EyeScreenPng(benchmark::State& state) {
+  DrawEyeScreen();
+  std::string png;
+  for (auto _ : state) {
+    platform::EncodeScreenPng(platform::Graphics(), platform::Text(), png);
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_EyeScreenPng)->Unit(benchmark::kMicrosecond);
+
+void BM_EyeScreenPngComposed(benchmark::State& state) {
+  DrawEyeScreen();
+  platform::IndexedImage img;
+  std::string png;
+  for (auto _ : state) {
+    platform::ComposeScreenInto(platform::Graphics(), platform::Text(), img);
+    platform::EncodePng(img, png);
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_EyeScreenPngComposed)->Unit(benchmark::kMicrosecond);
+
+// The eye screen's rows packed two pixels a byte: straight from the framebuffer with the text cells
+// drawn on them, and the composed picture packed.
+void BM_PackEyeScreen(benchmark::State& state) {
+  DrawEyeScreen();
+  const platform::IndexedImage img = platform::ComposeCurrentScreen();
+  platform::PackedImage packed;
+  packed.lead = 1;
+  for (auto _ : state) {
+    if (state.range(0) == 0)
+      platform::ComposeScreenPackedInto(platform::Graphics(), platform::Text(), packed);
+    else
+      platform::PackImage(img, packed);
+    benchmark::DoNotOptimize(packed.bytes.data());
+  }
+  state.SetLabel(state.range(0) == 0 ? "screen packed" : "picture packed");
+}
+BENCHMARK(BM_PackEyeScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The CRC of a PNG's picture data (the eye screen's file), ours and zlib's.
+void BM_Crc32OfEyePng(benchmark::State& state) {
+  DrawEyeScreen();
+  std::string png;
+  platform::EncodeScreenPng(platform::Graphics(), platform::Text(), png);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(png.data());
+  for (auto _ : state) {
+    if (state.range(0) == 0)
+      benchmark::DoNotOptimize(platform::Crc32(0, bytes, png.size()));
+    else
+      benchmark::DoNotOptimize(crc32(0, bytes, static_cast<uInt>(png.size())));
+  }
+  state.SetLabel(state.range(0) == 0 ? "ours" : "zlib");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(png.size()));
+}
+BENCHMARK(BM_Crc32OfEyePng)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Braille80x24(benchmark::State& state) {
   DrawCurve(8192);

@@ -5,6 +5,7 @@
 // and a hollow box for the rest).
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class BitmapFont {
   int Height() const { return height_; }
   // Whether pixel (x, y) of glyph `ch` is lit; x from the left, y from the top, false outside.
   bool Lit(uint8_t ch, int x, int y) const;
+  // The Height() rows of glyph `ch`, the top one first: bit 15 is the leftmost pixel, the bits past
+  // Width() are 0.
+  const uint16_t* Rows(uint8_t ch) const { return rows_.data() + static_cast<size_t>(ch) * static_cast<size_t>(height_); }
   void Set(uint8_t ch, int x, int y, bool lit);
   // Whether glyph `ch` came from a loaded font file, and how many did (0 for the drawn font).
   bool Loaded(uint8_t ch) const { return loaded_[ch]; }

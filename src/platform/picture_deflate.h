@@ -14,6 +14,11 @@ namespace platform {
 // bytes each (1 .. 32768; another value only leaves out the copies of the row above).
 void AppendPictureZlib(const uint8_t* data, size_t size, size_t rowStride, std::string& out);
 
+// Whether the bytes are compared and summed 64 at a time (AVX-512) where the processor can, as they
+// are unless a test asks for the plain ways; and whether that is what happens.
+void AllowWidePictureCompares(bool allowed);
+bool WideComparesInUse();
+
 // Appends `v` as four bytes, the highest first, as zlib streams and PNG files hold numbers.
 void AppendBigEndian32(std::string& out, uint32_t v);
 

@@ -1,11 +1,6 @@
 #include "platform/png_writer.h"
 
-#include <zlib.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "platform/crc32.h"
 #include "platform/picture_deflate.h"
 #include "platform/whole_file.h"
 
@@ -25,45 +20,14 @@ void AppendChunk(std::string& out, const char* type, Fill fill) {
   fill(out);
   const size_t length = out.size() - lengthAt - 8;
   for (int k = 0; k < 4; ++k) out[lengthAt + static_cast<size_t>(k)] = static_cast<char>((length >> (24 - 8 * k)) & 0xFF);
-  const auto* typeAndData = reinterpret_cast<const Bytef*>(out.data() + lengthAt + 4);
-  AppendBigEndian32(out, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), typeAndData, static_cast<uInt>(length + 4))));
+  AppendBigEndian32(out, Crc32(0, reinterpret_cast<const uint8_t*>(out.data() + lengthAt + 4), length + 4));
 }
 
-// The rows as the PNG stream holds them, into `rows`: a filter byte (None), then two pixels a byte,
-// high nibble first.
-void PackRows(const IndexedImage& img, std::vector<uint8_t>& rows) {
-  const size_t rowBytes = static_cast<size_t>((img.width + 1) / 2), stride = rowBytes + 1;
-  rows.resize(stride * static_cast<size_t>(img.height));
-  const size_t pairs = static_cast<size_t>(img.width / 2);
-  for (size_t y = 0; y < static_cast<size_t>(img.height); ++y) {
-    const uint8_t* src = img.pixels.data() + y * static_cast<size_t>(img.width);
-    uint8_t* dst = rows.data() + y * stride;
-    dst[0] = 0;  // filter type None: the pixels as they are
-    ++dst;
-    size_t x = 0;
-#if defined(__SSE2__)
-    // 32 pixels at a time: in each 16-bit lane the first pixel of a pair is the low byte.
-    const __m128i nibble = _mm_set1_epi16(0x0F);
-    const auto pack = [&](__m128i v) {
-      return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, nibble), 4), _mm_and_si128(_mm_srli_epi16(v, 8), nibble));
-    };
-    for (; x + 16 <= pairs; x += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x + 16));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(pack(a), pack(b)));
-    }
-#endif
-    for (; x < pairs; ++x) dst[x] = static_cast<uint8_t>((src[2 * x] & 15) << 4 | (src[2 * x + 1] & 15));
-    if (img.width % 2 != 0) dst[pairs] = static_cast<uint8_t>((src[img.width - 1] & 15) << 4);
-  }
-}
-
-// What the PNG files a thread writes reuse from one to the next: the screen composed, its rows and
-// the file's bytes. Fresh memory for each would cost more than the encoding itself, every page of
-// it found anew by the system.
+// What the PNG files a thread writes reuse from one to the next: the picture's rows and the file's
+// bytes. Fresh memory for each would cost more than the encoding itself, every page of it found
+// anew by the system.
 struct PngScratch {
-  IndexedImage screen;
-  std::vector<uint8_t> rows;
+  PackedImage rows;
   std::string png;
 };
 
@@ -72,16 +36,18 @@ PngScratch& Scratch() {
   return scratch;
 }
 
-bool Encode(const IndexedImage& img, std::vector<uint8_t>& rows, std::string& png) {
+// The rows as the PNG stream holds them: a filter byte (None: the pixels as they are) before each.
+constexpr size_t kFilterByte = 1;
+
+// The PNG file of the picture whose rows are `rows` (packed after their filter byte).
+bool EncodeRows(const PackedImage& rows, std::string& png) {
   png.clear();
-  if (img.width <= 0 || img.height <= 0 || img.width > kMaxSide || img.height > kMaxSide ||
-      img.pixels.size() < static_cast<size_t>(img.width) * static_cast<size_t>(img.height))
+  if (rows.width <= 0 || rows.height <= 0 || rows.width > kMaxSide || rows.height > kMaxSide || rows.lead != kFilterByte)
     return false;
-  PackRows(img, rows);
   png.append(kSignature, 8);
   AppendChunk(png, "IHDR", [&](std::string& out) {
-    AppendBigEndian32(out, static_cast<uint32_t>(img.width));
-    AppendBigEndian32(out, static_cast<uint32_t>(img.height));
+    AppendBigEndian32(out, static_cast<uint32_t>(rows.width));
+    AppendBigEndian32(out, static_cast<uint32_t>(rows.height));
     out += '\x04';  // 4 bits a pixel
     out += '\x03';  // palette colours
     out.append(3, '\0');  // deflate, adaptive filters, no interlace
@@ -93,17 +59,25 @@ bool Encode(const IndexedImage& img, std::vector<uint8_t>& rows, std::string& pn
       out += static_cast<char>(c.b);
     }
   });
-  AppendChunk(png, "IDAT", [&](std::string& out) {
-    AppendPictureZlib(rows.data(), rows.size(), static_cast<size_t>((img.width + 1) / 2) + 1, out);
-  });
+  AppendChunk(png, "IDAT", [&](std::string& out) { AppendPictureZlib(rows.bytes.data(), rows.bytes.size(), rows.Stride(), out); });
   AppendChunk(png, "IEND", [](std::string&) {});
   return true;
+}
+
+bool Encode(const IndexedImage& img, PackedImage& rows, std::string& png) {
+  png.clear();
+  if (img.width <= 0 || img.height <= 0 || img.width > kMaxSide || img.height > kMaxSide ||
+      img.pixels.size() < static_cast<size_t>(img.width) * static_cast<size_t>(img.height))
+    return false;
+  rows.lead = kFilterByte;
+  PackImage(img, rows);
+  return EncodeRows(rows, png);
 }
 
 }  // namespace
 
 bool EncodePng(const IndexedImage& img, std::string& png) {
-  std::vector<uint8_t> rows;
+  PackedImage rows;
   return Encode(img, rows, png);
 }
 
@@ -112,10 +86,16 @@ bool WritePng(const IndexedImage& img, const std::string& path) {
   return Encode(img, s.rows, s.png) && WriteWholeFile(path, s.png);
 }
 
+bool EncodeScreenPng(const Framebuffer& fb, const TextScreen& text, std::string& png) {
+  PackedImage& rows = Scratch().rows;
+  rows.lead = kFilterByte;
+  ComposeScreenPackedInto(fb, text, rows);
+  return EncodeRows(rows, png);
+}
+
 bool WriteScreenPng(const std::string& path) {
   PngScratch& s = Scratch();
-  ComposeScreenInto(Graphics(), Text(), s.screen);
-  return WritePng(s.screen, path);
+  return EncodeScreenPng(Graphics(), Text(), s.png) && WriteWholeFile(path, s.png);
 }
 
 }  // namespace platform

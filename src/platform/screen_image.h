@@ -45,4 +45,24 @@ void ComposeScreenInto(const Framebuffer& fb, const TextScreen& text, IndexedIma
 // The current screen: ComposeScreen(Graphics(), Text()).
 IndexedImage ComposeCurrentScreen();
 
+// A picture of colours 0..15 two pixels a byte, the first in the high nibble, as 16-colour PNG
+// files hold it. Each row is `lead` bytes of 0 (room for a byte a file format puts before each row,
+// a PNG row's filter type), then (width + 1) / 2 bytes of pixels; for an odd width the last low
+// nibble is 0.
+struct PackedImage {
+  int width = 0, height = 0;
+  std::size_t lead = 0;
+  std::vector<uint8_t> bytes;
+  std::size_t Stride() const { return lead + static_cast<std::size_t>(width + 1) / 2; }
+};
+
+// Packs `img` (width x height pixels at least) into `out`, whose lead is kept and memory reused;
+// only the low four bits of a pixel count.
+void PackImage(const IndexedImage& img, PackedImage& out);
+// The screen ComposeScreenInto composes, made packed (the same as PackImage of it) without the
+// picture of a byte a pixel: the framebuffer's pixels packed, then the text cells drawn on the
+// packed rows. `out`'s lead is kept and its memory reused.
+void ComposeScreenPackedInto(const Framebuffer& fb, const TextScreen& text, PackedImage& out,
+                             ScreenLook look = ScreenLook());
+
 }  // namespace platform

@@ -71,14 +71,45 @@ TEST(PictureDeflate, EveryKindOfInputInflatesBackWithItsChecksum) {
       {"rows of three values, at random", Random(20011, 12, 3), 100},
       {"rows of two values, at random", Random(4099, 13, 2), 17},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string stream = "kept";
-    platform::AppendPictureZlib(c.bytes.data(), c.bytes.size(), c.stride, stream);
-    ASSERT_EQ(stream.substr(0, 4), "kept");
-    EXPECT_TRUE(InflatesTo(stream.substr(4), c.bytes));
-    EXPECT_EQ(platform::Adler32(1, c.bytes.data(), c.bytes.size()),
-              adler32(adler32(0, nullptr, 0), c.bytes.data(), static_cast<uInt>(c.bytes.size())));
+  for (const bool wide : {true, false}) {
+    platform::AllowWidePictureCompares(wide);
+    SCOPED_TRACE(platform::WideComparesInUse() ? "64 bytes compared at a time" : "16 bytes compared at a time");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string stream = "kept";
+      platform::AppendPictureZlib(c.bytes.data(), c.bytes.size(), c.stride, stream);
+      ASSERT_EQ(stream.substr(0, 4), "kept");
+      EXPECT_TRUE(InflatesTo(stream.substr(4), c.bytes));
+      EXPECT_EQ(platform::Adler32(1, c.bytes.data(), c.bytes.size()),
+                adler32(adler32(0, nullptr, 0), c.bytes.data(), static_cast<uInt>(c.bytes.size())));
+    }
+  }
+  platform::AllowWidePictureCompares(true);
+}
+
+// The stream does not depend on how the bytes were compared.
+TEST(PictureDeflate, WideAndPlainComparesMakeTheSameStream) {
+  if (!platform::WideComparesInUse()) GTEST_SKIP() << "this processor compares 16 bytes at a time only";
+  const std::vector<uint8_t> plot = PlotLikeRows(321, 344, 17);
+  std::string wide, plain;
+  platform::AppendPictureZlib(plot.data(), plot.size(), 321, wide);
+  platform::AllowWidePictureCompares(false);
+  platform::AppendPictureZlib(plot.data(), plot.size(), 321, plain);
+  platform::AllowWidePictureCompares(true);
+  EXPECT_EQ(wide, plain);
+}
+
+// The picture is coded in four lanes joined end to end: every length up to a few hundred bytes puts
+// the lanes' ends at every place in a run, a copy and a stretch of literals, where a match is cut
+// short (below 3 bytes left) and where a lane is empty.
+TEST(PictureDeflate, PicturesOfEveryLengthInflateBackAcrossTheLanesEnds) {
+  const std::vector<uint8_t> plot = PlotLikeRows(7, 60, 21);
+  for (size_t n = 0; n <= plot.size(); ++n) {
+    SCOPED_TRACE(n);
+    const std::vector<uint8_t> bytes(plot.begin(), plot.begin() + static_cast<std::ptrdiff_t>(n));
+    std::string stream;
+    platform::AppendPictureZlib(bytes.data(), bytes.size(), 7, stream);
+    ASSERT_TRUE(InflatesTo(stream, bytes));
   }
 }
 
@@ -95,12 +126,20 @@ TEST(PictureDeflate, RunsAndRowCopiesShrinkAPicture) {
 TEST(PictureDeflate, Adler32ContinuesAndStaysExactOverLongInputs) {
   // Bytes of 255 make the sums grow fastest: several of its 64 KiB reductions are passed.
   const std::vector<uint8_t> full(300000, 255), mixed = Random(200003, 11, 256);
-  for (const std::vector<uint8_t>* v : {&full, &mixed}) {
-    const uLong whole = adler32(adler32(0, nullptr, 0), v->data(), static_cast<uInt>(v->size()));
-    EXPECT_EQ(platform::Adler32(1, v->data(), v->size()), whole);
-    const size_t half = v->size() / 2 + 5;
-    EXPECT_EQ(platform::Adler32(platform::Adler32(1, v->data(), half), v->data() + half, v->size() - half), whole);
+  for (const bool wide : {true, false}) {
+    platform::AllowWidePictureCompares(wide);
+    SCOPED_TRACE(platform::WideComparesInUse() ? "64 bytes summed at a time" : "32 bytes summed at a time");
+    for (const std::vector<uint8_t>* v : {&full, &mixed}) {
+      const uLong whole = adler32(adler32(0, nullptr, 0), v->data(), static_cast<uInt>(v->size()));
+      EXPECT_EQ(platform::Adler32(1, v->data(), v->size()), whole);
+      // Cut where a wide block ends, in one and after 32 bytes of one.
+      for (const size_t cut : {v->size() / 2 + 5, size_t{64}, size_t{96}, size_t{65536 + 32}}) {
+        EXPECT_EQ(platform::Adler32(platform::Adler32(1, v->data(), cut), v->data() + cut, v->size() - cut), whole)
+            << cut;
+      }
+    }
   }
+  platform::AllowWidePictureCompares(true);
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ class PngWriterTest : public GraphicsFixture {
 };
 
 TEST_F(PngWriterTest, EncodesEveryPaletteColourAtItsPixel) {
-  // Odd widths check the packing of two pixels per byte; 75 also packs 32 pixels at a time and
-  // then the rest. Only the low four bits of a pixel count.
-  for (const int width : {17, 75}) {
+  // Odd widths check the packing of two pixels per byte; 75 also packs 64 pixels at a time and
+  // then the rest, 127 64, then 32, then the rest. Only the low four bits of a pixel count.
+  for (const int width : {17, 75, 127}) {
     SCOPED_TRACE(width);
     const auto value = [](int x, int y) { return static_cast<uint8_t>((x + 5 * y) % 16 + 16 * (x % 3)); };
     IndexedImage img;

@@ -105,3 +105,57 @@ TEST_F(ScreenImageTest, LookHidesBlinkingTextAndDrawsTheCursorInTextModeOnly) {
 }
 
 }  // namespace
+
+// The packed rows made straight from the framebuffer hold the same pixels as the composed picture
+// packed by hand, in every mode's cell size (9-pixel cells at odd columns, a last row the screen
+// cuts, rows past its bottom), for every glyph, colour and blinking cell, in every look, one packed
+// picture reused from a larger screen to a smaller one and back.
+TEST_F(ScreenImageTest, PackedComposingGivesTheComposedPicturePacked) {
+  const auto packByHand = [](const platform::IndexedImage& img, size_t lead) {
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < img.height; ++y) {
+      bytes.insert(bytes.end(), lead, 0);
+      for (int x = 0; x < img.width; x += 2)
+        bytes.push_back(static_cast<uint8_t>((img.At(x, y) & 15) << 4 | (x + 1 < img.width ? img.At(x + 1, y) & 15 : 0)));
+    }
+    return bytes;
+  };
+  struct Case {
+    int mode, textRows, screenRows;  // SetTextRows when textRows > 0; the text screen's rows forced when screenRows > 0
+  };
+  platform::PackedImage packed;
+  for (const Case& c : {Case{11, 0, 0}, Case{3, 0, 0}, Case{0, 0, 0}, Case{9, 0, 0}, Case{9, 0, 60}, Case{2, 0, 0},
+                        Case{4, 0, 0}, Case{11, 30, 0}, Case{11, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.textRows) + " " + std::to_string(c.screenRows));
+    platform::Framebuffer& g = platform::Graphics();
+    ASSERT_TRUE(g.SetMode(c.mode));
+    if (c.textRows > 0) {
+      ASSERT_TRUE(g.SetTextRows(c.textRows));
+    }
+    platform::TextScreen& t = platform::Text();
+    if (c.screenRows > 0) t.SetRows(c.screenRows);
+    for (int y = 0; y < g.Height() && g.IsGraphics(); ++y)
+      for (int x = 0; x < g.Width(); ++x) g.PSet(x, y, (x + 3 * y + x / 8) % 16);
+    for (int r = 1; r <= t.Rows(); ++r)
+      for (int col = 1; col <= platform::TextScreen::kCols; ++col) {
+        const int k = r * platform::TextScreen::kCols + col;
+        // Every byte (the blanks ' ', 0 and 255 among them), foregrounds 0..31, backgrounds 0..7.
+        t.Put(r, col, Cell{static_cast<uint8_t>(k * 7), static_cast<uint8_t>(k % 32), static_cast<uint8_t>((r + col) % 8)});
+      }
+    t.PutText(t.Rows(), 75, "tail", 4, 31, 0);  // the last cells of the last row
+    t.SetCursor(t.Rows() < 25 ? t.Rows() : 25, 80);
+    t.SetCursorVisible(true);
+    for (const platform::ScreenLook look : {platform::ScreenLook{}, platform::ScreenLook{true, false},
+                                            platform::ScreenLook{false, true}, platform::ScreenLook{true, true}}) {
+      SCOPED_TRACE(std::to_string(look.blinkHidden) + std::to_string(look.cursorShown));
+      const platform::IndexedImage img = platform::ComposeScreen(g, t, look);
+      for (const size_t lead : {size_t{1}, size_t{0}, size_t{3}}) {
+        packed.lead = lead;
+        platform::ComposeScreenPackedInto(g, t, packed, look);
+        ASSERT_EQ(packed.width, img.width);
+        ASSERT_EQ(packed.height, img.height);
+        ASSERT_EQ(packed.bytes, packByHand(img, lead)) << "lead " << lead;
+      }
+    }
+  }
+}
