@@ -314,7 +314,7 @@ size_t SmallGeneralChars(double v, int digits, char* text) {
   }
   at += whole;
   PutManyDigits(wholePart, whole, at);
-  if (decimals == 0) return static_cast<size_t>(at - text);
+  if (fraction == 0) return static_cast<size_t>(at - text);  // (a time of 25 computed as 24.999999999999996)
   *at = '.';
   PutManyDigits(fraction, decimals, at + 1 + decimals);
   int shown = decimals;
