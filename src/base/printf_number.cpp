@@ -78,25 +78,29 @@ uint64_t PutDigits(uint64_t n, int count, char* end) {
   return n;
 }
 
-// The 8 decimal digits of n < 10^8, leading zeros included, written at `at`: two halves of four
-// digits, each two pairs, so that the divisions do not wait on one another.
-void PutEightDigits(uint32_t n, char* at) {
-  const uint32_t high = n / 10000, low = n % 10000;
-  std::memcpy(at, kDigitPairs + 2 * (high / 100), 2);
-  std::memcpy(at + 2, kDigitPairs + 2 * (high % 100), 2);
-  std::memcpy(at + 4, kDigitPairs + 2 * (low / 100), 2);
-  std::memcpy(at + 6, kDigitPairs + 2 * (low % 100), 2);
+// The 4 decimal digits of n < 10^4, leading zeros included, written at `at`.
+void PutFourDigits(uint32_t n, char* at) {
+  std::memcpy(at, kDigitPairs + 2 * (n / 100), 2);
+  std::memcpy(at + 2, kDigitPairs + 2 * (n % 100), 2);
 }
 
-// PutDigits for up to 16 digits, the last 8 apart from the others so that the two are made side
-// by side.
+// PutDigits for up to 16 digits, in groups of 8 and 4 made side by side (a division the next
+// waits on for each two digits would make them one after the other).
 void PutManyDigits(uint64_t n, int count, char* end) {
   if (count <= 8) {
     PutDigits(n, count, end);
     return;
   }
-  PutEightDigits(static_cast<uint32_t>(n % 100000000), end - 8);
-  PutDigits(n / 100000000, count - 8, end - 8);
+  const uint32_t low = static_cast<uint32_t>(n % 100000000);
+  const uint64_t high = n / 100000000;
+  PutFourDigits(low / 10000, end - 8);
+  PutFourDigits(low % 10000, end - 4);
+  if (count <= 12) {
+    PutDigits(high, count - 8, end - 8);
+    return;
+  }
+  PutFourDigits(static_cast<uint32_t>(high % 10000), end - 12);
+  PutDigits(high / 10000, count - 12, end - 12);
 }
 
 // How many decimal digits `n` has (1 for 0).
