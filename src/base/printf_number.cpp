@@ -318,7 +318,9 @@ size_t SmallGeneralChars(double v, int digits, char* text) {
   }
   at += whole;
   PutManyDigits(wholePart, whole, at);
-  if (fraction == 0) return static_cast<size_t>(at - text);  // (a time of 25 computed as 24.999999999999996)
+  // No fraction to write: as many digits before the point as `digits`, or a value the rounding made
+  // whole (a time of 25 computed as 24.999999999999996).
+  if (fraction == 0) return static_cast<size_t>(at - text);
   *at = '.';
   PutManyDigits(fraction, decimals, at + 1 + decimals);
   int shown = decimals;
