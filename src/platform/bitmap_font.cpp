@@ -277,8 +277,7 @@ bool ConsoleFont(int height, BitmapFont& out) {
   out = BitmapFont(8, height);
   for (int ch = 0; ch < 256; ++ch) {
     const auto c = static_cast<uint8_t>(ch);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < 8; ++x) out.Set(c, x, y, (table->rows[ch * height + y] >> (15 - x)) & 1);
+    for (int y = 0; y < height; ++y) out.SetRow(c, y, table->rows[ch * height + y]);
     out.SetLoaded(c, table->loaded[ch]);
   }
   return true;
@@ -324,6 +323,11 @@ int BitmapFont::LoadedGlyphs() const { return static_cast<int>(std::count(loaded
 bool BitmapFont::Lit(uint8_t ch, int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
   return (rows_[static_cast<size_t>(ch * height_ + y)] >> (15 - x)) & 1;
+}
+
+void BitmapFont::SetRow(uint8_t ch, int y, uint16_t bits) {
+  if (y < 0 || y >= height_) return;
+  rows_[static_cast<size_t>(ch * height_ + y)] = static_cast<uint16_t>(bits & (0xFFFFu << (16 - width_)));
 }
 
 void BitmapFont::Set(uint8_t ch, int x, int y, bool lit) {
@@ -414,16 +418,22 @@ BitmapFont WidenToNine(const BitmapFont& font) {
   return wide;
 }
 
+namespace {
+
+// Glyph `c` of `font` scaled to the size of `scaled`, into it.
+void ScaleGlyph(const BitmapFont& font, uint8_t c, BitmapFont& scaled) {
+  for (int y = 0; y < scaled.Height(); ++y) {
+    for (int x = 0; x < scaled.Width(); ++x)
+      scaled.Set(c, x, y, font.Lit(c, x * font.Width() / scaled.Width(), y * font.Height() / scaled.Height()));
+  }
+  scaled.SetLoaded(c, font.Loaded(c));
+}
+
+}  // namespace
+
 BitmapFont ScaleFont(const BitmapFont& font, int width, int height) {
   BitmapFont scaled(width, height);
-  for (int ch = 0; ch < 256; ++ch) {
-    const auto c = static_cast<uint8_t>(ch);
-    for (int y = 0; y < scaled.Height(); ++y) {
-      for (int x = 0; x < scaled.Width(); ++x)
-        scaled.Set(c, x, y, font.Lit(c, x * font.Width() / scaled.Width(), y * font.Height() / scaled.Height()));
-    }
-    scaled.SetLoaded(c, font.Loaded(c));
-  }
+  for (int ch = 0; ch < 256; ++ch) ScaleGlyph(font, static_cast<uint8_t>(ch), scaled);
   return scaled;
 }
 
@@ -440,13 +450,10 @@ const BitmapFont& FontForCell(int cellWidth, int cellHeight) {
   for (int other : {16, 14, 8}) {
     BitmapFont f;
     if (other == cellHeight || !ConsoleFont(other, f)) continue;
-    const BitmapFont scaled = ScaleFont(f, 8, cellHeight);
+    // Only the glyphs still missing are scaled, straight into the font.
     for (int ch = 0; ch < 256; ++ch) {
       const auto c = static_cast<uint8_t>(ch);
-      if (font.Loaded(c) || !scaled.Loaded(c)) continue;
-      for (int y = 0; y < cellHeight; ++y)
-        for (int x = 0; x < 8; ++x) font.Set(c, x, y, scaled.Lit(c, x, y));
-      font.SetLoaded(c, true);
+      if (!font.Loaded(c) && f.Loaded(c)) ScaleGlyph(f, c, font);
     }
   }
   if (cellWidth == 9 && font.Width() == 8)

@@ -26,6 +26,8 @@ class BitmapFont {
   // Width() are 0.
   const uint16_t* Rows(uint8_t ch) const { return rows_.data() + static_cast<size_t>(ch) * static_cast<size_t>(height_); }
   void Set(uint8_t ch, int x, int y, bool lit);
+  // Row y of glyph `ch` at once, as Rows() holds it (the bits past Width() left out).
+  void SetRow(uint8_t ch, int y, uint16_t bits);
   // Whether glyph `ch` came from a loaded font file, and how many did (0 for the drawn font).
   bool Loaded(uint8_t ch) const { return loaded_[ch]; }
   void SetLoaded(uint8_t ch, bool loaded) { loaded_[ch] = loaded; }

@@ -167,8 +167,9 @@ struct MatchBits {
     for (size_t w = 0; w < words; ++w) {
       run[w] = Equal(data, size, w * 64, 1);
       above[w] = rowDistance != 0 ? Equal(data, size, w * 64, rowDistance) : 0;
-      if (w > 0) starts[w - 1] = ThreeFrom(run, w - 1) | ThreeFrom(above, w - 1);
     }
+    for (size_t w = 0; w + 1 < words; ++w)
+      starts[w] = ThreeFrom(run[w], run[w + 1]) | ThreeFrom(above[w], above[w + 1]);
     Finish(size, words);
   }
 
@@ -179,23 +180,38 @@ struct MatchBits {
   }
 
 #if TELVANOR_PICTURE_AVX512
-  // The same bits, a word of them from one comparison of 64 bytes where the processor has them.
+  // The same bits where the processor has AVX-512: a word of them from one comparison of 64 bytes
+  // (those words whose bytes all have one before and one above; the rest as above), and the starts
+  // of eight words at once.
   __attribute__((target("avx512f,avx512bw"))) void MakeWide(const uint8_t* data, size_t size, size_t rowDistance,
                                                             size_t words) {
-    const size_t first = std::max<size_t>(1, rowDistance);  // the bytes from here on have both
+    const size_t first = (std::max<size_t>(1, rowDistance) + 63) / 64, end = std::max(first, size / 64);
     for (size_t w = 0; w < words; ++w) {
-      const size_t base = w * 64;
-      if (base >= first && base + 64 <= size) {
-        const __m512i here = _mm512_loadu_si512(data + base);
-        run[w] = _mm512_cmpeq_epi8_mask(here, _mm512_loadu_si512(data + base - 1));
-        above[w] = rowDistance != 0 ? _mm512_cmpeq_epi8_mask(here, _mm512_loadu_si512(data + base - rowDistance)) : 0;
-      } else {
-        run[w] = Equal(data, size, base, 1);
-        above[w] = rowDistance != 0 ? Equal(data, size, base, rowDistance) : 0;
-      }
-      if (w > 0) starts[w - 1] = ThreeFrom(run, w - 1) | ThreeFrom(above, w - 1);
+      if (w == first) w = end;  // the words between are made below
+      run[w] = Equal(data, size, w * 64, 1);
+      above[w] = rowDistance != 0 ? Equal(data, size, w * 64, rowDistance) : 0;
     }
+    for (size_t w = first; w < end; ++w) {
+      const __m512i here = _mm512_loadu_si512(data + w * 64);
+      run[w] = _mm512_cmpeq_epi8_mask(here, _mm512_loadu_si512(data + w * 64 - 1));
+      above[w] = rowDistance != 0 ? _mm512_cmpeq_epi8_mask(here, _mm512_loadu_si512(data + w * 64 - rowDistance)) : 0;
+    }
+    size_t w = 0;
+    for (; w + 9 <= words; w += 8) {
+      const __m512i fromRun = WideThreeFrom(_mm512_loadu_si512(&run[w]), _mm512_loadu_si512(&run[w + 1]));
+      const __m512i fromAbove = WideThreeFrom(_mm512_loadu_si512(&above[w]), _mm512_loadu_si512(&above[w + 1]));
+      _mm512_storeu_si512(&starts[w], _mm512_or_si512(fromRun, fromAbove));
+    }
+    for (; w + 1 < words; ++w) starts[w] = ThreeFrom(run[w], run[w + 1]) | ThreeFrom(above[w], above[w + 1]);
     Finish(size, words);
+  }
+
+  // ThreeFrom of eight words `a` at once, each followed by its word of `b`. (The shifts are the
+  // masked ones, which leave nothing undefined.)
+  __attribute__((target("avx512f"))) static __m512i WideThreeFrom(__m512i a, __m512i b) {
+    const __m512i next = _mm512_or_si512(_mm512_maskz_srli_epi64(0xFF, a, 1), _mm512_maskz_slli_epi64(0xFF, b, 63));
+    const __m512i second = _mm512_or_si512(_mm512_maskz_srli_epi64(0xFF, a, 2), _mm512_maskz_slli_epi64(0xFF, b, 62));
+    return _mm512_and_si512(_mm512_and_si512(a, next), second);
   }
 #endif
 
@@ -219,11 +235,8 @@ struct MatchBits {
     return word;
   }
 
-  // Bit j set when bits j, j+1 and j+2 of `bits` are, in word w.
-  static uint64_t ThreeFrom(const std::vector<uint64_t>& bits, size_t w) {
-    const uint64_t a = bits[w], b = bits[w + 1];
-    return a & (a >> 1 | b << 63) & (a >> 2 | b << 62);
-  }
+  // Bit j set when bits j, j+1 and j+2 are, in word `a` followed by word `b`.
+  static uint64_t ThreeFrom(uint64_t a, uint64_t b) { return a & (a >> 1 | b << 63) & (a >> 2 | b << 62); }
 };
 
 // How many set bits follow one another from bit i on, at most kMaxMatch.
