@@ -19,18 +19,17 @@ std::string Colour(uint32_t rgb) {
 
 }  // namespace
 
-void AppendSvgNumber(std::string& out, double v, int decimals) {
+size_t SvgNumberChars(double v, int decimals, char* text) {
   if (!std::isfinite(v)) v = 0;
+  const size_t n = TrimmedFixedChars(v, decimals, text);
+  if (n != 2 || text[0] != '-' || text[1] != '0') return n;
+  text[0] = '0';  // "-0" of a small negative value
+  return 1;
+}
+
+void AppendSvgNumber(std::string& out, double v, int decimals) {
   char text[kPrintfNumberRoom];
-  size_t n = FixedChars(v, decimals, text);
-  if (decimals > 0) {  // a point was written: the zeros after it that change nothing go
-    while (text[n - 1] == '0') --n;
-    if (text[n - 1] == '.') --n;
-  }
-  if (n == 2 && text[0] == '-' && text[1] == '0')
-    out += '0';
-  else
-    out.append(text, n);
+  out.append(text, SvgNumberChars(v, decimals, text));
 }
 
 std::string SvgNumber(double v, int decimals) {

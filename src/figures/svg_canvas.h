@@ -33,6 +33,9 @@ class SvgCanvas : public Canvas {
 std::string SvgNumber(double v, int decimals);
 // The same appended to `out`.
 void AppendSvgNumber(std::string& out, double v, int decimals);
+// The same written at `text` (kPrintfNumberRoom of room, base/printf_number.h); how many
+// characters there are.
+size_t SvgNumberChars(double v, int decimals, char* text);
 // `text` (UTF-8) with &, <, > and quotes as entities, control characters as '?'.
 std::string XmlEscaped(const std::string& text);
 

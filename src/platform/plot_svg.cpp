@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/chunked_append.h"
+#include "base/printf_number.h"
 #include "figures/svg_canvas.h"
 #include "platform/cp437.h"
 #include "platform/whole_file.h"
@@ -19,17 +21,13 @@ void AppendNum(std::string& out, double v) { figures::AppendSvgNumber(out, v, 3)
 void AppendColour(std::string& out, int c) {
   static const char kHex[] = "0123456789abcdef";
   const Rgb& rgb = kPalette[static_cast<size_t>(c & 15)];
-  out += '#';
+  char text[7] = {'#'};
+  int at = 1;
   for (uint8_t v : {rgb.r, rgb.g, rgb.b}) {
-    out += kHex[v >> 4];
-    out += kHex[v & 15];
+    text[at++] = kHex[v >> 4];
+    text[at++] = kHex[v & 15];
   }
-}
-
-std::string Colour(int c) {
-  std::string text;
-  AppendColour(text, c);
-  return text;
+  out.append(text, sizeof text);
 }
 
 void AppendEscaped(std::string& out, char32_t u) {
@@ -45,6 +43,26 @@ void AppendEscaped(std::string& out, char32_t u) {
       return;
     default:
       AppendUtf8(out, u < 0x20 ? U'?' : u);
+  }
+}
+
+// A code page 437 text as UTF-8 with the XML specials as entities.
+void AppendEscapedCp437(std::string& out, const Cell* cells, int count) {
+  for (int k = 0; k < count; ++k) AppendEscaped(out, Cp437ToUnicode(cells[k].ch));
+}
+void AppendEscapedCp437(std::string& out, const std::string& cp437) {
+  for (unsigned char c : cp437) AppendEscaped(out, Cp437ToUnicode(c));
+}
+
+// A UTF-8 text with the XML specials as entities, the runs of printable ASCII taken as they are.
+void AppendEscapedUtf8(std::string& out, const std::string& utf8) {
+  const auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>'; };
+  for (size_t pos = 0; pos < utf8.size();) {
+    size_t end = pos;
+    while (end < utf8.size() && plain(static_cast<unsigned char>(utf8[end]))) ++end;
+    out.append(utf8, pos, end - pos);
+    pos = end;
+    if (pos < utf8.size()) AppendEscaped(out, DecodeUtf8(utf8, pos));
   }
 }
 
@@ -64,16 +82,24 @@ class SvgShapes {
     AppendColour(out_, l.colour);
     out_ += '"';
     if (!dashes.empty()) {
-      out_ += " stroke-dasharray=\"" + dashes + "\"";
-      if (offset) out_ += " stroke-dashoffset=\"" + std::to_string(offset) + "\"";
+      out_ += " stroke-dasharray=\"";
+      out_ += dashes;
+      out_ += '"';
+      if (offset) {
+        out_ += " stroke-dashoffset=\"";
+        out_ += std::to_string(offset);
+        out_ += '"';
+      }
     }
     out_ += " points=\"";
+    ChunkedAppend points(out_);
     for (size_t i = 0; i < l.points.size(); ++i) {
-      if (i) out_ += ' ';
-      AppendNum(out_, X(l.points[i].x));
-      out_ += ',';
-      AppendNum(out_, Y(l.points[i].y));
+      if (i) points.Put(' ');
+      points.Wrote(figures::SvgNumberChars(X(l.points[i].x), 3, points.Room(kPrintfNumberRoom)));
+      points.Put(',');
+      points.Wrote(figures::SvgNumberChars(Y(l.points[i].y), 3, points.Room(kPrintfNumberRoom)));
     }
+    points.Flush();
     out_ += "\"/>\n";
   }
 
@@ -107,25 +133,24 @@ class SvgShapes {
 };
 
 // The non-blank runs of text rows 2..R as <text> elements, each run of one colour stretched to
-// its cells' width.
+// its cells' width. Past its written length a row holds blanks only.
 void AppendText(std::string& out, const PlotFigure& f, const TextScreen& text, double stretch) {
   const double cw = f.CellWidth(), ch = f.CellHeight() * stretch;
-  out += "<g id=\"labels\" font-family=\"monospace\" font-size=\"" + Num(ch) + "\" stroke=\"none\">\n";
+  out += "<g id=\"labels\" font-family=\"monospace\" font-size=\"";
+  AppendNum(out, ch);
+  out += "\" stroke=\"none\">\n";
   for (int row = 2; row <= text.Rows(); ++row) {
-    for (int col = 1; col <= TextScreen::kCols;) {
-      const Cell& first = text.At(row, col);
+    const Cell* cells = text.RowCells(row);
+    const int length = text.WrittenLength(row);
+    for (int at = 0; at < length;) {  // cells[at] is column at + 1
+      const Cell& first = cells[at];
       if (IsBlank(first)) {
-        ++col;
+        ++at;
         continue;
       }
-      int end = col;
-      std::string run;
-      while (end <= TextScreen::kCols && !IsBlank(text.At(row, end)) && text.At(row, end).fg == first.fg &&
-             text.At(row, end).bg == first.bg) {
-        AppendEscaped(run, Cp437ToUnicode(text.At(row, end).ch));
-        ++end;
-      }
-      const double x = (col - 1) * cw, top = (row - 1) * ch, width = (end - col) * cw;
+      int end = at + 1;
+      while (end < length && !IsBlank(cells[end]) && cells[end].fg == first.fg && cells[end].bg == first.bg) ++end;
+      const double x = at * cw, top = (row - 1) * ch, width = (end - at) * cw;
       if ((first.bg & 7) != 0) {
         out += "<rect x=\"";
         AppendNum(out, x);
@@ -148,9 +173,9 @@ void AppendText(std::string& out, const PlotFigure& f, const TextScreen& text, d
       out += "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"";
       AppendColour(out, first.fg & 15);
       out += "\">";
-      out += run;
+      AppendEscapedCp437(out, cells + at, end - at);
       out += "</text>\n";
-      col = end;
+      at = end;
     }
   }
   out += "</g>\n";
@@ -172,22 +197,20 @@ const char* PartName(FigurePart p) {
   return "shapes";
 }
 
-// A UTF-8 text with the XML specials as entities.
-std::string Escaped(const std::string& utf8) {
-  std::string out;
-  for (size_t pos = 0; pos < utf8.size();) AppendEscaped(out, DecodeUtf8(utf8, pos));
-  return out;
-}
-
 // The title of the plot and a description naming its axes (not drawn: the picture is the screen's).
 void AppendNames(std::string& out, const figures::Figure& report) {
   if (report.title.empty() && report.subtitle.empty()) return;
   std::string title = report.title;
   if (!report.subtitle.empty()) title += (title.empty() ? "" : " \xE2\x80\x94 ") + report.subtitle;
-  out += "<title>" + Escaped(title) + "</title>\n";
+  out += "<title>";
+  AppendEscapedUtf8(out, title);
+  out += "</title>\n";
   std::string axes;
   for (const figures::Panel& p : report.panels) axes += (axes.empty() ? "" : "; ") + p.y.Title() + " against " + p.x.Title();
-  if (!axes.empty()) out += "<desc>" + Escaped(axes) + "</desc>\n";
+  if (axes.empty()) return;
+  out += "<desc>";
+  AppendEscapedUtf8(out, axes);
+  out += "</desc>\n";
 }
 
 }  // namespace
@@ -213,27 +236,40 @@ std::string DashArray(uint16_t style, int& offset) {
 
 double DisplayStretch(int width, int height) { return height > 0 ? 0.75 * width / height : 1; }
 
-std::string PlotSvg(const PlotFigure& f, const TextScreen& text) {
+void MakePlotSvg(const PlotFigure& f, const TextScreen& text, std::string& out) {
   const double stretch = DisplayStretch(f.Width(), f.Height());
   const std::string w = Num(f.Width()), h = Num(f.Height() * stretch);
   size_t points = f.Marks().size() * 4;
   for (const FigureLine& l : f.Lines()) points += l.points.size();
-  std::string out;
+  out.clear();
   out.reserve(4096 + 16 * points);  // the text's frame and labels, a dozen characters a point
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
          "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
   AppendNames(out, f.Report());
-  out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + Colour(0) + "\"/>\n";
-  out += "<defs><clipPath id=\"plot-area\"><rect x=\"" + Num(f.ClipLeft()) + "\" y=\"" + Num(f.ClipTop() * stretch) +
-         "\" width=\"" + Num(f.ClipRight() - f.ClipLeft() + 1) + "\" height=\"" +
-         Num((f.ClipBottom() - f.ClipTop() + 1) * stretch) + "\"/></clipPath></defs>\n";
+  out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"";
+  AppendColour(out, 0);
+  out += "\"/>\n<defs><clipPath id=\"plot-area\"><rect x=\"";
+  AppendNum(out, f.ClipLeft());
+  out += "\" y=\"";
+  AppendNum(out, f.ClipTop() * stretch);
+  out += "\" width=\"";
+  AppendNum(out, f.ClipRight() - f.ClipLeft() + 1);
+  out += "\" height=\"";
+  AppendNum(out, (f.ClipBottom() - f.ClipTop() + 1) * stretch);
+  out += "\"/></clipPath></defs>\n";
   out += "<g clip-path=\"url(#plot-area)\" fill=\"none\" stroke-width=\"1\">\n";
   SvgShapes shapes(out, stretch);
   for (FigurePart part : {FigurePart::kFrame, FigurePart::kGraduation, FigurePart::kTemplate, FigurePart::kFirstCurve,
                           FigurePart::kSecondCurve}) {
-    out += std::string("<g id=\"") + PartName(part) + "\">\n";
-    if (!f.CurveName(part).empty()) out += "<title>" + Escaped(Cp437ToUtf8(f.CurveName(part))) + "</title>\n";
+    out += "<g id=\"";
+    out += PartName(part);
+    out += "\">\n";
+    if (!f.CurveName(part).empty()) {
+      out += "<title>";
+      AppendEscapedCp437(out, f.CurveName(part));
+      out += "</title>\n";
+    }
     for (const FigureLine& l : f.Lines())
       if (l.part == part) shapes.Polyline(l);
     for (const FigureMark& m : f.Marks())
@@ -243,9 +279,19 @@ std::string PlotSvg(const PlotFigure& f, const TextScreen& text) {
   out += "</g>\n";
   AppendText(out, f, text, stretch);
   out += "</svg>\n";
+}
+
+std::string PlotSvg(const PlotFigure& f, const TextScreen& text) {
+  std::string out;
+  MakePlotSvg(f, text, out);
   return out;
 }
 
-bool WritePlotSvg(const std::string& path) { return static_cast<bool>(WriteWholeFile(path, PlotSvg(Figure(), Text()))); }
+bool WritePlotSvg(const std::string& path) {
+  // The text of the SVG files a thread writes, its memory kept from one to the next.
+  thread_local std::string svg;
+  MakePlotSvg(Figure(), Text(), svg);
+  return static_cast<bool>(WriteWholeFile(path, svg));
+}
 
 }  // namespace platform

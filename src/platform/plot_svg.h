@@ -16,6 +16,8 @@ namespace platform {
 
 // The SVG document of `figure` with the text of `text` (UTF-8).
 std::string PlotSvg(const PlotFigure& figure, const TextScreen& text);
+// The same in `out` (what it held replaced, its memory reused).
+void MakePlotSvg(const PlotFigure& figure, const TextScreen& text, std::string& out);
 // Writes the SVG of Figure() and Text() to the host path `path` (whole or not at all).
 bool WritePlotSvg(const std::string& path);
 

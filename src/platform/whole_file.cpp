@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -21,6 +22,28 @@ namespace {
 
 constexpr int kMaxLinks = 40;            // symbolic links followed at most (as the kernel does)
 constexpr long kFifoPollNs = 20000000;  // a FIFO without a reader is tried again this often
+
+// What the writes ask of the system about the process, asked once a thread: its id (in the names of
+// temporary files) and its real user (whether it may write a file). A child made by fork() (a
+// sweep worker) asks anew, so that the names of its temporary files are its own. (The program
+// never changes its user.)
+struct ProcessFacts {
+  bool known = false;
+  pid_t id = 0;
+  uid_t user = 0;
+};
+thread_local ProcessFacts processFacts;
+
+void ForgetProcessFacts() { processFacts.known = false; }
+
+const ProcessFacts& Process() {
+  static const bool forgottenInChildren = pthread_atfork(nullptr, nullptr, ForgetProcessFacts) == 0;
+  if (!processFacts.known || !forgottenInChildren) processFacts = ProcessFacts{true, getpid(), getuid()};
+  return processFacts;
+}
+
+// The temporary file beside `path` that this process writes.
+std::string TemporaryName(const std::string& path) { return path + ".tmp" + std::to_string(Process().id); }
 
 FileWrite Failed(int error) { return FileWrite{error == 0 ? EIO : error, false}; }
 FileWrite Written() { return FileWrite{0, true}; }
@@ -180,7 +203,7 @@ FileWrite WriteFreshFileLike(const std::string& hostPath, const std::string& byt
 // Replaces the regular file `path` (or makes it, `old` null) through a temporary file beside it
 // and a rename, the old file's mode, owner and group kept.
 FileWrite ReplaceThroughTemporary(const std::string& path, const std::string& bytes, const struct stat* old) {
-  const std::string temp = path + ".tmp" + std::to_string(getpid());
+  const std::string temp = TemporaryName(path);
   const unsigned mode = old ? static_cast<unsigned>(old->st_mode & 07777) : 0666;
   FileWrite w = WriteFreshFileLike(temp, bytes, mode, old);
   if (!w && w.error == EEXIST) {
@@ -194,12 +217,22 @@ FileWrite ReplaceThroughTemporary(const std::string& path, const std::string& by
   return Failed(error);
 }
 
+// Whether the user may write the existing regular file `path` of status `st`, as access(W_OK)
+// answers: for the file's owner the owner's write bit decides (groups and access control lists
+// count for the others only), so the system is asked about the others' files alone. A read-only
+// file system or an immutable file, which that bit does not show, then fails the write itself with
+// the same error, the file left as it was.
+bool MayWrite(const std::string& path, const struct stat& st) {
+  if (st.st_uid == Process().user && (st.st_mode & S_IWUSR) != 0) return true;
+  return access(path.c_str(), W_OK) == 0;
+}
+
 // Writes `bytes` to the existing file `path` (no symbolic link), whose status is `st`.
 FileWrite WriteFound(const std::string& path, const struct stat& st, const std::string& bytes) {
   if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return WriteDirectly(path, S_ISFIFO(st.st_mode), bytes);
   if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
   if (!S_ISREG(st.st_mode)) return Failed(ENXIO);
-  if (access(path.c_str(), W_OK) != 0) return Failed(errno);  // a file the user may not write is not replaced
+  if (!MayWrite(path, st)) return Failed(errno);  // a file the user may not write is not replaced
   if (st.st_nlink > 1) return RewriteInPlace(path, bytes);
   FileWrite w = ReplaceThroughTemporary(path, bytes, &st);
   // A directory that takes no new file may still hold a file the user may write.
@@ -265,7 +298,7 @@ void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 NewFileResult WriteNewFile(const std::string& dosName, const std::string& bytes) {
   const std::string target = HostPath(dosName);
   if (access(target.c_str(), F_OK) == 0) return NewFileResult::kExists;
-  const std::string temp = target + ".tmp" + std::to_string(getpid());
+  const std::string temp = TemporaryName(target);
   if (!WriteFreshFile(temp, bytes)) return NewFileResult::kFailed;
   // A hard link is made only when the name is free, so a file written meanwhile is never replaced.
   const bool linked = link(temp.c_str(), target.c_str()) == 0;

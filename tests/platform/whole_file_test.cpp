@@ -103,6 +103,46 @@ TEST_F(WholeFileTest, TheOwnerGroupAndEveryModeBitAreKept) {
   EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
 }
 
+// Only a file the user may write is replaced: the owner's write bit decides for the user's own
+// files, the system for the others'. As root the cases run as another user, in a child.
+TEST_F(WholeFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  const bool root = geteuid() == 0;
+  dir.Write("THEIRS.CSV", "theirs");
+  dir.Write("SHARED.CSV", "shared");
+  chmod("THEIRS.CSV", 0644);
+  chmod("SHARED.CSV", 0666);
+  chmod(dir.Path().c_str(), 0777);
+  EXPECT_TRUE(HoldsInChild([&] {
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
+    std::ofstream("MINE.CSV") << "mine";
+    chmod("MINE.CSV", 0444);
+    const platform::FileWrite refused = platform::WriteWholeFile("MINE.CSV", "new");
+    if (refused || refused.error != EACCES || Content("MINE.CSV") != "mine") return false;
+    chmod("MINE.CSV", 0644);
+    if (!platform::WriteWholeFile("MINE.CSV", "new") || Content("MINE.CSV") != "new") return false;
+    if (!root) return true;  // the files of another user: only root can make them
+    const platform::FileWrite theirs = platform::WriteWholeFile("THEIRS.CSV", "new");
+    if (theirs || theirs.error != EACCES || Content("THEIRS.CSV") != "theirs") return false;
+    return static_cast<bool>(platform::WriteWholeFile("SHARED.CSV", "new")) && Content("SHARED.CSV") == "new";
+  }));
+  EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
+}
+
+// A child made by fork() after the parent wrote (a sweep worker) names its temporary files by its
+// own process: a temporary file of the parent's beside the same target is never taken for one the
+// child left.
+TEST_F(WholeFileTest, AForkedChildNamesItsTemporaryFilesByItself) {
+  dir.Write("PLOT.CSV", "old");
+  ASSERT_TRUE(platform::WriteWholeFile("PLOT.CSV", "parent"));
+  const std::string parents = "PLOT.CSV.tmp" + std::to_string(getpid());
+  dir.Write(parents, "the parent's write under way");
+  EXPECT_TRUE(HoldsInChild([] { return static_cast<bool>(platform::WriteWholeFile("PLOT.CSV", "child")); }));
+  EXPECT_EQ(Content("PLOT.CSV"), "child");
+  EXPECT_EQ(Content(parents), "the parent's write under way");
+  fs::remove(parents);
+  EXPECT_TRUE(TemporaryFilesIn(dir.Path()).empty());
+}
+
 TEST_F(WholeFileTest, ALinkIsFollowedAndItsTargetWritten) {
   fs::create_directories("shared");
   dir.Write("shared/QPSK.CAN", "old canal");
