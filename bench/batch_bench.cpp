@@ -34,7 +34,7 @@ void BM_ProcessPerRunVsRunsInOneProcess(benchmark::State& state, const char* can
   const fs::path old = fs::current_path();
   std::string pattern = (fs::temp_directory_path() / "telvanor_batch_XXXXXX").string();
   const fs::path dir = mkdtemp(pattern.data());
-  fs::copy(fs::path(__FILE__).parent_path().parent_path() / "share", dir, fs::copy_options::recursive);
+  fs::copy(fs::path(TELVANOR_SOURCE_DIR) / "share", dir, fs::copy_options::recursive);
   fs::current_path(dir);
   const char* before = std::getenv("TELVANOR_BEFORE");
   const double infinity = std::numeric_limits<double>::infinity();

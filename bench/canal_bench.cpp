@@ -25,7 +25,7 @@ class WorkingCopy {
     old_ = std::filesystem::current_path();
     char pattern[] = "/tmp/telvanor_bench_XXXXXX";
     dir_ = mkdtemp(pattern);
-    std::filesystem::path share = std::filesystem::path(__FILE__).parent_path().parent_path() / "share";
+    std::filesystem::path share = std::filesystem::path(TELVANOR_SOURCE_DIR) / "share";
     std::filesystem::copy(share / "STOCK", dir_ / "STOCK", std::filesystem::copy_options::recursive);
     std::filesystem::current_path(dir_);
   }

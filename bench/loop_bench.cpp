@@ -34,7 +34,7 @@ class WorkingCopy {
     old_ = fs::current_path();
     std::string pattern = (under / "telvanor_bench_XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
-    fs::copy(fs::path(__FILE__).parent_path().parent_path() / "share" / "STOCK", dir_ / "STOCK",
+    fs::copy(fs::path(TELVANOR_SOURCE_DIR) / "share" / "STOCK", dir_ / "STOCK",
              fs::copy_options::recursive);
     fs::current_path(dir_);
   }

@@ -50,12 +50,8 @@ namespace fs = std::filesystem;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr char kPython[] = "/usr/bin/python3";
 
-// The source tree, made absolute at the first call (before any benchmark leaves the directory it
-// was started in: __FILE__ may be relative to the build directory).
-fs::path SourceDir() {
-  static const fs::path dir = fs::absolute(fs::path(__FILE__).parent_path().parent_path());
-  return dir;
-}
+// The source tree, as the build names it.
+fs::path SourceDir() { return fs::path(TELVANOR_SOURCE_DIR); }
 
 // The text of a file, "" when it cannot be read.
 std::string FileText(const fs::path& path) {

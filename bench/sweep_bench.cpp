@@ -27,7 +27,7 @@ void BM_SweepOf1000Runs(benchmark::State& state) {
   const fs::path old = fs::current_path();
   std::string pattern = (fs::temp_directory_path() / "telvanor_sweep_XXXXXX").string();
   const fs::path dir = mkdtemp(pattern.data());
-  fs::copy(fs::path(__FILE__).parent_path().parent_path() / "share" / "STOCK", dir / "STOCK",
+  fs::copy(fs::path(TELVANOR_SOURCE_DIR) / "share" / "STOCK", dir / "STOCK",
            fs::copy_options::recursive);
   std::ofstream(dir / "RS.VAL", std::ios::binary)
       << "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\"8192\"\r\n\"\"\r\n";

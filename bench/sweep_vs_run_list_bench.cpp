@@ -39,7 +39,7 @@ void BM_SweepRunVsRunListRun(benchmark::State& state) {
   const fs::path old = fs::current_path();
   std::string pattern = (fs::temp_directory_path() / "telvanor_sweep_list_XXXXXX").string();
   const fs::path dir = mkdtemp(pattern.data());
-  fs::copy(fs::path(__FILE__).parent_path().parent_path() / "share", dir, fs::copy_options::recursive);
+  fs::copy(fs::path(TELVANOR_SOURCE_DIR) / "share", dir, fs::copy_options::recursive);
   std::ofstream(dir / "RS.VAL", std::ios::binary)
       << "14\r\n2\r\n3\r\n12\r\n1\r\n\"NO\"\r\n\"A\"\r\n\"LAST\"\r\n\"ns\"\r\n\"MHz\"\r\n\"\"\r\n\"8192\"\r\n\"\"\r\n";
   fs::current_path(dir);
