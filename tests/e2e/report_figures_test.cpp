@@ -135,7 +135,7 @@ TEST_F(ReportFigures, PlotFileOptionsAreChecked) {
 // The program loads cairo and fontconfig only to draw a report figure. Where they cannot be loaded
 // (a library first found on LD_LIBRARY_PATH that is broken, or lacks a function), the figures of a
 // batch run are refused with the library named and the run ends as for any plot file lost; the
-// report page shows the plot pictures instead.
+// report page shows the plot pictures instead, and says so.
 TEST_F(ReportFigures, WithoutCairoTheFiguresAreRefusedNamingTheLibrary) {
   const std::string zlib = "/lib/x86_64-linux-gnu/libz.so.1";
   const struct {
@@ -169,6 +169,9 @@ TEST_F(ReportFigures, WithoutCairoTheFiguresAreRefusedNamingTheLibrary) {
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     for (const char* name : {"fig/POS05.svg", "fig/POS05.png", "fig/POS05.pdf"}) EXPECT_FALSE(Exists(name)) << name;
     EXPECT_EQ(page.status, 0) << page.err;
+    EXPECT_NE(page.err.find(std::string("telvanor: the report page shows the plot pictures: ") + c.message),
+              std::string::npos)
+        << page.err;
     EXPECT_NE(Read("page/index.html").find("<img src=\"data:image/svg+xml;base64,"), std::string::npos)
         << "the plot picture on the page";
   }
