@@ -21,7 +21,8 @@ void SetColour(const CairoLibrary& c, cairo_t* cr, uint32_t rgb) {
 }
 
 void SetFont(const CairoLibrary& c, cairo_t* cr, double size, bool bold) {
-  c.select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  c.select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                     bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   c.set_font_size(cr, size);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <string>
 
@@ -26,7 +27,7 @@ struct CairoLibrary {
 #define TELVANOR_CAIRO_MEMBER(name) decltype(&::cairo_##name) name = nullptr;
   TELVANOR_CAIRO_FUNCTIONS(TELVANOR_CAIRO_MEMBER)
 #undef TELVANOR_CAIRO_MEMBER
-  void (*fc_fini)() = nullptr;  // fontconfig's FcFini: its configuration freed at the end
+  decltype(&::FcFini) fc_fini = nullptr;  // fontconfig's configuration freed at the end
 };
 
 // Loads the cairo library named `cairo` and the fontconfig one named `fontconfig` (never unloaded);
