@@ -1,5 +1,6 @@
 #include "driver/report_run.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
@@ -90,6 +91,7 @@ bool RunReportWriter::Write(const std::string& dir, const frontends::BatchRecord
   RunReport r = report_;
   r.status = status;
   const std::string folder = dir + "/";
+  std::string firstDrawError;  // told once: every figure fails alike when cairo is missing
   for (const frontends::BatchPlot& p : PlotsWritten(record)) {
     ReportFigure f;
     double position = Val(p.name.substr(3));
@@ -103,6 +105,7 @@ bool RunReportWriter::Write(const std::string& dir, const frontends::BatchRecord
       figures::Figure figure = p.report;
       if (!Trim(r.title).empty()) figure.title = platform::Cp437ToUtf8(Trim(r.title));  // the canal's own title
       f.picture = figures::RenderReportFigure(figure, figures::Format::kSvg, figures::Size(), drawError);
+      if (f.picture.empty() && firstDrawError.empty()) firstDrawError = drawError;
     }
     if (f.picture.empty() && !platform::ReadWholeFile(folder + p.name + (p.figure ? ".svg" : ".png"), f.picture))
       continue;
@@ -110,6 +113,8 @@ bool RunReportWriter::Write(const std::string& dir, const frontends::BatchRecord
       if (platform::FileExists(folder + p.name + extension)) f.files.push_back(p.name + extension);
     r.figures.push_back(f);
   }
+  if (!firstDrawError.empty())
+    std::fprintf(stderr, "telvanor: the report page shows the plot pictures: %s\n", firstDrawError.c_str());
   for (const PublishedTable& t : PublishedTables())
     r.tables.push_back({"Position " + Number(t.position) + ", " + ModuleTitle(t.position) + ": " + t.caption,
                         t.headers, t.rows});

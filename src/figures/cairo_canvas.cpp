@@ -1,11 +1,9 @@
 #include "figures/cairo_canvas.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <cmath>
 #include <mutex>
+
+#include "figures/cairo_library.h"
 
 namespace figures {
 
@@ -18,28 +16,30 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
-void SetColour(cairo_t* cr, uint32_t rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
+void SetColour(const CairoLibrary& c, cairo_t* cr, uint32_t rgb) {
+  c.set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
 }
 
-void SetFont(cairo_t* cr, double size, bool bold) {
-  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
+void SetFont(const CairoLibrary& c, cairo_t* cr, double size, bool bold) {
+  c.select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                     bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  c.set_font_size(cr, size);
 }
 
-double Advance(cairo_t* cr, const std::string& text) {
+double Advance(const CairoLibrary& c, cairo_t* cr, const std::string& text) {
   cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
+  c.text_extents(cr, text.c_str(), &e);
   return e.x_advance;
 }
 
 // Width of a text and its raised part on `cr`.
-double Width(cairo_t* cr, const std::string& text, const TextStyle& style, const std::string& raised) {
-  SetFont(cr, style.size, style.bold);
-  double w = Advance(cr, text);
+double Width(const CairoLibrary& c, cairo_t* cr, const std::string& text, const TextStyle& style,
+             const std::string& raised) {
+  SetFont(c, cr, style.size, style.bold);
+  double w = Advance(c, cr, text);
   if (!raised.empty()) {
-    SetFont(cr, style.size * kRaisedScale, style.bold);
-    w += Advance(cr, raised);
+    SetFont(c, cr, style.size * kRaisedScale, style.bold);
+    w += Advance(c, cr, raised);
   }
   return w;
 }
@@ -53,43 +53,44 @@ struct CairoCanvas::State {
   cairo_t* cr = nullptr;
 };
 
-CairoCanvas::CairoCanvas(Format format, Size size) : s_(std::make_unique<State>()) {
+CairoCanvas::CairoCanvas(const CairoLibrary& cairo, Format format, Size size)
+    : c_(cairo), s_(std::make_unique<State>()) {
   s_->format = format;
   if (format == Format::kPdf) {
-    s_->surface = cairo_pdf_surface_create_for_stream(Append, &s_->bytes, size.width * kPointsPerPixel,
-                                                      size.height * kPointsPerPixel);
+    s_->surface = c_.pdf_surface_create_for_stream(Append, &s_->bytes, size.width * kPointsPerPixel,
+                                                   size.height * kPointsPerPixel);
   } else {
-    s_->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
+    s_->surface = c_.image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
   }
-  s_->cr = cairo_create(s_->surface);
-  if (format == Format::kPdf) cairo_scale(s_->cr, kPointsPerPixel, kPointsPerPixel);
-  cairo_set_source_rgb(s_->cr, 1, 1, 1);
-  cairo_paint(s_->cr);
-  cairo_set_line_join(s_->cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(s_->cr, CAIRO_LINE_CAP_BUTT);
+  s_->cr = c_.create(s_->surface);
+  if (format == Format::kPdf) c_.scale(s_->cr, kPointsPerPixel, kPointsPerPixel);
+  c_.set_source_rgb(s_->cr, 1, 1, 1);
+  c_.paint(s_->cr);
+  c_.set_line_join(s_->cr, CAIRO_LINE_JOIN_ROUND);
+  c_.set_line_cap(s_->cr, CAIRO_LINE_CAP_BUTT);
 }
 
 CairoCanvas::~CairoCanvas() {
-  if (s_->cr) cairo_destroy(s_->cr);
-  if (s_->surface) cairo_surface_destroy(s_->surface);
+  if (s_->cr) c_.destroy(s_->cr);
+  if (s_->surface) c_.surface_destroy(s_->surface);
 }
 
 std::string CairoCanvas::Finish(std::string& error) {
-  cairo_status_t status = cairo_status(s_->cr);
-  cairo_destroy(s_->cr);
+  cairo_status_t status = c_.status(s_->cr);
+  c_.destroy(s_->cr);
   s_->cr = nullptr;
   if (status == CAIRO_STATUS_SUCCESS) {
     if (s_->format == Format::kPng) {
-      status = cairo_surface_write_to_png_stream(s_->surface, Append, &s_->bytes);
+      status = c_.surface_write_to_png_stream(s_->surface, Append, &s_->bytes);
     } else {
-      cairo_surface_finish(s_->surface);
-      status = cairo_surface_status(s_->surface);
+      c_.surface_finish(s_->surface);
+      status = c_.surface_status(s_->surface);
     }
   }
-  cairo_surface_destroy(s_->surface);
+  c_.surface_destroy(s_->surface);
   s_->surface = nullptr;
   if (status != CAIRO_STATUS_SUCCESS) {
-    error = std::string("cairo: ") + cairo_status_to_string(status);
+    error = std::string("cairo: ") + c_.status_to_string(status);
     return "";
   }
   return std::move(s_->bytes);
@@ -99,54 +100,54 @@ void CairoCanvas::Path(const std::vector<Point>& points, bool closed, std::optio
                        const std::optional<Stroke>& stroke) {
   if (points.empty()) return;
   cairo_t* cr = s_->cr;
-  cairo_new_path(cr);
-  cairo_move_to(cr, points[0].x, points[0].y);
-  for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
-  if (closed) cairo_close_path(cr);
+  c_.new_path(cr);
+  c_.move_to(cr, points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) c_.line_to(cr, points[i].x, points[i].y);
+  if (closed) c_.close_path(cr);
   if (fill) {
-    SetColour(cr, *fill);
+    SetColour(c_, cr, *fill);
     if (stroke)
-      cairo_fill_preserve(cr);
+      c_.fill_preserve(cr);
     else
-      cairo_fill(cr);
+      c_.fill(cr);
   }
   if (stroke) {
-    SetColour(cr, stroke->rgb);
-    cairo_set_line_width(cr, stroke->width);
-    cairo_set_dash(cr, stroke->dashes.empty() ? nullptr : stroke->dashes.data(), static_cast<int>(stroke->dashes.size()),
-                   0);
-    cairo_stroke(cr);
+    SetColour(c_, cr, stroke->rgb);
+    c_.set_line_width(cr, stroke->width);
+    c_.set_dash(cr, stroke->dashes.empty() ? nullptr : stroke->dashes.data(), static_cast<int>(stroke->dashes.size()),
+                0);
+    c_.stroke(cr);
   }
 }
 
 void CairoCanvas::Text(Point at, const std::string& text, const TextStyle& style, const std::string& raised) {
   cairo_t* cr = s_->cr;
-  const double width = Width(cr, text, style, raised);
+  const double width = Width(c_, cr, text, style, raised);
   const double shift = style.anchor == Anchor::kStart ? 0 : style.anchor == Anchor::kMiddle ? width / 2 : width;
-  cairo_save(cr);
-  cairo_translate(cr, at.x, at.y);
-  if (style.vertical) cairo_rotate(cr, -M_PI / 2);
-  SetColour(cr, style.rgb);
-  SetFont(cr, style.size, style.bold);
-  cairo_move_to(cr, -shift, 0);
-  cairo_show_text(cr, text.c_str());
+  c_.save(cr);
+  c_.translate(cr, at.x, at.y);
+  if (style.vertical) c_.rotate(cr, -M_PI / 2);
+  SetColour(c_, cr, style.rgb);
+  SetFont(c_, cr, style.size, style.bold);
+  c_.move_to(cr, -shift, 0);
+  c_.show_text(cr, text.c_str());
   if (!raised.empty()) {
     double x, y;
-    cairo_get_current_point(cr, &x, &y);
-    SetFont(cr, style.size * kRaisedScale, style.bold);
-    cairo_move_to(cr, x, y - style.size * kRaisedLift);
-    cairo_show_text(cr, raised.c_str());
+    c_.get_current_point(cr, &x, &y);
+    SetFont(c_, cr, style.size * kRaisedScale, style.bold);
+    c_.move_to(cr, x, y - style.size * kRaisedLift);
+    c_.show_text(cr, raised.c_str());
   }
-  cairo_restore(cr);
+  c_.restore(cr);
 }
 
 void CairoCanvas::Clip(double x, double y, double width, double height) {
-  cairo_save(s_->cr);
-  cairo_rectangle(s_->cr, x, y, width, height);
-  cairo_clip(s_->cr);
+  c_.save(s_->cr);
+  c_.rectangle(s_->cr, x, y, width, height);
+  c_.clip(s_->cr);
 }
 
-void CairoCanvas::Unclip() { cairo_restore(s_->cr); }
+void CairoCanvas::Unclip() { c_.restore(s_->cr); }
 
 namespace {
 
@@ -154,23 +155,28 @@ namespace {
 // canvas draws. At the end of the program it goes, and cairo's font caches and fontconfig's
 // configuration with it (they would otherwise be left allocated).
 struct Measurer {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(surface);
+  explicit Measurer(const CairoLibrary& cairo) : c(cairo) {}
+  const CairoLibrary& c;
+  cairo_surface_t* surface = c.image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = c.create(surface);
   std::mutex lock;
   ~Measurer() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    cairo_debug_reset_static_data();
-    FcFini();
+    c.destroy(cr);
+    c.surface_destroy(surface);
+    c.debug_reset_static_data();
+    c.fc_fini();
   }
 };
 
 }  // namespace
 
 double TextWidth(const std::string& text, const TextStyle& style, const std::string& raised) {
-  static Measurer measurer;
+  std::string error;
+  const CairoLibrary* cairo = Cairo(error);
+  if (!cairo) return 0;
+  static Measurer measurer(*cairo);
   std::lock_guard<std::mutex> hold(measurer.lock);
-  return Width(measurer.cr, text, style, raised);
+  return Width(*cairo, measurer.cr, text, style, raised);
 }
 
 }  // namespace figures

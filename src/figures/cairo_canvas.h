@@ -8,10 +8,13 @@
 
 namespace figures {
 
+struct CairoLibrary;
+
 class CairoCanvas : public Canvas {
  public:
-  // A white page of `size` pixels, in `format` (kPng or kPdf; the PDF at 96 pixels per inch).
-  CairoCanvas(Format format, Size size);
+  // A white page of `size` pixels, in `format` (kPng or kPdf; the PDF at 96 pixels per inch), drawn
+  // with the functions of `cairo` (figures::Cairo()).
+  CairoCanvas(const CairoLibrary& cairo, Format format, Size size);
   ~CairoCanvas() override;
   // The file's bytes, once everything is drawn; "" when cairo failed (`error` says why).
   std::string Finish(std::string& error);
@@ -23,6 +26,7 @@ class CairoCanvas : public Canvas {
   void Unclip() override;
 
  private:
+  const CairoLibrary& c_;
   struct State;
   std::unique_ptr<State> s_;
 };

@@ -46,7 +46,8 @@ class Canvas {
   virtual void EndGroup() {}
 };
 
-// Width in pixels of `text` (and its raised part) drawn in `style`, with the figure's font.
+// Width in pixels of `text` (and its raised part) drawn in `style`, with the figure's font, as cairo
+// measures it; 0 when cairo cannot be loaded (RenderReportFigure then draws nothing).
 double TextWidth(const std::string& text, const TextStyle& style, const std::string& raised = "");
 // Size of a raised part against its text, and how far its baseline is raised (fractions of the size).
 constexpr double kRaisedScale = 0.7, kRaisedLift = 0.45;

@@ -5,6 +5,7 @@
 
 #include "figures/axis_ticks.h"
 #include "figures/cairo_canvas.h"
+#include "figures/cairo_library.h"
 #include "figures/svg_canvas.h"
 
 namespace figures {
@@ -316,12 +317,15 @@ std::string RenderReportFigure(const Figure& figure, Format format, Size size, s
     error = "the figure has nothing to draw";
     return "";
   }
+  // Every format measures its texts with cairo.
+  const CairoLibrary* cairo = Cairo(error);
+  if (!cairo) return "";
   if (format == Format::kSvg) {
     SvgCanvas canvas(size, figure.subtitle.empty() ? figure.title : figure.title + " \xE2\x80\x94 " + figure.subtitle);
     DrawFigure(canvas, figure, size);
     return canvas.Finish();
   }
-  CairoCanvas canvas(format, size);
+  CairoCanvas canvas(*cairo, format, size);
   DrawFigure(canvas, figure, size);
   return canvas.Finish(error);
 }

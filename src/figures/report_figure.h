@@ -13,7 +13,7 @@
 namespace figures {
 
 // The bytes of the file of `figure` in `format` at `size`; "" with a message in `error` when it
-// cannot be drawn (no panel, or cairo failed).
+// cannot be drawn (no panel, cairo missing or failed).
 std::string RenderReportFigure(const Figure& figure, Format format, Size size, std::string& error);
 
 // The look of curve number i (0 on) of a panel: colour, dashes, marker; the same for the same i.

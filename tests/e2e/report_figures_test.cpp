@@ -2,6 +2,8 @@
 // no PC picture), at the size asked, every text named and searchable, every graduation labelled
 // at its value; the default style stays the PC's picture.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 
@@ -127,6 +129,51 @@ TEST_F(ReportFigures, PlotFileOptionsAreChecked) {
     Outcome o = Run(c.args);
     EXPECT_EQ(o.status, 2) << c.args;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << c.args << "\n" << o.err;
+  }
+}
+
+// The program loads cairo and fontconfig only to draw a report figure. Where they cannot be loaded
+// (a library first found on LD_LIBRARY_PATH that is broken, or lacks a function), the figures of a
+// batch run are refused with the library named and the run ends as for any plot file lost; the
+// report page shows the plot pictures instead, and says so.
+TEST_F(ReportFigures, WithoutCairoTheFiguresAreRefusedNamingTheLibrary) {
+  const std::string zlib = "/lib/x86_64-linux-gnu/libz.so.1";
+  const struct {
+    const char* file;  // put in the library folder
+    bool fromZlib;     // a copy of zlib rather than an empty file
+    const char* message;
+  } cases[] = {
+      {"libcairo.so.2", false, "cannot load libcairo.so.2 (report figures need cairo and fontconfig)"},
+      {"libfontconfig.so.1", false, "cannot load libfontconfig.so.1 (report figures need cairo and fontconfig)"},
+      {"libcairo.so.2", true, "libcairo.so.2 has no function cairo_create"},
+  };
+  const char* before = std::getenv("LD_LIBRARY_PATH");
+  const std::string kept = before ? before : "";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (c.fromZlib && !std::filesystem::exists(zlib)) continue;
+    const std::string folder = Path(std::string("lib-") + c.file + (c.fromZlib ? "-zlib" : ""));
+    std::filesystem::create_directories(folder);
+    if (c.fromZlib)
+      std::filesystem::copy_file(zlib, folder + "/" + c.file);
+    else
+      Write(std::filesystem::path(folder).filename().string() + "/" + c.file, "");
+    setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
+    Outcome o = Run("--run QAM16BER --plot-style report --png-dir fig");
+    Outcome page = Run("--run QAM16BER --report page");
+    if (before)
+      setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+    else
+      unsetenv("LD_LIBRARY_PATH");
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    for (const char* name : {"fig/POS05.svg", "fig/POS05.png", "fig/POS05.pdf"}) EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_EQ(page.status, 0) << page.err;
+    EXPECT_NE(page.err.find(std::string("telvanor: the report page shows the plot pictures: ") + c.message),
+              std::string::npos)
+        << page.err;
+    EXPECT_NE(Read("page/index.html").find("<img src=\"data:image/svg+xml;base64,"), std::string::npos)
+        << "the plot picture on the page";
   }
 }
 
