@@ -25,8 +25,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case "$depends" in *libc6*) ;; *) fail "the package does not depend on libc6: $depends" ;; esac
 case "$depends" in *zlib1g*) ;; *) fail "the package does not depend on zlib: $depends" ;; esac
-# cairo and fontconfig are loaded only when a report figure is drawn, yet are needed all the same.
-for library in libcairo2 libfontconfig1; do
+# cairo and fontconfig are loaded only when a report figure is drawn, yet are needed all the same,
+# and so is the font the figures are drawn in.
+for library in libcairo2 libfontconfig1 fonts-dejavu-core; do
   case "$depends" in *"$library"*) ;; *) fail "the package does not depend on $library: $depends" ;; esac
 done
 case "$depends" in *-dev*) fail "the package depends on a development package: $depends" ;; esac
